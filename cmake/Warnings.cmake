@@ -1,0 +1,25 @@
+# The program's own code is built with these warnings; third-party code is not.
+function(rk570_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+endfunction()
+
+# A library of one layer: its own explicit file list, the program's warnings,
+# and the include root so that headers are named by layer ("data/number_text.h").
+function(rk570_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  rk570_warnings(${name})
+endfunction()
+
+# One GoogleTest executable; each test case becomes a ctest entry.
+function(rk570_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  rk570_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "RK570_BINARY=$<TARGET_FILE:rk570>;RK570_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

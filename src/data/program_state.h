@@ -1,0 +1,44 @@
+#pragma once
+// The program's one owned state: the programming data and the run state that
+// several commands share. Created once by the shell and passed by reference.
+
+#include <cstdint>
+#include <string>
+
+#include "data/programming_data.h"
+
+namespace rk570::data {
+
+enum DisplayModeValue : std::int16_t { Colour = -1, Monochrome = 0 };
+
+struct ProgramState {
+  ProgrammingData Data;
+
+  // Run state, never stored.
+  std::int16_t CurrentChannel = 1;
+  std::int16_t SelectedPort = 0;  // 0 none, 1 COM1, 2 COM2
+  std::int16_t DisplayMode = Monochrome;
+
+  // Shared by the file commands and printing.
+  std::string FileName;
+  std::int16_t DiskErrorFlag = 0;
+
+  std::int16_t StatusBoxWindow = 0;  // handle of the status box opened last
+  std::int16_t HelpTopic = 1;        // 1 main menu, 2 channel editor, 3 common data, 7 save
+  double ReferenceFrequency = 0.0;   // kHz; 0.0 = not found
+
+  // Port detection at start-up: device paths stand in for the port bases.
+  std::int16_t PortsPresent = 0;  // 0 none, 1 COM1, 2 COM2, 3 both
+  std::string FirstPortBase;      // device behind COM1
+  std::string SecondPortBase;     // device behind COM2
+  std::string FirstPortProblem;   // why COM1 was not found ("" when found)
+  std::string SecondPortProblem;
+
+  bool ExitRequested = false;
+};
+
+// The start-up defaults: band UHF, model P1/P2, channel 1, monochrome,
+// time-out off and all channels cleared.
+void ResetProgrammingData(ProgramState& state);
+
+}  // namespace rk570::data

@@ -1,0 +1,19 @@
+#pragma once
+// The editing commands that the menu reaches.
+
+#include "session.h"
+
+namespace rk570::editing {
+
+// The channel data editor at CurrentChannel.
+void RunChannelEditor(Session& session);
+// The common data (time-out time) editor.
+void EditCommonData(Session& session);
+// Data/Copy: the copy dialog with the stored values of CurrentChannel in hand.
+void CopyCurrentChannel(Session& session);
+// Data/Clear: clears all channels after the question; 1 when cleared.
+ui::i16 ConfirmAndClearAll(Session& session);
+// The help text of HelpTopic; returns the box's answer.
+ui::i16 ShowHelp(Session& session);
+
+}  // namespace rk570::editing

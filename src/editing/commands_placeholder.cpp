@@ -1,0 +1,12 @@
+// Placeholder bodies until the editing commands land.
+#include "editing/commands.h"
+
+namespace rk570::editing {
+
+void RunChannelEditor(Session&) {}
+void EditCommonData(Session&) {}
+void CopyCurrentChannel(Session&) {}
+ui::i16 ConfirmAndClearAll(Session&) { return 0; }
+ui::i16 ShowHelp(Session&) { return 0; }
+
+}  // namespace rk570::editing

@@ -1,0 +1,41 @@
+#pragma once
+// Time for the program's waits: the monotonic clock, or a manual clock in tests.
+
+#include <chrono>
+
+namespace rk570::pc {
+
+using Duration = std::chrono::nanoseconds;
+using TimePoint = std::chrono::time_point<std::chrono::steady_clock, Duration>;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimePoint Now() = 0;
+  // Returns when Now() has reached the deadline.
+  virtual void SleepUntil(TimePoint deadline) = 0;
+};
+
+class SteadyClock : public Clock {
+ public:
+  TimePoint Now() override;
+  void SleepUntil(TimePoint deadline) override;
+};
+
+// Time moves only when told to, or when someone sleeps.
+class ManualClock : public Clock {
+ public:
+  TimePoint Now() override { return now_; }
+  void SleepUntil(TimePoint deadline) override {
+    if (deadline > now_) now_ = deadline;
+  }
+  void Advance(Duration d) { now_ += d; }
+
+ private:
+  TimePoint now_{};
+};
+
+// One tick of the PC's time-of-day clock, 1/18.2 s; the time-outs count them.
+constexpr Duration TickLength = std::chrono::nanoseconds(54'945'055);
+
+}  // namespace rk570::pc

@@ -1,0 +1,38 @@
+#pragma once
+// The printer: a character device, a regular file appended to, or a command
+// ("|lp") that receives the report on its standard input.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rk570::pc {
+
+// Status bits in the layout of the PC printer service.
+namespace printer_status {
+constexpr std::uint8_t TimeOut = 0x01;
+constexpr std::uint8_t IoError = 0x08;
+constexpr std::uint8_t OutOfPaper = 0x20;
+}  // namespace printer_status
+
+// One print job.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // False when the text could not be sent.
+  virtual bool Write(std::string_view text) = 0;
+  // The status byte; a fault when TimeOut, IoError or OutOfPaper is set.
+  virtual std::uint8_t Status() = 0;
+};
+
+class PrinterConnector {
+ public:
+  virtual ~PrinterConnector() = default;
+  // Starts a job; never null (a printer that cannot be opened reports faults).
+  virtual std::unique_ptr<Printer> Open() = 0;
+};
+
+std::unique_ptr<PrinterConnector> MakePrinterConnector(const std::string& path);
+
+}  // namespace rk570::pc

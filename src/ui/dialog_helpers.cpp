@@ -1,0 +1,63 @@
+#include "ui/dialog_helpers.h"
+
+#include <algorithm>
+
+namespace rk570::ui {
+
+i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
+                  std::string_view line3) {
+  const i16 handle = ui.NextFreeWindow();
+  const std::size_t longest = std::max({line1.size(), line2.size(), line3.size()});
+  const int lines = !line3.empty() ? 3 : !line2.empty() ? 2 : 1;
+  const int left = 37 - static_cast<int>(longest / 2);
+  ui.OpenTextWindow(handle, 6, static_cast<i16>(left), static_cast<i16>(8 + lines),
+                    static_cast<i16>(80 - left), 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  const std::string_view texts[] = {line1, line2, line3};
+  for (int k = 1; k <= lines; ++k) {
+    ui.MoveWindowCursor(static_cast<i16>(k + 1), 2);
+    ui.PrintInWindow(4, texts[k - 1]);
+  }
+  ui.Refresh();
+  return handle;
+}
+
+i16 TakeHighlightedButton(Toolkit& ui, i16 n) {
+  for (i16 a = 1; a <= n; ++a) {
+    if (ui.QueryButtonState(a) == button::Highlighted) {
+      ui.ChangeButtonState(a, button::Normal);
+      return a;
+    }
+  }
+  return static_cast<i16>(n + 1);
+}
+
+void FocusNext(Toolkit& ui, i16& focusField, i16& focusButton, i16 n) {
+  if (focusButton == 0) {
+    ui.ChangeButtonState(1, button::Highlighted);
+    focusField = 0;
+    focusButton = 1;
+  } else if (focusButton < n) {
+    ui.ChangeButtonState(focusButton, button::Normal);
+    ui.ChangeButtonState(static_cast<i16>(focusButton + 1), button::Highlighted);
+    ++focusButton;
+  } else {
+    ui.ChangeButtonState(1, button::Highlighted);
+    ui.ChangeButtonState(n, button::Normal);
+    focusField = 1;
+    focusButton = 0;
+  }
+}
+
+void FocusPrevious(Toolkit& ui, i16& focusField, i16& focusButton, i16 n) {
+  if (focusButton == 0) return;
+  if (focusButton == 1) {
+    focusField = 1;
+    focusButton = 0;
+  } else if (focusButton <= n) {
+    ui.ChangeButtonState(focusButton, button::Normal);
+    ui.ChangeButtonState(static_cast<i16>(focusButton - 1), button::Highlighted);
+    --focusButton;
+  }
+}
+
+}  // namespace rk570::ui

@@ -1,0 +1,22 @@
+#pragma once
+// Small dialog operations that most commands share: the status box and the
+// focus ring over a dialog's edit rows and push buttons.
+
+#include <string_view>
+
+#include "ui/toolkit.h"
+
+namespace rk570::ui {
+
+// Opens the "please wait" box and returns its window handle at once.
+i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
+                  std::string_view line3);
+
+// The highlighted one of buttons 1..n, set back to normal; n + 1 when none is.
+i16 TakeHighlightedButton(Toolkit& ui, i16 n);
+
+// Tab and Shift-Tab over one field and n buttons (focusButton 0: the field).
+void FocusNext(Toolkit& ui, i16& focusField, i16& focusButton, i16 n);
+void FocusPrevious(Toolkit& ui, i16& focusField, i16& focusButton, i16 n);
+
+}  // namespace rk570::ui

@@ -1,0 +1,37 @@
+#include "ui/headless_terminal.h"
+
+namespace rk570::ui {
+
+void HeadlessTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn) {
+  screen_ = screen;
+  cursorRow_ = cursorRow;
+  cursorColumn_ = cursorColumn;
+  ++presents_;
+}
+
+void HeadlessTerminal::Type(std::string_view text) {
+  for (char c : text) Key(static_cast<unsigned char>(c));
+}
+
+void HeadlessTerminal::Then(std::function<void()> action) {
+  actions_.emplace_back(consumed_ + script_.size(), std::move(action));
+}
+
+InputEvent HeadlessTerminal::ReadInput(std::optional<std::chrono::milliseconds> timeout) {
+  // Actions scheduled at this point of the script run before the next input.
+  while (!actions_.empty() && actions_.front().first <= consumed_) {
+    auto action = std::move(actions_.front().second);
+    actions_.pop_front();
+    action();
+  }
+  if (script_.empty()) {
+    if (timeout) return {};
+    throw ScriptExhausted{};
+  }
+  InputEvent input = script_.front();
+  script_.pop_front();
+  ++consumed_;
+  return input;
+}
+
+}  // namespace rk570::ui

@@ -1,0 +1,53 @@
+#pragma once
+// A terminal for tests: keys and clicks come from a script, the screen that
+// was presented last can be read cell by cell, beeps are counted.
+
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "ui/terminal.h"
+
+namespace rk570::ui {
+
+// Thrown when the program waits for input that the script no longer holds:
+// it ends the run under test.
+struct ScriptExhausted {};
+
+class HeadlessTerminal : public Terminal {
+ public:
+  void Present(const Screen& screen, int cursorRow, int cursorColumn) override;
+  InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
+  void Beep() override { ++beeps_; }
+
+  // Script.
+  void Key(ui::Key key) { script_.push_back(InputEvent::OfKey(key)); }
+  void Type(std::string_view text);  // one key per character
+  void Click(int row, int column) { script_.push_back(InputEvent::OfClick(row, column)); }
+  // Runs `action` when the program reaches this point of the script (for a
+  // look at the screen in the middle of a dialog).
+  void Then(std::function<void()> action);
+  bool ScriptEmpty() const { return script_.empty(); }
+
+  const Screen& screen() const { return screen_; }
+  int beeps() const { return beeps_; }
+  int presents() const { return presents_; }
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+
+ private:
+  struct Step {
+    InputEvent input;
+    std::function<void()> action;
+  };
+  std::deque<InputEvent> script_;
+  std::deque<std::pair<std::size_t, std::function<void()>>> actions_;
+  std::size_t consumed_ = 0;
+  Screen screen_;
+  int beeps_ = 0;
+  int presents_ = 0;
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+};
+
+}  // namespace rk570::ui

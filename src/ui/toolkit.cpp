@@ -1,0 +1,62 @@
+#include "ui/toolkit.h"
+
+namespace rk570::ui {
+
+void Toolkit::HideMouseCursor() { ++mouseHidden_; }
+
+void Toolkit::ShowMouseCursor() {
+  if (mouseHidden_ > 0) --mouseHidden_;
+}
+
+void Toolkit::ClearScreen(i16 fore, i16 back) { screen_.Fill(' ', MakeAttribute(fore, back)); }
+
+void Toolkit::Beep() { terminal_.Beep(); }
+
+void Toolkit::Refresh() { terminal_.Present(screen_, cursorRow_, cursorColumn_); }
+
+InputEvent Toolkit::NextInput(bool wait) {
+  if (!pending_.empty()) {
+    InputEvent input = pending_.front();
+    pending_.pop_front();
+    return input;
+  }
+  Refresh();
+  if (wait) {
+    for (;;) {
+      InputEvent input = terminal_.ReadInput(std::nullopt);
+      if (input.type != InputEvent::Type::None) return input;
+    }
+  }
+  return terminal_.ReadInput(std::chrono::milliseconds(0));
+}
+
+void Toolkit::PushBackInput(const InputEvent& input) { pending_.push_front(input); }
+
+void Toolkit::WaitForInput() {
+  if (!pending_.empty()) return;
+  PushBackInput(NextInput(true));
+}
+
+Key Toolkit::ReadKeyNoWait() {
+  for (;;) {
+    InputEvent input = NextInput(false);
+    if (input.type == InputEvent::Type::None) return keys::None;
+    if (input.type == InputEvent::Type::KeyPress) return input.key;
+  }
+}
+
+}  // namespace rk570::ui
+
+#include "ui/menu_system.h"
+#include "ui/window_system.h"
+
+namespace rk570::ui {
+
+Toolkit::Toolkit(Terminal& terminal)
+    : terminal_(terminal),
+      windows_(std::make_unique<WindowSystem>()),
+      menu_(std::make_unique<MenuSystem>()) {}
+
+Toolkit::~Toolkit() = default;
+
+}  // namespace rk570::ui
