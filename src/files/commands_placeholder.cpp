@@ -6,6 +6,5 @@ namespace rk570::files {
 void LoadDataFile(Session&) {}
 void SaveDataFile(Session&) {}
 void DeleteDataFile(Session&) {}
-void PrintProgrammingData(Session&) {}
 
 }  // namespace rk570::files

@@ -1,9 +1,8 @@
-// Placeholder bodies until the editing commands land.
+// Placeholder bodies until the editing dialogs land.
 #include "editing/commands.h"
 
 namespace rk570::editing {
 
-void RunChannelEditor(Session&) {}
 void EditCommonData(Session&) {}
 void CopyCurrentChannel(Session&) {}
 ui::i16 ConfirmAndClearAll(Session&) { return 0; }

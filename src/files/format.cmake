@@ -1,0 +1,2 @@
+# The data file format.
+list(APPEND RK570_FILES_SOURCES)

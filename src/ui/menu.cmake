@@ -1,0 +1,2 @@
+# The menu bar and the terminal backend.
+list(APPEND RK570_UI_SOURCES toolkit_menu.cpp)

@@ -1,0 +1,1 @@
+# Tests of the tone tables and frequency text.

@@ -1,0 +1,1 @@
+# Tests of save, load and delete.

@@ -1,0 +1,1 @@
+# Tests of the data check and the radio image.

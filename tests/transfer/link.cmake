@@ -1,0 +1,1 @@
+# Tests of the serial link and the transfer commands.

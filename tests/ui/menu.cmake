@@ -1,0 +1,1 @@
+# Tests of the menu bar and terminal backend.
