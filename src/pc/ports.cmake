@@ -1,0 +1,2 @@
+# Serial port detection at start-up.
+list(APPEND RK570_PC_SOURCES)

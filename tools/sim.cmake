@@ -1,0 +1,1 @@
+# The standalone simulated interface box and radio.
