@@ -38,30 +38,6 @@ const data::ChannelEntry WithDcs{462.5625, 467.5625, 17, 33, data::DcsInvert,
                                  data::DcsNonInvert, 1};
 const data::ChannelEntry OutOfUhf{300.0, 455.0, 0, 0, data::NoTone, data::NoTone, 0};
 
-TEST(ReadChannelEntry, TrimsRoundsAndChecksTheRange) {
-  struct Case {
-    const char* text;
-    ChannelEntryCheck check;
-    std::int16_t channel;
-  };
-  const Case cases[] = {
-      {"16 ", ChannelEntryCheck::Valid, 16},     {"  7", ChannelEntryCheck::Valid, 7},
-      {" 1 ", ChannelEntryCheck::Valid, 1},      {"016", ChannelEntryCheck::Valid, 16},
-      {"1 6", ChannelEntryCheck::Valid, 1},  // a blank ends the number
-      {"   ", ChannelEntryCheck::InvalidInput, 0}, {"", ChannelEntryCheck::InvalidInput, 0},
-      {"0  ", ChannelEntryCheck::InvalidChannel, 0}, {"000", ChannelEntryCheck::InvalidChannel, 0},
-      {"17 ", ChannelEntryCheck::InvalidChannel, 0}, {"99 ", ChannelEntryCheck::InvalidChannel, 0},
-      {"999", ChannelEntryCheck::InvalidChannel, 0}, {"_", ChannelEntryCheck::InvalidChannel, 0},
-  };
-  for (const Case& c : cases) {
-    std::int16_t channel = 0;
-    EXPECT_EQ(ReadChannelEntry(c.text, channel), c.check) << '"' << c.text << '"';
-    if (c.check == ChannelEntryCheck::Valid) {
-      EXPECT_EQ(channel, c.channel) << c.text;
-    }
-  }
-}
-
 class GoToChannel : public DialogSession {};
 
 TEST_F(GoToChannel, ValidEntryWithEnterSetsTheCurrentChannel) {

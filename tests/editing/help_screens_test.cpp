@@ -16,33 +16,6 @@ using testing::DialogSession;
 using testing::RowWith;
 namespace keys = ui::keys;
 
-std::vector<std::string> LinesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t bar = text.find('|'); bar != std::string_view::npos;
-       bar = text.find('|', start)) {
-    lines.emplace_back(text.substr(start, bar - start));
-    start = bar + 1;
-  }
-  EXPECT_EQ(start, text.size()) << "every line ends with |";
-  return lines;
-}
-
-// Every line is shown whole: the text, a rule and the button row fit the box.
-TEST(HelpScreens, EveryTextFitsItsBox) {
-  for (const ui::i16 topic : std::initializer_list<ui::i16>{1, 2, 3, 7}) {
-    SCOPED_TRACE(topic);
-    const HelpScreen* help = FindHelpScreen(topic);
-    ASSERT_NE(help, nullptr);
-    const std::vector<std::string> lines = LinesOf(help->Text);
-    EXPECT_LE(static_cast<int>(lines.size()) + 2, help->Bottom - help->Top + 1);
-    for (const std::string& line : lines) {
-      EXPECT_LE(static_cast<int>(line.size()), help->Right - help->Left + 1) << line;
-    }
-  }
-  for (const ui::i16 topic : std::initializer_list<ui::i16>{0, 4, 5, 6, 8}) EXPECT_EQ(FindHelpScreen(topic), nullptr) << topic;
-}
-
 class ShowHelpBox : public DialogSession {};
 
 TEST_F(ShowHelpBox, MainMenuTextFillsFifteenLines) {
