@@ -1,2 +1,3 @@
 # Printing and the report command.
-list(APPEND RK570_FILES_SOURCES print_placeholder.cpp report_command_placeholder.cpp)
+# report_command.cpp replaces the placeholder once the data file reader is in.
+list(APPEND RK570_FILES_SOURCES print_report.cpp print_command.cpp report_command_placeholder.cpp)

@@ -1,1 +1,2 @@
 # Tests of printing.
+rk570_test(test_files_print SOURCES print_report_test.cpp DEPENDS rk570_files)
