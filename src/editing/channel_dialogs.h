@@ -2,6 +2,7 @@
 // The small dialogs that act on whole channels: clear, go to, copy.
 
 #include <string>
+#include <string_view>
 
 #include "session.h"
 
@@ -17,6 +18,11 @@ struct ChannelInHand {
   std::int16_t TxToneIndex = 0;
   std::int16_t HighPower = 0;
 };
+
+// A channel number typed into a three-character field: blanks at both ends
+// are dropped; the rest must round (add 0.5, truncate) to 1..16.
+enum class ChannelEntryCheck { Valid, InvalidInput, InvalidChannel };
+ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& channel);
 
 ui::i16 ConfirmAndClearChannel(Session& session);
 ui::i16 GoToChannelDialog(Session& session);

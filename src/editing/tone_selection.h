@@ -2,6 +2,8 @@
 // Row labels and selector values of the editors, drawn in normal (1) or
 // reversed (2) colours in the active window.
 
+#include <string>
+
 #include "ui/toolkit.h"
 
 namespace rk570::editing {
@@ -10,5 +12,11 @@ void DrawFieldLabel(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 screen, ui::
 // Value kind 12: a CTCSS position; value kind 3: a time-out time.
 void DrawValueField(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 valueKind, ui::i16 row,
                     ui::i16 column, ui::i16 width, ui::i16 intValue, double doubleValue);
+
+// The text that DrawValueField prints after blanking its slot ("" for none).
+std::string ValueFieldText(ui::i16 valueKind, ui::i16 width, ui::i16 intValue,
+                           double doubleValue);
+// The active window's text colours for highlight mode 1 (normal) or 2 (reversed).
+void UseHighlightColours(ui::Toolkit& ui, ui::i16 highlightMode);
 
 }  // namespace rk570::editing

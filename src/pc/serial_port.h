@@ -1,20 +1,67 @@
 #pragma once
-// A serial device: a real one under termios, or a test double.
+// A serial device: a real one under termios, or a test double
+// (pc/serial_port_fake.h).
 
+#include <termios.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "pc/clock.h"
+
 namespace rk570::pc {
 
-class SerialPort;
+enum class Parity : std::uint8_t { None, Even, Odd };
+
+struct SerialSettings {
+  int Speed = 9600;  // baud
+  int DataBits = 8;
+  Parity ParityMode = Parity::None;
+  int StopBits = 1;
+
+  friend bool operator==(const SerialSettings&, const SerialSettings&) = default;
+};
+
+// "4800 8N1", "9600 8E2": for logs and messages.
+std::string DescribeSettings(const SerialSettings& settings);
+
+// Turns `t` (the device's current settings) into the raw line for `settings`:
+// no echo, no line editing, no character translation, no flow control, the
+// modem status lines ignored, the receiver on, and the lines kept as they are
+// when the device is closed. False when the speed or the size has no
+// termios form; `t` is then unchanged.
+bool BuildTermios(const SerialSettings& settings, termios& t);
+
+enum class SerialResult { Ok, TimedOut, Failed };
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  // Sets the line up once the output already written has gone.
+  virtual bool Configure(const SerialSettings& settings) = 0;
+  // A device without modem lines (a pseudo-terminal) takes this as done.
+  virtual bool SetControlLines(bool dtr, bool rts) = 0;
+  virtual bool WriteByte(std::uint8_t byte) = 0;
+  // One byte, waiting on `clock` until `deadline` at most (a byte already
+  // there is taken even when the deadline has passed).
+  virtual SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) = 0;
+  virtual bool DiscardInput() = 0;
+  // Returns when everything written has left.
+  virtual bool Drain() = 0;
+  // Why the last failing call failed.
+  virtual const std::string& LastError() const = 0;
+};
 
 class SerialOpener {
  public:
   virtual ~SerialOpener() = default;
-  // Null with `error` set when the device cannot be opened.
+  // Null with `error` set when the device cannot be opened: a short reason
+  // such as "permission denied (...)" or "in use by another program".
   virtual std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) = 0;
 };
 
+// Opens devices with O_NOCTTY for exclusive use (TIOCEXCL).
 std::unique_ptr<SerialOpener> MakeSerialOpener();
 
 }  // namespace rk570::pc

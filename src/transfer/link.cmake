@@ -1,2 +1,3 @@
 # The serial link, programming and reading the radio, the simulated radio.
-list(APPEND RK570_TRANSFER_SOURCES commands_placeholder.cpp simulation_placeholder.cpp)
+list(APPEND RK570_TRANSFER_SOURCES serial_link.cpp interface_box.cpp program_radio.cpp
+     read_radio.cpp transfer_commands.cpp simulation_placeholder.cpp)

@@ -1,1 +1,2 @@
 # Tests of the serial link and the transfer commands.
+rk570_test(test_transfer_link SOURCES serial_link_test.cpp DEPENDS rk570_transfer)

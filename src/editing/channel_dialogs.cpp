@@ -1,0 +1,303 @@
+#include "editing/channel_dialogs.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "data/frequency_text.h"
+#include "editing/commands.h"
+#include "data/number_text.h"
+#include "ui/dialog_helpers.h"
+
+namespace rk570::editing {
+
+namespace {
+
+using ui::i16;
+
+// Both channel dialogs: two buttons, OK and Cancel.
+constexpr i16 ButtonCount = 2;
+constexpr i16 OkButton = 1;
+constexpr i16 CancelButton = 2;
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// Shows the entry's message box; false when the entry is not a channel.
+bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
+  const ChannelEntryCheck check = ReadChannelEntry(fieldText, channel);
+  if (check == ChannelEntryCheck::Valid) return true;
+  const char* message =
+      check == ChannelEntryCheck::InvalidInput ? "Invalid Input|" : "Invalid Channel|";
+  ui.ShowAlertBox(4, message, 9, 50, 12, 69, "Cancel", "", "");
+  return false;
+}
+
+// A clicked button takes the focus and the highlight from whichever had it.
+void FocusClickedButton(ui::Toolkit& ui, i16 clicked, i16& focusField, i16& focusButton) {
+  ui::TakeHighlightedButton(ui, ButtonCount);
+  ui.ChangeButtonState(clicked, ui::button::Highlighted);
+  focusField = 0;
+  focusButton = clicked;
+}
+
+// Tab: the ring field -> OK -> Cancel -> field. A field clicked while Cancel
+// had the focus keeps Cancel highlighted, so the highlight is taken first.
+void TabToNext(ui::Toolkit& ui, i16& focusField, i16& focusButton) {
+  ui::TakeHighlightedButton(ui, ButtonCount);
+  ui::FocusNext(ui, focusField, focusButton, ButtonCount);
+}
+
+i16 FieldKindFor(i16 focusField) { return focusField != 0 ? ui::field::Digits : ui::field::None; }
+
+// The window of the go-to and copy dialogs; the same colours and flags.
+i16 OpenChannelWindow(ui::Toolkit& ui, i16 top, i16 left, i16 bottom, i16 right) {
+  const i16 handle = ui.NextFreeWindow();
+  ui.OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  return handle;
+}
+
+// The values in hand refused: the box, and the row the editor is to focus.
+i16 RefusalOfValuesInHand(const ChannelInHand& inHand, std::int16_t band, ui::Toolkit& ui) {
+  const std::string range = data::LimitsOfBand(band).RangeText;
+  if (data::FrequencyTextOutOfBand(inHand.RxFrequencyText, band) == 1) {
+    ui.ShowAlertBox(4, "RX frequency is out of range " + range + " MHz", 8, 31, 11, 77, "OK", "",
+                    "");
+    return 1;
+  }
+  if (data::FrequencyTextOutOfBand(inHand.TxFrequencyText, band) == 1) {
+    ui.ShowAlertBox(4, "TX frequency is out of range " + range + " MHz", 10, 31, 13, 77, "OK",
+                    "", "");
+    return 3;
+  }
+  if (data::ParseFrequencyText(inHand.RxFrequencyText) == 0.0 && inHand.RxToneKind > 1) {
+    ui.ShowAlertBox(4, "You cannot select RX tone|while RX frequency equals zero|", 9, 31, 13, 68,
+                    "OK", "", "");
+    return 2;
+  }
+  if (data::ParseFrequencyText(inHand.TxFrequencyText) == 0.0 && inHand.TxToneKind > 1) {
+    ui.ShowAlertBox(4, "You cannot select TX tone|while TX frequency equals zero|", 11, 31, 15,
+                    68, "OK", "", "");
+    return 4;
+  }
+  return 0;
+}
+
+// Both entries are valid channels: copy. 0, 1 or 2 as CopyChannelDialog.
+i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHand& inHand,
+                i16& focusField) {
+  data::ProgramState& state = session.state;
+  if (source == state.CurrentChannel) {
+    const i16 refusedRow = RefusalOfValuesInHand(inHand, state.Data.Band, session.ui);
+    if (refusedRow != 0) {
+      focusField = refusedRow;
+      return 2;
+    }
+    data::ChannelEntry& target = state.Data.Channel(destination);
+    target.RxFrequency = data::ParseFrequencyText(inHand.RxFrequencyText);
+    target.TxFrequency = data::ParseFrequencyText(inHand.TxFrequencyText);
+    target.RxToneIndex = inHand.RxToneIndex;
+    target.TxToneIndex = inHand.TxToneIndex;
+    target.RxToneKind = inHand.RxToneKind;
+    target.TxToneKind = inHand.TxToneKind;
+    target.HighPower = inHand.HighPower;
+  } else {
+    state.Data.Channel(destination) = state.Data.Channel(source);
+  }
+  return destination == state.CurrentChannel ? 1 : 0;
+}
+
+}  // namespace
+
+ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& channel) {
+  const std::string_view entry = TrimBlanks(fieldText);
+  if (entry.empty()) return ChannelEntryCheck::InvalidInput;
+  // The number is the entry's leading decimal part, as for frequencies: a
+  // blank between digits ends it, so "1 6" reads as 1.
+  const double rounded = std::trunc(data::ParseFrequencyText(entry) + 0.5);
+  if (!(rounded >= 1.0 && rounded <= data::ChannelCount)) return ChannelEntryCheck::InvalidChannel;
+  channel = static_cast<std::int16_t>(rounded);
+  return ChannelEntryCheck::Valid;
+}
+
+ui::i16 ConfirmAndClearAll(Session& session) {
+  data::ProgramState& state = session.state;
+  if (session.ui.ShowAlertBox(4, "Do you really want to erase data of all channels ?|", 8, 13, 11,
+                              67, "OK", "Cancel", "") != 1) {
+    return 0;
+  }
+  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Erasing data....", "Please Wait", "");
+  data::ClearAllChannels(state.Data, state.CurrentChannel);
+  session.ui.CloseTextWindow(state.StatusBoxWindow);
+  return 1;
+}
+
+ui::i16 ConfirmAndClearChannel(Session& session) {
+  data::ProgramState& state = session.state;
+  const std::string question = "Do you really want to erase data of CHANNEL" +
+                               data::NumberText(state.CurrentChannel) + " ?|";
+  if (session.ui.ShowAlertBox(4, question, 8, 15, 11, 65, "OK", "Cancel", "") != 1) return 0;
+  data::ClearChannel(state.Data, state.CurrentChannel);
+  return 1;
+}
+
+ui::i16 GoToChannelDialog(Session& session) {
+  ui::Toolkit& ui = session.ui;
+  const i16 handle = OpenChannelWindow(ui, 8, 22, 12, 58);
+  ui.DrawWindowRule(4);
+  ui.MoveWindowCursor(2, 4);
+  ui.PrintInWindow(2, "Go to channel [1..16]");
+  ui.DrawBoxInWindow(1, 30, 3, 34);
+  ui.AddEditField(1, "   ", 2, 31, 0, 0, 3, 3);
+  ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
+  ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 21, 0, 0, 1);
+
+  i16 focusField = 1;
+  i16 focusButton = 0;
+  i16 result = -1;
+  const auto checkEntry = [&] {
+    i16 channel = 0;
+    if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return;
+    session.state.CurrentChannel = channel;
+    result = 1;
+  };
+  while (result < 0) {
+    ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
+    switch (ui.QueryDialogEvent(0)) {
+      case ui::event::FieldClicked:
+        focusField = 1;
+        focusButton = 0;
+        break;
+      case ui::event::Escape:
+        result = 0;
+        break;
+      case ui::event::Enter:
+        if (ui.QueryButtonState(OkButton) == ui::button::Highlighted) {
+          checkEntry();
+        } else {
+          result = 0;
+        }
+        break;
+      case ui::event::ButtonClicked: {
+        const i16 clicked = ui.QueryDialogEvent(1);
+        FocusClickedButton(ui, clicked, focusField, focusButton);
+        if (clicked == OkButton) {
+          checkEntry();
+        } else if (clicked == CancelButton) {
+          result = 0;
+        }
+        break;
+      }
+      case ui::event::Tab:
+        TabToNext(ui, focusField, focusButton);
+        break;
+      case ui::event::ShiftTab:
+        ui::FocusPrevious(ui, focusField, focusButton, ButtonCount);
+        break;
+      default:
+        break;
+    }
+  }
+  ui.CloseTextWindow(handle);
+  return result;
+}
+
+ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16& focusField) {
+  ui::Toolkit& ui = session.ui;
+  const i16 handle = OpenChannelWindow(ui, 8, 18, 15, 58);
+  ui.DrawWindowRule(7);
+  ui.MoveWindowCursor(2, 4);
+  ui.PrintInWindow(2, "Copy from CHANNEL  [1..16]");
+  ui.MoveWindowCursor(5, 4);
+  ui.PrintInWindow(2, "     to   CHANNEL  [1..16]");
+  ui.DrawBoxInWindow(1, 34, 3, 38);
+  ui.DrawBoxInWindow(4, 34, 6, 38);
+  ui.AddEditField(1, " ", 2, 35, 0, 0, 3, 3);
+  ui.AddEditField(2, " ", 5, 35, 0, 0, 3, 3);
+  ui.AddButton(OkButton, ui::button::Highlighted, "OK", 8, 10, 0, 0, 1);
+  ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 8, 21, 0, 0, 1);
+
+  // The dialog's own focus pair; focusField is the editor's row, set only on
+  // a refusal of the values in hand.
+  i16 dialogField = 1;
+  i16 dialogButton = 0;
+  i16 result = -1;
+  const auto runCopy = [&] {
+    i16 source = 0;
+    i16 destination = 0;
+    if (!CheckEntry(ui, ui.EditFieldText(1), source)) return;
+    if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return;
+    result = CopyEntries(session, source, destination, inHand, focusField);
+  };
+  while (result < 0) {
+    ui.WaitDialogEvent(dialogButton, dialogField, FieldKindFor(dialogField), 0);
+    switch (ui.QueryDialogEvent(0)) {
+      case ui::event::FieldClicked:
+        dialogField = ui.QueryDialogEvent(2);
+        dialogButton = 0;
+        break;
+      case ui::event::Escape:
+        result = 0;
+        break;
+      case ui::event::Enter:
+        if (ui.QueryButtonState(OkButton) == ui::button::Highlighted) {
+          runCopy();
+        } else {
+          result = 0;
+        }
+        break;
+      case ui::event::ButtonClicked: {
+        const i16 clicked = ui.QueryDialogEvent(1);
+        FocusClickedButton(ui, clicked, dialogField, dialogButton);
+        if (clicked == OkButton) {
+          runCopy();
+        } else if (clicked == CancelButton) {
+          result = 0;
+        }
+        break;
+      }
+      case ui::event::Tab:
+        TabToNext(ui, dialogField, dialogButton);
+        break;
+      case ui::event::ShiftTab:
+        ui::FocusPrevious(ui, dialogField, dialogButton, ButtonCount);
+        break;
+      case ui::event::Up:
+      case ui::event::Down:
+        if (dialogField != 0) {
+          i16 channel = 0;
+          if (CheckEntry(ui, ui.EditFieldText(dialogField), channel)) {
+            dialogField = dialogField == 1 ? 2 : 1;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  ui.CloseTextWindow(handle);
+  return result;
+}
+
+void CopyCurrentChannel(Session& session) {
+  const data::ChannelEntry& current = session.state.Data.Channel(session.state.CurrentChannel);
+  ChannelInHand inHand;
+  inHand.RxToneKind = current.RxToneKind;
+  inHand.TxToneKind = current.TxToneKind;
+  // The stored values as NumberText, sign blank included; the copy reads
+  // them back past that blank.
+  inHand.RxFrequencyText = data::NumberText(current.RxFrequency);
+  inHand.TxFrequencyText = data::NumberText(current.TxFrequency);
+  inHand.RxToneIndex = current.RxToneIndex;
+  inHand.TxToneIndex = current.TxToneIndex;
+  inHand.HighPower = current.HighPower;
+  // The main screen has no rows to focus.
+  ui::i16 unusedFocusField = 0;
+  CopyChannelDialog(session, inHand, unusedFocusField);
+}
+
+}  // namespace rk570::editing

@@ -1,0 +1,152 @@
+// The common data editor: the time-out time, stepped with "+" and "-".
+#include "editing/commands.h"
+#include "editing/tone_selection.h"
+#include "ui/dialog_helpers.h"
+
+namespace rk570::editing {
+
+namespace {
+
+using ui::i16;
+
+constexpr double TimeOutStep = 0.5;
+constexpr double TimeOutMaximum = 8.5;
+
+constexpr i16 OkButton = 1;
+constexpr i16 CancelButton = 2;
+constexpr i16 HelpButton = 3;
+constexpr i16 ButtonCount = 3;
+
+// Highlight modes of the label and the value.
+constexpr i16 Normal = 1;
+constexpr i16 Reversed = 2;
+
+// Steps beyond either end wrap to the other end; a value from a file that
+// lies outside 0.0..8.5 wraps on its first step.
+double StepTimeOut(double value, i16 event) {
+  double stepped = event == ui::event::Plus ? value + TimeOutStep : value - TimeOutStep;
+  if (stepped < 0.0) {
+    stepped = TimeOutMaximum;
+  } else if (stepped > TimeOutMaximum) {
+    stepped = 0.0;
+  }
+  return stepped;
+}
+
+class CommonDataDialog {
+ public:
+  explicit CommonDataDialog(Session& session)
+      : session_(session), ui_(session.ui), workingCopy_(session.state.Data.Common.TimeOutTime) {}
+
+  void Run() {
+    handle_ = ui_.NextFreeWindow();
+    ui_.OpenTextWindow(handle_, 6, 3, 10, 42, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+    ui_.DrawWindowRule(4);
+    ui_.MoveWindowCursor(0, 18);
+    ui_.PrintInWindow(1, "COMMON DATA");
+    ui_.MoveWindowCursor(2, 6);
+    ui_.PrintInWindow(1, "Time Out Time   [+/-]  :");
+    // The field only carries the focus; the value is drawn over it.
+    ui_.AddEditField(1, " ", 2, 32, 0, 0, 5, 5);
+    ui_.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 4, 0, 0, 1);
+    ui_.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 14, 0, 0, 1);
+    ui_.AddButton(HelpButton, ui::button::Normal, "Help", 5, 28, 0, 0, 1);
+    Draw(Reversed);
+
+    while (!done_) {
+      ui_.WaitDialogEvent(focusButton_, focusField_,
+                          focusButton_ == 0 ? ui::field::Selector : ui::field::None, 0);
+      HandleEvent(ui_.QueryDialogEvent(0));
+    }
+    ui_.CloseTextWindow(handle_);
+  }
+
+ private:
+  void Draw(i16 style) {
+    DrawFieldLabel(ui_, style, 1, focusField_);
+    DrawValueField(ui_, style, 3, 2, 32, 3, 0, workingCopy_);
+  }
+
+  void Store() {
+    session_.state.Data.Common.TimeOutTime = workingCopy_;
+    done_ = true;
+  }
+
+  void Help() {
+    ui_.ChangeButtonState(HelpButton, ui::button::Highlighted);
+    session_.state.HelpTopic = 3;
+    ShowHelp(session_);
+  }
+
+  void HandleEvent(i16 event) {
+    switch (event) {
+      case ui::event::Plus:
+      case ui::event::Minus:
+        if (focusButton_ == 0) {
+          workingCopy_ = StepTimeOut(workingCopy_, event);
+          Draw(Reversed);
+        }
+        break;
+      case ui::event::FieldClicked:
+        focusField_ = ui_.QueryDialogEvent(2);
+        focusButton_ = 0;
+        Draw(Reversed);
+        break;
+      case ui::event::Enter: {
+        const i16 chosen = ui::TakeHighlightedButton(ui_, ButtonCount);
+        if (chosen == OkButton) {
+          Store();
+        } else if (chosen == CancelButton) {
+          done_ = true;
+        } else {
+          Help();
+        }
+        break;
+      }
+      case ui::event::ButtonClicked:
+        ui::TakeHighlightedButton(ui_, ButtonCount);
+        focusButton_ = ui_.QueryDialogEvent(1);
+        if (focusButton_ == OkButton) {
+          Store();
+        } else if (focusButton_ == CancelButton) {
+          done_ = true;
+        } else if (focusButton_ == HelpButton) {
+          Draw(Normal);
+          focusField_ = 0;
+          Help();
+        }
+        break;
+      case ui::event::Tab:
+        Draw(Normal);
+        // A click in the field leaves the highlight where it was; take it
+        // so that the ring never shows two highlighted buttons.
+        ui::TakeHighlightedButton(ui_, ButtonCount);
+        ui::FocusNext(ui_, focusField_, focusButton_, ButtonCount);
+        if (focusButton_ == 0) Draw(Reversed);
+        break;
+      case ui::event::ShiftTab:
+        ui::FocusPrevious(ui_, focusField_, focusButton_, ButtonCount);
+        if (focusButton_ == 0) Draw(Reversed);
+        break;
+      case ui::event::Escape:
+        done_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  Session& session_;
+  ui::Toolkit& ui_;
+  double workingCopy_;
+  i16 handle_ = 0;
+  i16 focusField_ = 1;
+  i16 focusButton_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void EditCommonData(Session& session) { CommonDataDialog(session).Run(); }
+
+}  // namespace rk570::editing

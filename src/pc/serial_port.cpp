@@ -1,0 +1,235 @@
+#include "pc/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace rk570::pc {
+
+std::string DescribeSettings(const SerialSettings& settings) {
+  const char parity = settings.ParityMode == Parity::Even  ? 'E'
+                      : settings.ParityMode == Parity::Odd ? 'O'
+                                                           : 'N';
+  return std::to_string(settings.Speed) + " " + std::to_string(settings.DataBits) + parity +
+         std::to_string(settings.StopBits);
+}
+
+namespace {
+
+bool SpeedConstant(int speed, speed_t& out) {
+  switch (speed) {
+    case 1200: out = B1200; return true;
+    case 2400: out = B2400; return true;
+    case 4800: out = B4800; return true;
+    case 9600: out = B9600; return true;
+    case 19200: out = B19200; return true;
+    case 38400: out = B38400; return true;
+    default: return false;
+  }
+}
+
+bool SizeFlag(int dataBits, tcflag_t& out) {
+  switch (dataBits) {
+    case 5: out = CS5; return true;
+    case 6: out = CS6; return true;
+    case 7: out = CS7; return true;
+    case 8: out = CS8; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool BuildTermios(const SerialSettings& settings, termios& t) {
+  speed_t speed{};
+  tcflag_t size{};
+  if (!SpeedConstant(settings.Speed, speed) || !SizeFlag(settings.DataBits, size)) return false;
+  if (settings.StopBits != 1 && settings.StopBits != 2) return false;
+  termios r = t;
+  // Bytes pass as they come: no break or parity marking, no CR/NL games, no
+  // XON/XOFF (the data contains those values), and a byte with a parity
+  // error is delivered like any other.
+  r.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                      IXON | IXOFF | IXANY | INPCK | IGNPAR);
+  r.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  r.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ECHOE | ECHOK | ICANON | ISIG | IEXTEN);
+  // CLOCAL: the box gives no carrier. No HUPCL: DTR stays as set after the
+  // port is closed, so the link stays set up between transfers.
+  r.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | HUPCL);
+  r.c_cflag |= size | CLOCAL | CREAD;
+  if (settings.ParityMode != Parity::None) r.c_cflag |= PARENB;
+  if (settings.ParityMode == Parity::Odd) r.c_cflag |= PARODD;
+  if (settings.StopBits == 2) r.c_cflag |= CSTOPB;
+  r.c_cc[VMIN] = 1;
+  r.c_cc[VTIME] = 0;
+  if (cfsetispeed(&r, speed) != 0 || cfsetospeed(&r, speed) != 0) return false;
+  t = r;
+  return true;
+}
+
+namespace {
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string OpenErrorText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "permission denied (the user must be allowed serial ports: group dialout)";
+    case EBUSY: return "in use by another program";
+    case ENOENT: return "no such device";
+    case ENXIO:
+    case ENODEV: return "no device behind this name";
+    default: return ErrnoText(error);
+  }
+}
+
+class TermiosSerialPort : public SerialPort {
+ public:
+  explicit TermiosSerialPort(int fd) : fd_(fd) {}
+  ~TermiosSerialPort() override {
+    // Give up exclusive use: another holder of the device (the simulated
+    // radio keeps its side open) would otherwise lock us out next time.
+    ioctl(fd_, TIOCNXCL);
+    close(fd_);
+  }
+  TermiosSerialPort(const TermiosSerialPort&) = delete;
+  TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
+
+  bool Configure(const SerialSettings& settings) override {
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return Fail(errno);
+    if (!BuildTermios(settings, t)) {
+      error_ = "the device cannot be set to " + DescribeSettings(settings);
+      return false;
+    }
+    // TCSADRAIN: the last characters at the old speed go out at that speed.
+    while (tcsetattr(fd_, TCSADRAIN, &t) != 0) {
+      if (errno != EINTR) return Fail(errno);
+    }
+    return true;
+  }
+
+  bool SetControlLines(bool dtr, bool rts) override {
+    return SetLine(TIOCM_DTR, dtr) && SetLine(TIOCM_RTS, rts);
+  }
+
+  bool WriteByte(std::uint8_t byte) override {
+    for (;;) {
+      const ssize_t n = write(fd_, &byte, 1);
+      if (n == 1) return true;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Fail(errno);
+      // The output buffer is full; a line without flow control empties it
+      // within milliseconds, so a device that takes nothing for seconds is dead.
+      pollfd p{fd_, POLLOUT, 0};
+      const int r = poll(&p, 1, WriteStallMilliseconds);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return Fail(errno);
+      if (r == 0) {
+        error_ = "the device takes no more data";
+        return false;
+      }
+      if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (p.revents & POLLOUT) == 0) {
+        error_ = "the device has gone";
+        return false;
+      }
+    }
+  }
+
+  SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
+    for (;;) {
+      const Duration remaining = std::max(Duration::zero(), deadline - clock.Now());
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+      const timespec timeout{static_cast<time_t>(seconds.count()),
+                             static_cast<long>((remaining - seconds).count())};
+      pollfd p{fd_, POLLIN, 0};
+      const int r = ppoll(&p, 1, &timeout, nullptr);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return FailRead(errno);
+      if (r == 0) {
+        if (remaining == Duration::zero()) return SerialResult::TimedOut;
+        // The wait ran its length; a clock that does not follow the wall
+        // (tests) is brought up to the deadline so the time-out ends.
+        clock.SleepUntil(deadline);
+        continue;
+      }
+      if ((p.revents & POLLIN) != 0) {
+        const ssize_t n = read(fd_, &byte, 1);
+        if (n == 1) return SerialResult::Ok;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n < 0) return FailRead(errno);
+        error_ = "the device has gone";
+        return SerialResult::Failed;
+      }
+      error_ = (p.revents & POLLNVAL) != 0 ? "the device is not open" : "the device has gone";
+      return SerialResult::Failed;
+    }
+  }
+
+  bool DiscardInput() override { return tcflush(fd_, TCIFLUSH) == 0 || Fail(errno); }
+
+  bool Drain() override {
+    while (tcdrain(fd_) != 0) {
+      if (errno != EINTR) return Fail(errno);
+    }
+    return true;
+  }
+
+  const std::string& LastError() const override { return error_; }
+
+ private:
+  static constexpr int WriteStallMilliseconds = 3000;
+
+  bool SetLine(int line, bool on) {
+    if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return true;
+    // A pseudo-terminal or a bare adapter has no modem lines: nothing to set.
+    if (errno == ENOTTY || errno == EINVAL) return true;
+    return Fail(errno);
+  }
+
+  bool Fail(int error) {
+    error_ = ErrnoText(error);
+    return false;
+  }
+  SerialResult FailRead(int error) {
+    Fail(error);
+    return SerialResult::Failed;
+  }
+
+  int fd_;
+  std::string error_;
+};
+
+class TermiosSerialOpener : public SerialOpener {
+ public:
+  std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override {
+    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      error = OpenErrorText(errno);
+      return nullptr;
+    }
+    if (!isatty(fd)) {
+      close(fd);
+      error = "not a serial device";
+      return nullptr;
+    }
+    if (ioctl(fd, TIOCEXCL) != 0) {
+      error = "cannot be taken for exclusive use: " + ErrnoText(errno);
+      close(fd);
+      return nullptr;
+    }
+    error.clear();
+    return std::make_unique<TermiosSerialPort>(fd);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<SerialOpener> MakeSerialOpener() { return std::make_unique<TermiosSerialOpener>(); }
+
+}  // namespace rk570::pc

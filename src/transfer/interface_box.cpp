@@ -1,0 +1,79 @@
+#include "transfer/interface_box.h"
+
+#include <algorithm>
+
+namespace rk570::transfer {
+
+namespace {
+
+// An alert box of mode 4 centred on column 40 as wide as its longest line
+// needs, never narrower than `minimum` interior columns nor wider than the
+// screen allows; one more row for each extra line.
+ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& lines, ui::i16 top,
+                     ui::i16 baseBottom, int minimum, std::string_view caption) {
+  std::string text;
+  std::size_t longest = 0;
+  for (const std::string& line : lines) {
+    text += line + "|";
+    longest = std::max(longest, line.size());
+  }
+  const int width = std::clamp(static_cast<int>(longest) + 4, minimum, 78);
+  const int left = std::max(2, 40 - (width - 1) / 2);
+  const int right = std::min(79, left + width - 1);
+  const int bottom = baseBottom + static_cast<int>(lines.size()) - 1;
+  return session.ui.ShowAlertBox(4, text, top, static_cast<ui::i16>(left),
+                                 static_cast<ui::i16>(bottom), static_cast<ui::i16>(right),
+                                 caption, "", "");
+}
+
+}  // namespace
+
+void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons) {
+  if (reasons.empty()) {
+    session.ui.ShowAlertBox(4, "COM port is unavailable", 6, 22, 9, 58, "Cancel", "", "");
+    return;
+  }
+  std::vector<std::string> lines{"COM port is unavailable"};
+  lines.insert(lines.end(), reasons.begin(), reasons.end());
+  ShowGrownBox(session, lines, 6, 9, 37, "Cancel");
+}
+
+std::vector<std::string> KnownPortProblems(const data::ProgramState& state) {
+  std::vector<std::string> reasons;
+  const auto add = [&](const std::string& device, const std::string& problem, const char* name) {
+    if (!problem.empty()) reasons.push_back((device.empty() ? name : device) + ": " + problem);
+  };
+  add(state.FirstPortBase, state.FirstPortProblem, "COM1");
+  add(state.SecondPortBase, state.SecondPortProblem, "COM2");
+  return reasons;
+}
+
+void ShowPortFailed(Session& session, const RadioLink& link) {
+  const std::string reason = link.Error().empty() ? "the device stopped working" : link.Error();
+  ShowGrownBox(session, {"The COM port failed", link.Device() + ": " + reason}, 6, 9, 37, "");
+}
+
+std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
+  const ui::i16 answer = session.ui.ShowAlertBox(1,
+                                                 "  ***** Deactivate the Q7700 programmer *****||"
+                                                 "   1. Turn Off the RK570 radio.|"
+                                                 "   2. Turn On  the Q7700 programmer.|",
+                                                 8, 18, 14, 63, "OK", "Cancel", "");
+  if (answer != 1) return nullptr;
+  const data::ProgramState& state = session.state;
+  const std::string& device = state.SelectedPort == 1 ? state.FirstPortBase : state.SecondPortBase;
+  std::string error;
+  std::unique_ptr<pc::SerialPort> port = session.serial.Open(device, error);
+  if (!port) {
+    ShowPortUnavailable(session, {device + ": " + error});
+    return nullptr;
+  }
+  auto link = std::make_unique<RadioLink>(std::move(port), device, session.clock);
+  if (link->ConfigureInterfaceBox() != LinkStatus::Ok || link->OpenRadioLink() != LinkStatus::Ok) {
+    ShowPortFailed(session, *link);
+    return nullptr;
+  }
+  return link;
+}
+
+}  // namespace rk570::transfer

@@ -1,0 +1,123 @@
+#include "transfer/serial_link.h"
+
+#include <utility>
+
+namespace rk570::transfer {
+
+TransferBlock MakeTransferBlock(const RadioImage& image, int block) {
+  TransferBlock b{};
+  const int address = RadioImageBase + 16 * (block - 1);
+  b[0] = static_cast<std::uint8_t>(0x10 | ((address >> 8) & 0x0F));
+  b[1] = static_cast<std::uint8_t>(0x20 | ((address >> 4) & 0x0F));
+  b[2] = static_cast<std::uint8_t>(0x30 | (address & 0x0F));
+  for (int k = 0; k < 16; ++k) {
+    const std::uint8_t data = image.at(static_cast<std::size_t>(16 * (block - 1) + k));
+    b[static_cast<std::size_t>(3 + 2 * k)] = static_cast<std::uint8_t>(0x40 | (data >> 4));
+    b[static_cast<std::size_t>(4 + 2 * k)] = static_cast<std::uint8_t>(0x50 | (data & 0x0F));
+  }
+  return b;
+}
+
+RadioImage CutImageFromBuffer(const ReceiveBuffer& buffer) {
+  RadioImage image{};
+  for (std::size_t block = 0; block < BlocksPerImage; ++block) {
+    const std::size_t start = TransferBlockSize * block + 3;
+    for (std::size_t k = 0; k < 16; ++k) {
+      const auto high = static_cast<unsigned>(buffer[start + 2 * k] & 0x0F);
+      const auto low = static_cast<unsigned>(buffer[start + 2 * k + 1] & 0x0F);
+      image[16 * block + k] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+  }
+  return image;
+}
+
+pc::TimePoint TickDeadline(pc::TimePoint now, int ticks) {
+  const auto tick = now.time_since_epoch() / pc::TickLength;
+  return pc::TimePoint{(tick + ticks + 1) * pc::TickLength};
+}
+
+RadioLink::RadioLink(std::unique_ptr<pc::SerialPort> port, std::string device, pc::Clock& clock)
+    : port_(std::move(port)), device_(std::move(device)), clock_(clock) {}
+
+LinkStatus RadioLink::Failed() {
+  error_ = port_->LastError();
+  return LinkStatus::PortFailed;
+}
+
+LinkStatus RadioLink::SetUp(const pc::SerialSettings& settings) {
+  if (!port_->Configure(settings) || !port_->SetControlLines(true, false)) return Failed();
+  return LinkStatus::Ok;
+}
+
+LinkStatus RadioLink::ConfigureInterfaceBox() {
+  if (SetUp(InterfaceBoxSettings) != LinkStatus::Ok) return LinkStatus::PortFailed;
+  // The box answers nothing; what came before is of no use.
+  if (!port_->DiscardInput()) return Failed();
+  // Each pause is a deadline counted from the first character, so the
+  // pauses do not stretch when a wake-up comes late.
+  const pc::TimePoint start = clock_.Now();
+  long delays = 0;
+  for (std::size_t line = 0; line < std::size(InterfaceBoxLines); ++line) {
+    if (line == 2 && !port_->DiscardInput()) return Failed();
+    for (char c : InterfaceBoxLines[line]) {
+      if (!port_->WriteByte(static_cast<std::uint8_t>(c))) return Failed();
+      ++delays;
+      clock_.SleepUntil(start + delays * CommandDelay);
+    }
+    delays += ExtraDelaysAfterLine[line];
+    clock_.SleepUntil(start + delays * CommandDelay);
+  }
+  return LinkStatus::Ok;
+}
+
+LinkStatus RadioLink::OpenRadioLink() {
+  if (SetUp(RadioSettings) != LinkStatus::Ok) return LinkStatus::PortFailed;
+  if (!port_->DiscardInput()) return Failed();
+  clock_.SleepUntil(clock_.Now() + SettleDelay);
+  return LinkStatus::Ok;
+}
+
+void RadioLink::StartPacing() {
+  pacingOrigin_ = clock_.Now();
+  pacedBytes_ = 0;
+}
+
+LinkStatus RadioLink::SendRadioByte(std::uint8_t byte) {
+  clock_.SleepUntil(pacingOrigin_ + pacedBytes_ * BytePacing);
+  if (!port_->WriteByte(byte)) return Failed();
+  ++pacedBytes_;
+  return LinkStatus::Ok;
+}
+
+LinkStatus RadioLink::Drain() { return port_->Drain() ? LinkStatus::Ok : Failed(); }
+
+LinkStatus RadioLink::ReceiveRadioByte(std::uint8_t& byte) {
+  const pc::TimePoint deadline = TickDeadline(clock_.Now(), ByteTickLimit);
+  switch (port_->ReadByte(byte, clock_, deadline)) {
+    case pc::SerialResult::Ok: return LinkStatus::Ok;
+    case pc::SerialResult::TimedOut: byte = 0; return LinkStatus::TimedOut;
+    case pc::SerialResult::Failed: break;
+  }
+  return Failed();
+}
+
+LinkStatus RadioLink::AwaitRadioHeader() {
+  static constexpr std::uint8_t Header[] = {0x11, 0x20, 0x30};
+  // One limit for the whole wait, not per byte.
+  const pc::TimePoint deadline = TickDeadline(clock_.Now(), HeaderTickLimit);
+  std::size_t matched = 0;
+  while (matched < std::size(Header)) {
+    std::uint8_t byte = 0;
+    switch (port_->ReadByte(byte, clock_, deadline)) {
+      case pc::SerialResult::Ok: break;
+      case pc::SerialResult::TimedOut: return LinkStatus::TimedOut;
+      case pc::SerialResult::Failed: return Failed();
+    }
+    // A byte that breaks the sequence is dropped, even a 0x11 that could
+    // start it again.
+    matched = byte == Header[matched] ? matched + 1 : 0;
+  }
+  return LinkStatus::Ok;
+}
+
+}  // namespace rk570::transfer

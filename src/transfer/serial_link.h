@@ -1,0 +1,99 @@
+#pragma once
+// The serial link to the Q7700 interface box and the radio behind it: the
+// box's command lines at 4800 8N1, then the radio line at 9600 8E2, paced
+// sending, receiving with time-outs counted in ticks of 1/18.2 s, the wait
+// for the first block header, and the 35-byte block framing.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pc/clock.h"
+#include "pc/serial_port.h"
+#include "transfer/radio_image.h"
+
+namespace rk570::transfer {
+
+// --- Framing -------------------------------------------------------------
+
+constexpr int TransferBlockSize = 35;
+constexpr int BlocksPerImage = 24;
+constexpr int ReceiveBufferSize = TransferBlockSize * BlocksPerImage;  // 840
+using TransferBlock = std::array<std::uint8_t, TransferBlockSize>;
+using ReceiveBuffer = std::array<std::uint8_t, ReceiveBufferSize>;
+
+// Block `block` (1 to 24) of the image: address 0x100 + 16 * (block - 1) as
+// three nibble bytes 0x1_, 0x2_, 0x3_, then each data byte as 0x4_ 0x5_.
+TransferBlock MakeTransferBlock(const RadioImage& image, int block);
+// The image out of 24 received blocks; only the low nibbles of the data
+// bytes count, address bytes and prefixes are not looked at.
+RadioImage CutImageFromBuffer(const ReceiveBuffer& buffer);
+
+// --- Line settings and timing --------------------------------------------
+
+inline constexpr pc::SerialSettings InterfaceBoxSettings{4800, 8, pc::Parity::None, 1};
+inline constexpr pc::SerialSettings RadioSettings{9600, 8, pc::Parity::Even, 2};
+
+// The three command lines of the interface box, in order.
+inline constexpr std::string_view InterfaceBoxLines[] = {
+    "X\r", "L:05000000658A80040385\r", "R:0000000000\r"};
+
+// Pause after each character to the box, and the extra pauses after the
+// first two carriage returns (counted in the same unit).
+constexpr pc::Duration CommandDelay = std::chrono::milliseconds(30);
+constexpr int ExtraDelaysAfterLine[] = {3, 9, 0};
+// The pause once the radio line is set up: one eighteenth of a CommandDelay.
+constexpr pc::Duration SettleDelay = CommandDelay / 18;
+// One 12-bit character at 9600 baud: the radio line's full rate.
+constexpr pc::Duration BytePacing = std::chrono::microseconds(1250);
+// Time-outs, in tick changes that must be exceeded.
+constexpr int ByteTickLimit = 100;
+constexpr int HeaderTickLimit = 500;
+
+enum class LinkStatus { Ok, TimedOut, PortFailed };
+
+// The first tick boundary after `ticks` more tick changes than now: waiting
+// until then has seen ticks + 1 changes, i.e. more than `ticks`.
+pc::TimePoint TickDeadline(pc::TimePoint now, int ticks);
+
+class RadioLink {
+ public:
+  RadioLink(std::unique_ptr<pc::SerialPort> port, std::string device, pc::Clock& clock);
+
+  // 4800 8N1, DTR on, RTS off, and the three command lines with their pauses.
+  LinkStatus ConfigureInterfaceBox();
+  // 9600 8E2, DTR on, RTS off, stale input discarded, one SettleDelay.
+  LinkStatus OpenRadioLink();
+
+  // Byte k after StartPacing leaves no earlier than k * BytePacing after it;
+  // late wake-ups do not add up because every byte has its own deadline.
+  void StartPacing();
+  LinkStatus SendRadioByte(std::uint8_t byte);
+  LinkStatus Drain();
+
+  // TimedOut after more than ByteTickLimit tick changes without a byte.
+  LinkStatus ReceiveRadioByte(std::uint8_t& byte);
+  // Ok once 0x11 0x20 0x30 came in a row (consumed); TimedOut after more
+  // than HeaderTickLimit tick changes in all.
+  LinkStatus AwaitRadioHeader();
+
+  const std::string& Device() const { return device_; }
+  // Why the port failed (after PortFailed).
+  const std::string& Error() const { return error_; }
+
+ private:
+  LinkStatus Failed();
+  LinkStatus SetUp(const pc::SerialSettings& settings);
+
+  std::unique_ptr<pc::SerialPort> port_;
+  std::string device_;
+  pc::Clock& clock_;
+  pc::TimePoint pacingOrigin_{};
+  long pacedBytes_ = 0;
+  std::string error_;
+};
+
+}  // namespace rk570::transfer

@@ -1,0 +1,48 @@
+#include "editing/commands.h"
+#include "transfer/commands.h"
+#include "transfer/data_check.h"
+#include "transfer/interface_box.h"
+#include "transfer/model_choice.h"
+#include "transfer/program_radio.h"
+#include "transfer/read_radio.h"
+
+namespace rk570::transfer {
+
+void ProgramCommand(Session& session) {
+  if (session.state.SelectedPort == 0) {
+    ShowPortUnavailable(session, KnownPortProblems(session.state));
+    return;
+  }
+  if (CheckProgrammingData(session) != 0) {
+    // The check has set CurrentChannel to the channel at fault.
+    editing::RunChannelEditor(session);
+    return;
+  }
+  ChooseModelVariant(session);
+  const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
+  if (!link) return;
+  const ui::i16 answer =
+      session.ui.ShowAlertBox(1, "|  Press Enter to continue programming the radio|", 8, 17, 13,
+                              66, "OK", "Cancel", "");
+  if (answer == 1) ProgramRadio(session, *link);
+}
+
+void ReadCommand(Session& session) {
+  if (session.state.SelectedPort == 0) {
+    ShowPortUnavailable(session, KnownPortProblems(session.state));
+    return;
+  }
+  ChooseModelVariant(session);
+  const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
+  if (!link) return;
+  const ui::i16 answer = session.ui.ShowAlertBox(1,
+                                                 "   1. Press and hold Key Lock and Lamp switch|"
+                                                 "      while turning the RK570 radio on.|"
+                                                 "   2. Press Enter to continue.|",
+                                                 8, 15, 14, 65, "OK", "Cancel", "");
+  if (answer != 1) return;
+  ReadRadio(session, *link);
+  ShowBandCheckMarks(session);
+}
+
+}  // namespace rk570::transfer

@@ -1,0 +1,82 @@
+#pragma once
+// A session for dialog tests: a scripted terminal that also keeps every
+// frame it was shown, a fresh program state and do-nothing devices.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/program_state.h"
+#include "pc/clock.h"
+#include "pc/file_system.h"
+#include "pc/printer.h"
+#include "pc/serial_port.h"
+#include "session.h"
+#include "ui/headless_terminal.h"
+#include "ui/toolkit.h"
+
+namespace rk570::editing::testing {
+
+// Keeps the frames, so that a box that is open only between two reads (a
+// status box) can still be looked at.
+class RecordingTerminal : public ui::HeadlessTerminal {
+ public:
+  void Present(const ui::Screen& screen, int cursorRow, int cursorColumn) override {
+    HeadlessTerminal::Present(screen, cursorRow, cursorColumn);
+    frames.push_back(screen);
+  }
+  std::vector<ui::Screen> frames;
+};
+
+// The first screen row from `top` to `bottom` whose columns `left`..`right`
+// contain the text; 0 when none does.
+inline int RowWith(const ui::Screen& screen, std::string_view text, int top = 1,
+                   int bottom = ui::ScreenRows, int left = 1, int right = ui::ScreenColumns) {
+  for (int row = top; row <= bottom; ++row) {
+    if (screen.Text(row, left, right).find(text) != std::string::npos) return row;
+  }
+  return 0;
+}
+
+class DialogSession : public ::testing::Test {
+ protected:
+  DialogSession() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rk570-dialogs-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    directory_ = pattern;
+    files_ = std::make_unique<pc::DirectoryFileSystem>(directory_);
+    printer_ = pc::MakePrinterConnector((std::filesystem::path(directory_) / "printer").string());
+    serial_ = pc::MakeSerialOpener();
+    session_ = std::make_unique<Session>(Session{state, ui, *files_, clock_, *printer_, *serial_});
+    ResetProgrammingData(state);
+    ui.InitMenuTables();
+    ui.InitWindowTables();
+  }
+  ~DialogSession() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  Session& session() { return *session_; }
+  const ui::Screen& screen() const { return term.screen(); }
+
+  RecordingTerminal term;
+  ui::Toolkit ui{term};
+  data::ProgramState state;
+
+ private:
+  std::string directory_;
+  pc::ManualClock clock_;
+  std::unique_ptr<pc::DirectoryFileSystem> files_;
+  std::unique_ptr<pc::PrinterConnector> printer_;
+  std::unique_ptr<pc::SerialOpener> serial_;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace rk570::editing::testing

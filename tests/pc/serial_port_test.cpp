@@ -1,0 +1,218 @@
+// The termios serial port on a pseudo-terminal: the master end plays the
+// device at the other end of the line.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/serial_port.h"
+
+namespace rk570::pc {
+namespace {
+
+TEST(BuildTermios, SetsSpeedFrameAndRawMode) {
+  struct Case {
+    SerialSettings settings;
+    speed_t speed;
+    bool parity, odd, twoStops;
+  };
+  const Case cases[] = {
+      {{4800, 8, Parity::None, 1}, B4800, false, false, false},
+      {{9600, 8, Parity::Even, 2}, B9600, true, false, true},
+      {{9600, 8, Parity::Odd, 1}, B9600, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DescribeSettings(c.settings));
+    termios t{};
+    // Start from a cooked line with everything the link must switch off.
+    t.c_iflag = ICRNL | IXON | IXOFF | INPCK | ISTRIP | BRKINT;
+    t.c_oflag = OPOST | ONLCR;
+    t.c_lflag = ECHO | ICANON | ISIG | IEXTEN;
+    t.c_cflag = CS7 | PARENB | PARODD | CSTOPB | CRTSCTS | HUPCL;
+    ASSERT_TRUE(BuildTermios(c.settings, t));
+    EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ(cfgetispeed(&t), c.speed);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ((t.c_cflag & PARENB) != 0, c.parity);
+    EXPECT_EQ((t.c_cflag & PARODD) != 0, c.odd);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+    EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+    EXPECT_NE(t.c_cflag & CREAD, 0u);
+    EXPECT_EQ(t.c_cflag & (CRTSCTS | HUPCL), 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | IXON | IXOFF | INPCK | ISTRIP | BRKINT), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  }
+}
+
+TEST(BuildTermios, RefusesWhatTermiosCannotSay) {
+  for (const SerialSettings s : {SerialSettings{4711, 8, Parity::None, 1},
+                                 SerialSettings{9600, 9, Parity::None, 1},
+                                 SerialSettings{9600, 8, Parity::None, 3}}) {
+    termios t{};
+    t.c_cflag = CS7;
+    EXPECT_FALSE(BuildTermios(s, t)) << DescribeSettings(s);
+    EXPECT_EQ(t.c_cflag, static_cast<tcflag_t>(CS7));
+  }
+}
+
+class PtySerialTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[256];
+    ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+    path_ = name;
+    opener_ = MakeSerialOpener();
+    std::string error;
+    port_ = opener_->Open(path_, error);
+    ASSERT_TRUE(port_) << error;
+  }
+  void TearDown() override {
+    port_.reset();
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  std::vector<std::uint8_t> ReadMaster(std::size_t count) {
+    std::vector<std::uint8_t> got;
+    while (got.size() < count) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) break;
+      std::uint8_t buffer[512];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.insert(got.end(), buffer, buffer + n);
+    }
+    return got;
+  }
+  // Waits until what the master wrote has reached the port's input.
+  void AwaitInput() {
+    pollfd p{slave_, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 2000), 1);
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+  std::unique_ptr<SerialOpener> opener_;
+  std::unique_ptr<SerialPort> port_;
+};
+
+TEST_F(PtySerialTest, SettingsReachTheDeviceAsFarAsAPtyShowsThem) {
+  // A pty keeps speed and stop bits but forces CS8 without parity, so only
+  // those are read back here; parity is checked on BuildTermios above.
+  struct Case {
+    SerialSettings settings;
+    speed_t speed;
+    bool twoStops;
+  };
+  for (const Case& c : {Case{{4800, 8, Parity::None, 1}, B4800, false},
+                        Case{{9600, 8, Parity::Even, 2}, B9600, true}}) {
+    ASSERT_TRUE(port_->Configure(c.settings)) << port_->LastError();
+    termios seen{};
+    ASSERT_EQ(tcgetattr(master_, &seen), 0);
+    EXPECT_EQ(cfgetospeed(&seen), c.speed);
+    EXPECT_EQ((seen.c_cflag & CSTOPB) != 0, c.twoStops);
+    EXPECT_EQ(seen.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    EXPECT_EQ(seen.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(seen.c_oflag & OPOST, 0u);
+  }
+}
+
+TEST_F(PtySerialTest, ModemLinesMissingOnAPtyAreNoFailure) {
+  EXPECT_TRUE(port_->SetControlLines(true, false)) << port_->LastError();
+}
+
+TEST_F(PtySerialTest, EveryByteValuePassesUnchangedBothWays) {
+  ASSERT_TRUE(port_->Configure({9600, 8, Parity::Even, 2}));
+  std::vector<std::uint8_t> all;
+  for (int v = 0; v < 256; ++v) all.push_back(static_cast<std::uint8_t>(v));
+  for (std::uint8_t b : all) ASSERT_TRUE(port_->WriteByte(b)) << port_->LastError();
+  EXPECT_EQ(ReadMaster(all.size()), all);
+
+  ASSERT_EQ(write(master_, all.data(), all.size()), 256);
+  SteadyClock clock;
+  std::vector<std::uint8_t> got;
+  std::uint8_t b = 0;
+  while (got.size() < all.size() &&
+         port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(2)) == SerialResult::Ok) {
+    got.push_back(b);
+  }
+  EXPECT_EQ(got, all);
+}
+
+TEST_F(PtySerialTest, ReadGivesUpAtItsDeadlineOnTheClockGiven) {
+  ASSERT_TRUE(port_->Configure({9600, 8, Parity::Even, 2}));
+  ManualClock clock;
+  clock.Advance(std::chrono::hours(1));
+  const TimePoint deadline = clock.Now() + std::chrono::milliseconds(20);
+  std::uint8_t b = 0;
+  EXPECT_EQ(port_->ReadByte(b, clock, deadline), SerialResult::TimedOut);
+  EXPECT_EQ(clock.Now(), deadline);
+  // A byte already waiting is taken even after the deadline.
+  ASSERT_EQ(write(master_, "\x42", 1), 1);
+  AwaitInput();
+  EXPECT_EQ(port_->ReadByte(b, clock, deadline - std::chrono::seconds(1)), SerialResult::Ok);
+  EXPECT_EQ(b, 0x42);
+}
+
+TEST_F(PtySerialTest, DiscardDropsWhatCameBefore) {
+  ASSERT_TRUE(port_->Configure({9600, 8, Parity::Even, 2}));
+  ASSERT_EQ(write(master_, "abc", 3), 3);
+  AwaitInput();
+  ASSERT_TRUE(port_->DiscardInput());
+  ASSERT_EQ(write(master_, "z", 1), 1);
+  SteadyClock clock;
+  std::uint8_t b = 0;
+  ASSERT_EQ(port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(2)), SerialResult::Ok);
+  EXPECT_EQ(b, 'z');
+  EXPECT_TRUE(port_->Drain());
+}
+
+TEST_F(PtySerialTest, DeviceGoneFailsReadsAndWritesWithoutHanging) {
+  close(master_);
+  master_ = -1;
+  close(slave_);
+  slave_ = -1;
+  SteadyClock clock;
+  std::uint8_t b = 0;
+  EXPECT_EQ(port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(5)),
+            SerialResult::Failed);
+  EXPECT_FALSE(port_->LastError().empty());
+  bool wrote = true;
+  for (int k = 0; k < 100000 && wrote; ++k) wrote = port_->WriteByte(0x55);
+  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(port_->LastError().empty());
+}
+
+TEST_F(PtySerialTest, ExclusiveWhileOpenAndReleasedOnClose) {
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+  if (geteuid() != 0) {  // the superuser may open an exclusive device anyway
+    std::string error;
+    EXPECT_FALSE(opener_->Open(path_, error));
+    EXPECT_EQ(error, "in use by another program");
+  }
+  port_.reset();
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+}
+
+TEST(SerialOpener, TellsWhyADeviceCannotBeUsed) {
+  auto opener = MakeSerialOpener();
+  std::string error;
+  EXPECT_FALSE(opener->Open("/dev/null", error));
+  EXPECT_EQ(error, "not a serial device");
+  EXPECT_FALSE(opener->Open("/nonexistent/ttyS9", error));
+  EXPECT_EQ(error, "no such device");
+}
+
+}  // namespace
+}  // namespace rk570::pc

@@ -1,0 +1,257 @@
+// The serial link on an in-memory line with a manual clock: the bytes, the
+// settings they went out with, their times, and the time-outs in ticks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/serial_port_fake.h"
+#include "transfer/serial_link.h"
+
+namespace rk570::transfer {
+namespace {
+
+using namespace std::chrono_literals;
+using pc::TickLength;
+using pc::TimePoint;
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+long TickChanges(TimePoint from, TimePoint to) {
+  return static_cast<long>(to.time_since_epoch() / TickLength -
+                           from.time_since_epoch() / TickLength);
+}
+
+class LinkTest : public ::testing::Test {
+ protected:
+  RadioLink& Link() {
+    if (!link_) {
+      std::string error;
+      link_ = std::make_unique<RadioLink>(opener_.Open("/dev/ttyS0", error), "/dev/ttyS0", clock_);
+    }
+    return *link_;
+  }
+
+  pc::ManualClock clock_;
+  pc::FakeSerialLine line_{clock_};
+  pc::FakeSerialOpener opener_{line_};
+  std::unique_ptr<RadioLink> link_;
+};
+
+TEST_F(LinkTest, InterfaceBoxGetsItsLinesAt4800Then9600With8E2) {
+  ASSERT_EQ(Link().ConfigureInterfaceBox(), LinkStatus::Ok);
+  ASSERT_EQ(Link().OpenRadioLink(), LinkStatus::Ok);
+
+  std::vector<std::uint8_t> expected = Bytes("X\rL:05000000658A80040385\rR:0000000000\r");
+  EXPECT_EQ(line_.SentBytes(), expected);
+  ASSERT_EQ(line_.settings.size(), 2u);
+  EXPECT_EQ(line_.settings[0], (pc::SerialSettings{4800, 8, pc::Parity::None, 1}));
+  EXPECT_EQ(line_.settings[1], (pc::SerialSettings{9600, 8, pc::Parity::Even, 2}));
+  for (const auto& sent : line_.sent) EXPECT_EQ(sent.setting, 0) << int{sent.byte};
+
+  // The termios structures the link asked for: 4800 8N1, then 9600 8E2.
+  const termios& box = line_.termiosBuilt[0];
+  const termios& radio = line_.termiosBuilt[1];
+  EXPECT_EQ(cfgetospeed(&box), static_cast<speed_t>(B4800));
+  EXPECT_EQ(box.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(cfgetospeed(&radio), static_cast<speed_t>(B9600));
+  EXPECT_EQ(cfgetispeed(&radio), static_cast<speed_t>(B9600));
+  EXPECT_EQ(radio.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB),
+            static_cast<tcflag_t>(CS8 | PARENB | CSTOPB));
+  EXPECT_TRUE(line_.dtr);
+  EXPECT_FALSE(line_.rts);
+}
+
+TEST_F(LinkTest, InterfaceBoxPausesAfterEachCharacterAndLongerAfterLines) {
+  ASSERT_EQ(Link().ConfigureInterfaceBox(), LinkStatus::Ok);
+  const TimePoint boxDone = clock_.Now();
+  ASSERT_EQ(Link().OpenRadioLink(), LinkStatus::Ok);
+  const auto& sent = line_.sent;
+  ASSERT_EQ(sent.size(), 38u);
+  for (std::size_t i = 1; i < sent.size(); ++i) {
+    // One CommandDelay after every character, four after the first line's
+    // carriage return and ten after the second's.
+    const pc::Duration want = i == 2 ? 4 * CommandDelay : i == 25 ? 10 * CommandDelay : CommandDelay;
+    EXPECT_EQ(sent[i].time - sent[i - 1].time, want) << "before byte " << i;
+  }
+  EXPECT_EQ(boxDone - sent.back().time, CommandDelay);
+  EXPECT_EQ(boxDone - sent.front().time, 50 * CommandDelay);
+  // Input is thrown away before the last line and when the radio line opens.
+  ASSERT_EQ(line_.discards.size(), 3u);
+  EXPECT_EQ(line_.discards[1], sent[25].time);
+  EXPECT_EQ(line_.discards[2], boxDone);
+  EXPECT_EQ(clock_.Now() - boxDone, SettleDelay);
+}
+
+// A clock whose sleeps always end a little late, as a loaded machine's do.
+class LateClock : public pc::Clock {
+ public:
+  pc::TimePoint Now() override { return now_; }
+  void SleepUntil(pc::TimePoint deadline) override {
+    if (deadline > now_) now_ = deadline + 400us;
+  }
+  void Advance(pc::Duration d) { now_ += d; }
+
+ private:
+  pc::TimePoint now_{};
+};
+
+TEST(LinkPacing, EveryByteHasItsOwnDeadlineSoLatenessDoesNotAddUp) {
+  LateClock clock;
+  pc::FakeSerialLine line{clock};
+  pc::FakeSerialOpener opener{line};
+  std::string error;
+  RadioLink link(opener.Open("x", error), "x", clock);
+  clock.Advance(5s);
+  const TimePoint origin = clock.Now();
+  link.StartPacing();
+  for (int k = 0; k < 1000; ++k) ASSERT_EQ(link.SendRadioByte(0x55), LinkStatus::Ok);
+  // After a long stand-still (the prompt) the next bytes do not burst out
+  // to catch up: pacing starts again.
+  clock.Advance(30s);
+  const TimePoint resumed = clock.Now();
+  link.StartPacing();
+  for (int k = 0; k < 10; ++k) ASSERT_EQ(link.SendRadioByte(0x55), LinkStatus::Ok);
+
+  ASSERT_EQ(line.sent.size(), 1010u);
+  for (std::size_t k = 0; k < 1000; ++k) {
+    const pc::Duration due = static_cast<long>(k) * BytePacing;
+    EXPECT_GE(line.sent[k].time - origin, due) << k;
+    EXPECT_LE(line.sent[k].time - origin, due + 400us) << k;
+  }
+  for (std::size_t k = 0; k < 10; ++k) {
+    EXPECT_GE(line.sent[1000 + k].time - resumed, static_cast<long>(k) * BytePacing) << k;
+  }
+}
+
+TEST_F(LinkTest, TimeOutsCountTickChangesNotElapsedTime) {
+  struct Case {
+    pc::Duration start;  // where in a tick the wait begins
+    bool header;
+    long changes;
+  };
+  for (const Case& c : {Case{0ns, false, 101}, Case{TickLength / 2, false, 101},
+                        Case{TickLength - 1ns, false, 101}, Case{0ns, true, 501},
+                        Case{TickLength / 3, true, 501}}) {
+    clock_.Advance(c.start);
+    const TimePoint begin = clock_.Now();
+    std::uint8_t byte = 0x99;
+    const LinkStatus status = c.header ? Link().AwaitRadioHeader() : Link().ReceiveRadioByte(byte);
+    EXPECT_EQ(status, LinkStatus::TimedOut);
+    EXPECT_EQ(TickChanges(begin, clock_.Now()), c.changes) << c.header << " " << c.start.count();
+    if (!c.header) {
+      EXPECT_EQ(byte, 0);
+    }
+    // Back to a tick boundary for the next case.
+    clock_.Advance(TickLength - clock_.Now().time_since_epoch() % TickLength);
+  }
+}
+
+TEST_F(LinkTest, AByteJustInsideTheLimitCountsOneJustOutsideDoesNot) {
+  const TimePoint deadline = TickDeadline(clock_.Now(), ByteTickLimit);
+  line_.Deliver({0x42}, deadline - 1ns);
+  std::uint8_t byte = 0;
+  EXPECT_EQ(Link().ReceiveRadioByte(byte), LinkStatus::Ok);
+  EXPECT_EQ(byte, 0x42);
+  line_.Deliver({0x43}, TickDeadline(clock_.Now(), ByteTickLimit) + 1ns);
+  EXPECT_EQ(Link().ReceiveRadioByte(byte), LinkStatus::TimedOut);
+}
+
+TEST_F(LinkTest, HeaderStateMachine) {
+  struct Case {
+    std::vector<std::uint8_t> input;
+    LinkStatus result;
+    std::size_t left;  // bytes not consumed
+  };
+  const Case cases[] = {
+      {{0x11, 0x11, 0x20, 0x30}, LinkStatus::TimedOut, 0},  // second 0x11 restarts the wait
+      {{0x00, 0x11, 0x20, 0x30}, LinkStatus::Ok, 0},
+      {{0x11, 0x20, 0x30, 0x4A, 0x55}, LinkStatus::Ok, 2},  // the data after it is left
+      {{0x11, 0x20, 0x11, 0x20, 0x30}, LinkStatus::TimedOut, 0},
+      {{0x11, 0x21, 0x30, 0x11, 0x20, 0x30}, LinkStatus::Ok, 0},  // second block first
+      {{0x20, 0x30, 0x12, 0x27, 0x30}, LinkStatus::TimedOut, 0},
+  };
+  for (const Case& c : cases) {
+    line_.input.clear();
+    line_.Deliver(c.input, clock_.Now());
+    EXPECT_EQ(Link().AwaitRadioHeader(), c.result) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(line_.input.size(), c.left);
+  }
+}
+
+TEST_F(LinkTest, HeaderLimitCoversTheWholeWait) {
+  // Each byte comes well within 500 ticks of the one before, but the header
+  // is complete only after 600.
+  const TimePoint start = clock_.Now();
+  line_.Deliver({0x11}, start + 200 * TickLength);
+  line_.Deliver({0x20}, start + 400 * TickLength);
+  line_.Deliver({0x30}, start + 600 * TickLength);
+  EXPECT_EQ(Link().AwaitRadioHeader(), LinkStatus::TimedOut);
+  EXPECT_EQ(TickChanges(start, clock_.Now()), 501);
+}
+
+TEST_F(LinkTest, DeviceErrorsEndWithTheReason) {
+  line_.failAfterWrites = 5;
+  line_.failure = "Input/output error";
+  EXPECT_EQ(Link().ConfigureInterfaceBox(), LinkStatus::PortFailed);
+  EXPECT_EQ(Link().Error(), "Input/output error");
+  EXPECT_EQ(line_.sent.size(), 5u);
+
+  line_.failReadsWhenEmpty = true;
+  std::uint8_t byte = 0;
+  EXPECT_EQ(Link().ReceiveRadioByte(byte), LinkStatus::PortFailed);
+  EXPECT_EQ(Link().AwaitRadioHeader(), LinkStatus::PortFailed);
+}
+
+// --- Framing ---
+
+RadioImage PatternImage() {
+  RadioImage image{};
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  return image;
+}
+
+TEST(TransferBlock, AddressAndNibbleRoles) {
+  RadioImage image{};
+  image[0x170] = 0xA5;
+  const TransferBlock first = MakeTransferBlock(image, 1);
+  EXPECT_EQ(first[0], 0x11);
+  EXPECT_EQ(first[1], 0x20);
+  EXPECT_EQ(first[2], 0x30);
+  const TransferBlock last = MakeTransferBlock(image, 24);
+  EXPECT_EQ(last[0], 0x12);
+  EXPECT_EQ(last[1], 0x27);
+  EXPECT_EQ(last[2], 0x30);
+  EXPECT_EQ(last[3], 0x4A);
+  EXPECT_EQ(last[4], 0x55);
+  const RadioImage pattern = PatternImage();
+  for (int block = 1; block <= BlocksPerImage; ++block) {
+    const TransferBlock b = MakeTransferBlock(pattern, block);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const int role = i < 3 ? static_cast<int>(i) + 1 : (i % 2 == 1 ? 4 : 5);
+      EXPECT_EQ(b[i] >> 4, role) << block << " " << i;
+    }
+  }
+}
+
+TEST(TransferBlock, ReceivedBlocksGiveTheImageBack) {
+  const RadioImage image = PatternImage();
+  ReceiveBuffer buffer{};
+  for (int block = 1; block <= BlocksPerImage; ++block) {
+    const TransferBlock b = MakeTransferBlock(image, block);
+    std::copy(b.begin(), b.end(), buffer.begin() + TransferBlockSize * (block - 1));
+  }
+  EXPECT_EQ(CutImageFromBuffer(buffer), image);
+  // Positions 36 to 38 (1-based) are the second block's address: skipped.
+  EXPECT_EQ(buffer[35], 0x11);
+  EXPECT_EQ(buffer[36], 0x21);
+  EXPECT_EQ(buffer[37], 0x30);
+  // Only the low nibbles count: prefixes and address bytes are not looked at.
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    buffer[i] = static_cast<std::uint8_t>((buffer[i] & 0x0F) | ((i * 7) & 0xF0));
+  }
+  EXPECT_EQ(CutImageFromBuffer(buffer), image);
+}
+
+}  // namespace
+}  // namespace rk570::transfer
