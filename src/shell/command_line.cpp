@@ -86,7 +86,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.action = CommandLine::Action::Version;
     return {line, {}};
   }
-  std::vector<std::string> words(storage.begin() + optind, storage.end());
+  // getopt_long has moved the words that are no options to the end of argv.
+  std::vector<std::string> words(argv.begin() + optind, argv.end() - 1);
   if (words.empty()) {
     if (modelGiven || line.name) return Fail("--model and --name belong to a batch command");
     return {line, {}};

@@ -17,6 +17,11 @@
 // program is RK570_BINARY unless `binary` is set. Waits poll every 20 ms up to
 // their timeout and return false when it runs out; nothing waits unbounded.
 // Link the test with rk570_ui (for the code page 437 table).
+//
+// Colours: tmux reports what the terminal holds. A cell the program cleared
+// (erase to end of line, erase characters) keeps only its background there,
+// so look at the background of blank cells, and at cells beside a box or a
+// text rather than at the blank end of a row (those read as -1).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,9 +213,10 @@ class TmuxSession {
   std::string Row(int row) const { return Screen().at(static_cast<std::size_t>(row - 1)); }
   std::string Dump() const {
     std::string all = "\n";
-    int r = 1;
+    int r = 0;
     for (const auto& row : Screen()) {
-      all += (r < 10 ? " " : "") + std::to_string(r++) + "|" + ui::Cp437ToUtf8(row) + "|\n";
+      ++r;
+      all += (r < 10 ? " " : "") + std::to_string(r) + "|" + ui::Cp437ToUtf8(row) + "|\n";
     }
     return all;
   }
