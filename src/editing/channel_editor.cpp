@@ -1,0 +1,476 @@
+#include "editing/channel_editor.h"
+
+#include <string>
+
+#include "data/frequency_text.h"
+#include "data/number_text.h"
+#include "data/tone_tables.h"
+#include "editing/channel_dialogs.h"
+#include "editing/tone_selection.h"
+#include "ui/dialog_helpers.h"
+
+namespace rk570::editing {
+
+namespace {
+
+using ui::i16;
+
+constexpr i16 ButtonCount = 8;
+constexpr i16 NoButtonHighlighted = ButtonCount + 1;
+
+// Buttons.
+constexpr i16 OkButton = 1;
+constexpr i16 CancelButton = 2;
+constexpr i16 HelpButton = 3;
+constexpr i16 ClearButton = 4;
+constexpr i16 GotoButton = 5;
+constexpr i16 PreviousButton = 6;
+constexpr i16 NextButton = 7;
+constexpr i16 CopyButton = 8;
+
+// Rows: field f sits on interior row f + 2.
+constexpr i16 RxFrequencyField = 1;
+constexpr i16 RxToneField = 2;
+constexpr i16 TxFrequencyField = 3;
+constexpr i16 TxToneField = 4;
+
+constexpr i16 ChannelEditorScreen = 2;  // the label set of DrawFieldLabel
+constexpr i16 ToneValueKind = 12;
+constexpr i16 NormalColours = 1;
+constexpr i16 ReversedColours = 2;
+constexpr i16 ValueColumn = 33;
+constexpr i16 FieldColumn = 34;
+constexpr i16 ToneWidth = 5;
+constexpr i16 FrequencyLength = 8;
+constexpr i16 ToneFieldLength = 3;
+constexpr i16 ChannelEditorHelp = 2;
+
+constexpr i16 RowOf(i16 field) { return static_cast<i16>(field + 2); }
+constexpr bool IsFrequencyRow(i16 field) {
+  return field == RxFrequencyField || field == TxFrequencyField;
+}
+constexpr bool IsToneRow(i16 field) { return field == RxToneField || field == TxToneField; }
+
+struct ButtonPlace {
+  const char* caption;
+  i16 row;
+  i16 column;
+};
+constexpr ButtonPlace Buttons[ButtonCount] = {
+    {"OK", 9, 5},
+    {"Cancel", 9, 15},
+    {"Help", 9, 29},
+    {"Clear", 9, 41},
+    {"Home: Goto Ch.", 9, 54},
+    {"Page Up: Previous Ch.", 10, 5},
+    {"Page Down: Next Ch.", 10, 33},
+    {"End: Copy", 10, 59},
+};
+
+class ChannelEditor {
+ public:
+  explicit ChannelEditor(Session& session)
+      : session_(session), ui_(session.ui), state_(session.state) {}
+
+  void Run() {
+    OpenWindow();
+    s_.PendingShortcutButton = 0;
+    s_.LeaveEditor = false;
+    RedisplayChannel();
+    ShowFocus();
+    while (!s_.LeaveEditor) {
+      WaitForEvent();
+      HandleEvent(ui_.QueryDialogEvent(0));
+    }
+    ui_.CloseTextWindow(window_);
+  }
+
+ private:
+  data::ChannelEntry& Channel(i16 number) { return state_.Data.Channel(number); }
+
+  void OpenWindow() {
+    // A channel number from elsewhere that is out of range opens channel 1.
+    if (state_.CurrentChannel < 1 || state_.CurrentChannel > data::ChannelCount) {
+      state_.CurrentChannel = 1;
+    }
+    window_ = ui_.NextFreeWindow();
+    ui_.OpenTextWindow(window_, 5, 3, 14, 76, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+    ui_.MoveWindowCursor(0, 31);
+    ui_.PrintInWindow(1, "CHANNEL DATA");
+    ui_.MoveWindowCursor(1, 3);
+    ui_.PrintInWindow(1, "CHANNEL");
+    const char* labels[] = {"RX Frequency                :", "RX Tone            [+/-]    :",
+                            "TX Frequency                :", "TX Tone            [+/-]    :"};
+    for (i16 field = RxFrequencyField; field <= TxToneField; ++field) {
+      ui_.MoveWindowCursor(RowOf(field), 3);
+      ui_.PrintInWindow(1, labels[field - 1]);
+    }
+    ui_.DrawWindowRule(8);
+    for (i16 id = 1; id <= ButtonCount; ++id) {
+      const ButtonPlace& place = Buttons[id - 1];
+      ui_.AddButton(id, id == OkButton ? ui::button::Highlighted : ui::button::Normal,
+                    place.caption, place.row, place.column, 0, 0, 1);
+    }
+  }
+
+  // --- The channel on screen ---
+
+  void RedisplayChannel() {
+    for (i16 field = RxFrequencyField; field <= TxToneField; ++field) {
+      ui_.MoveWindowCursor(RowOf(field), ValueColumn);
+      ui_.PrintInWindow(1, std::string(20, ' '));
+      ui_.RemoveEditField(field);
+    }
+    const data::ChannelEntry& channel = Channel(state_.CurrentChannel);
+    const std::string rxText = data::FormatFrequency(channel.RxFrequency);
+    s_.RxTonePosition = channel.RxToneIndex;
+    s_.LoadedTxFrequency = channel.TxFrequency;
+    const std::string txText = data::FormatFrequency(channel.TxFrequency);
+    s_.TxTonePosition = channel.TxToneIndex;
+
+    AddFrequencyField(RxFrequencyField, rxText);
+    ui_.AddEditField(RxToneField, " ", RowOf(RxToneField), FieldColumn, 0, 0, ToneFieldLength,
+                     ToneFieldLength);
+    AddFrequencyField(TxFrequencyField, txText);
+    ui_.AddEditField(TxToneField, " ", RowOf(TxToneField), FieldColumn, 0, 0, ToneFieldLength,
+                     ToneFieldLength);
+
+    // Three blanks after the number so that "CHANNEL 9" erases the 6 of "CHANNEL 16".
+    ui_.MoveWindowCursor(1, 10);
+    ui_.PrintInWindow(1, data::NumberText(state_.CurrentChannel) + "   ");
+    DrawTone(RxToneField, NormalColours);
+    DrawTone(TxToneField, NormalColours);
+    s_.FocusButton = 0;
+    s_.FocusField = RxFrequencyField;
+  }
+
+  void AddFrequencyField(i16 field, const std::string& text) {
+    ui_.AddEditField(field, text, RowOf(field), FieldColumn, 0, 0, FrequencyLength,
+                     FrequencyLength);
+  }
+
+  i16& TonePosition(i16 field) {
+    return field == RxToneField ? s_.RxTonePosition : s_.TxTonePosition;
+  }
+
+  void DrawTone(i16 field, i16 colours) {
+    DrawValueField(ui_, colours, ToneValueKind, RowOf(field), ValueColumn, ToneWidth,
+                   TonePosition(field), 0.0);
+  }
+
+  std::string FieldText(i16 field) const { return ui_.EditFieldText(field); }
+
+  // --- Focus ---
+
+  void DrawFocus(i16 colours) {
+    const i16 field = s_.FocusField;
+    DrawFieldLabel(ui_, colours, ChannelEditorScreen, field);
+    if (IsFrequencyRow(field)) {
+      ui_.MoveWindowCursor(RowOf(field), FieldColumn);
+      UseHighlightColours(ui_, colours);
+      ui_.PrintInWindow(-1, FieldText(field));
+      UseHighlightColours(ui_, NormalColours);
+    } else if (IsToneRow(field)) {
+      DrawTone(field, colours);
+    }
+  }
+  void ShowFocus() { DrawFocus(ReversedColours); }
+  void HideFocus() { DrawFocus(NormalColours); }
+
+  bool ButtonHasFocus() const { return s_.FocusButton != 0; }
+
+  // --- Events ---
+
+  void WaitForEvent() {
+    if (ButtonHasFocus()) {
+      ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::None, 0);
+    } else if (IsFrequencyRow(s_.FocusField)) {
+      ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::FixedPoint, 4);
+    } else {
+      ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::Selector, 0);
+    }
+  }
+
+  void HandleEvent(i16 event) {
+    switch (event) {
+      case ui::event::FieldClicked:
+        if (!ButtonHasFocus()) HideFocus();
+        s_.FocusField = ui_.QueryDialogEvent(2);
+        s_.FocusButton = 0;
+        ShowFocus();
+        break;
+      case ui::event::Escape:
+        s_.LeaveEditor = true;
+        break;
+      case ui::event::Enter: {
+        s_.EditChannel = state_.CurrentChannel;
+        const i16 b = ui::TakeHighlightedButton(ui_, ButtonCount);
+        RunButtonAction(b);
+        break;
+      }
+      case ui::event::ButtonClicked: {
+        s_.EditChannel = state_.CurrentChannel;
+        ui::TakeHighlightedButton(ui_, ButtonCount);
+        const i16 b = ui_.QueryDialogEvent(1);
+        s_.FocusButton = b;
+        RunButtonAction(b);
+        break;
+      }
+      case ui::event::Tab:
+        Tab();
+        break;
+      case ui::event::ShiftTab:
+        ui::FocusPrevious(ui_, s_.FocusField, s_.FocusButton, ButtonCount);
+        if (!ButtonHasFocus()) ShowFocus();
+        break;
+      case ui::event::Up:
+        if (ButtonHasFocus()) break;
+        HideFocus();
+        AutoFillTransmit();
+        s_.FocusField = s_.FocusField <= RxFrequencyField ? TxToneField
+                                                          : static_cast<i16>(s_.FocusField - 1);
+        ShowFocus();
+        break;
+      case ui::event::Down:
+        if (ButtonHasFocus()) break;
+        HideFocus();
+        AutoFillTransmit();
+        s_.FocusField = s_.FocusField >= TxToneField || s_.FocusField < RxFrequencyField
+                            ? RxFrequencyField
+                            : static_cast<i16>(s_.FocusField + 1);
+        ShowFocus();
+        break;
+      case ui::event::Home:
+        ShortcutKey(GotoButton);
+        break;
+      case ui::event::End:
+        ShortcutKey(CopyButton);
+        break;
+      case ui::event::PageUp:
+        ShortcutKey(PreviousButton);
+        break;
+      case ui::event::PageDown:
+        ShortcutKey(NextButton);
+        break;
+      case ui::event::Plus:
+        StepTone(data::StepKey::Plus);
+        break;
+      case ui::event::Minus:
+        StepTone(data::StepKey::Minus);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Tab() {
+    const bool rowHadFocus = !ButtonHasFocus();
+    if (rowHadFocus && ValidateField(s_.FocusField)) return;
+    HideFocus();
+    ui::TakeHighlightedButton(ui_, ButtonCount);
+    // After a shortcut key, Tab continues the ring from that key's button.
+    const i16 pending = s_.PendingShortcutButton;
+    if (pending != 0) s_.FocusButton = rowHadFocus ? static_cast<i16>(pending - 1) : pending;
+    ui::FocusNext(ui_, s_.FocusField, s_.FocusButton, ButtonCount);
+    if (pending != 0) {
+      s_.PendingShortcutButton = 0;
+      s_.FocusField = 0;
+    }
+    if (!ButtonHasFocus()) ShowFocus();
+  }
+
+  void ShortcutKey(i16 b) {
+    s_.EditChannel = state_.CurrentChannel;
+    ui::TakeHighlightedButton(ui_, ButtonCount);
+    s_.PendingShortcutButton = b;
+    RunButtonAction(b);
+  }
+
+  void StepTone(data::StepKey key) {
+    if (ButtonHasFocus() || !IsToneRow(s_.FocusField)) return;
+    i16& position = TonePosition(s_.FocusField);
+    position = data::StepWithWrap(key, position, 38, 0, 1);
+    DrawTone(s_.FocusField, ReversedColours);
+  }
+
+  // --- Button actions ---
+
+  void RunButtonAction(i16 b) {
+    if (b < OkButton || b > ButtonCount) return;  // none was highlighted
+    // The button used last stays the highlighted one.
+    if (b != CancelButton) ui_.ChangeButtonState(b, ui::button::Highlighted);
+    switch (b) {
+      case OkButton:
+        if (ValidateAllFields()) {
+          CommitChannel();
+          s_.LeaveEditor = true;
+        }
+        break;
+      case CancelButton:
+        s_.LeaveEditor = true;
+        break;
+      case HelpButton:
+        state_.HelpTopic = ChannelEditorHelp;
+        ShowHelp(session_);
+        break;
+      case ClearButton:
+        HideFocus();
+        if (ConfirmAndClearChannel(session_) == 1) RedisplayChannel();
+        s_.FocusButton = 0;
+        s_.FocusField = RxFrequencyField;
+        ShowFocus();
+        break;
+      case GotoButton:
+        s_.FocusButton = 0;
+        if (ValidateAllFields() && GoToChannelDialog(session_) == 1) {
+          CommitChannel();
+          RedisplayChannel();
+        }
+        ShowFocus();
+        break;
+      case PreviousButton:
+      case NextButton:
+        s_.FocusButton = 0;
+        if (ValidateAllFields()) {
+          state_.CurrentChannel = b == PreviousButton ? PreviousChannel() : NextChannel();
+          CommitChannel();
+          RedisplayChannel();
+        }
+        ShowFocus();
+        break;
+      case CopyButton:
+        s_.FocusButton = 0;
+        HideFocus();
+        if (CopyChannelDialog(session_, ValuesOnScreen(), s_.FocusField) == 1) {
+          RedisplayChannel();
+        }
+        ShowFocus();
+        break;
+      default:
+        break;
+    }
+  }
+
+  i16 PreviousChannel() const {
+    return state_.CurrentChannel <= 1 ? data::ChannelCount
+                                      : static_cast<i16>(state_.CurrentChannel - 1);
+  }
+  i16 NextChannel() const {
+    return state_.CurrentChannel >= data::ChannelCount
+               ? i16{1}
+               : static_cast<i16>(state_.CurrentChannel + 1);
+  }
+
+  ChannelInHand ValuesOnScreen() const {
+    ChannelInHand inHand;
+    inHand.RxToneKind = data::ToneKindForIndex(s_.RxTonePosition);
+    inHand.TxToneKind = data::ToneKindForIndex(s_.TxTonePosition);
+    inHand.RxFrequencyText = FieldText(RxFrequencyField);
+    inHand.TxFrequencyText = FieldText(TxFrequencyField);
+    inHand.RxToneIndex = s_.RxTonePosition;
+    inHand.TxToneIndex = s_.TxTonePosition;
+    inHand.HighPower = 0;
+    return inHand;
+  }
+
+  // --- Validation and commit ---
+
+  // True when the row's value was refused (its box has been shown).
+  bool ValidateField(i16 field) {
+    switch (field) {
+      case RxFrequencyField: return RefuseOutOfBand(RxFrequencyField, "RX", 8, 11);
+      case RxToneField: return RefuseToneWithoutFrequency(RxFrequencyField, "RX", 9, 13);
+      case TxFrequencyField: return RefuseOutOfBand(TxFrequencyField, "TX", 10, 13);
+      case TxToneField: return RefuseToneWithoutFrequency(TxFrequencyField, "TX", 11, 15);
+      default: return false;
+    }
+  }
+
+  bool RefuseOutOfBand(i16 field, const std::string& side, i16 top, i16 bottom) {
+    if (data::FrequencyTextOutOfBand(FieldText(field), state_.Data.Band) != 1) return false;
+    const std::string range = data::LimitsOfBand(state_.Data.Band).RangeText;
+    ui_.ShowAlertBox(4, side + " frequency is out of range " + range + " MHz", top, 31, bottom,
+                     77, "OK", "", "");
+    return true;
+  }
+
+  // A tone row is refused while its side has no frequency.
+  bool RefuseToneWithoutFrequency(i16 frequencyField, const std::string& side, i16 top,
+                                  i16 bottom) {
+    const i16 position = TonePosition(static_cast<i16>(frequencyField + 1));
+    if (!(data::ParseFrequencyText(FieldText(frequencyField)) == 0.0 && position > 0)) {
+      return false;
+    }
+    ui_.ShowAlertBox(4, "You cannot select " + side + " tone|while " + side +
+                            " frequency equals zero|",
+                     top, 31, bottom, 68, "OK", "", "");
+    return true;
+  }
+
+  // True when nothing was refused. An empty receive frequency is not
+  // validated at all: the channel is then committed empty.
+  bool ValidateAllFields() {
+    HideFocus();
+    s_.EmptyCommit = false;
+    if (!(data::ParseFrequencyText(FieldText(RxFrequencyField)) > 0.0)) {
+      s_.EmptyCommit = true;
+      return true;
+    }
+    for (i16 field = RxFrequencyField; field <= TxToneField; ++field) {
+      if (ValidateField(field)) {
+        s_.FocusField = field;
+        ShowFocus();
+        return false;
+      }
+    }
+    s_.FocusField = RxFrequencyField;
+    return true;
+  }
+
+  // Writes the screen into EditChannel; the transmit power flag is never touched.
+  void CommitChannel() {
+    data::ChannelEntry& channel = Channel(s_.EditChannel);
+    if (s_.EmptyCommit) {
+      channel.RxFrequency = 0.0;
+      channel.TxFrequency = 0.0;
+      channel.RxToneIndex = 0;
+      channel.TxToneIndex = 0;
+      channel.RxToneKind = data::NoTone;
+      channel.TxToneKind = data::NoTone;
+      s_.EmptyCommit = false;
+      return;
+    }
+    channel.RxFrequency = data::ParseFrequencyText(FieldText(RxFrequencyField));
+    channel.RxToneIndex = s_.RxTonePosition;
+    channel.TxFrequency = data::ParseFrequencyText(FieldText(TxFrequencyField));
+    channel.TxToneIndex = s_.TxTonePosition;
+    channel.RxToneKind = data::ToneKindForIndex(s_.RxTonePosition);
+    channel.TxToneKind = data::ToneKindForIndex(s_.TxTonePosition);
+  }
+
+  // Leaving a receive row with Up or Down fills the transmit side when the
+  // channel came without it.
+  void AutoFillTransmit() {
+    if (s_.FocusField == RxFrequencyField && s_.LoadedTxFrequency < 1.0) {
+      const std::string text = FieldText(RxFrequencyField);
+      ui_.RemoveEditField(TxFrequencyField);
+      AddFrequencyField(TxFrequencyField, text);
+      s_.LoadedTxFrequency = data::ParseFrequencyText(text);
+    } else if (s_.FocusField == RxToneField && s_.TxTonePosition == 0) {
+      s_.TxTonePosition = s_.RxTonePosition;
+      DrawTone(TxToneField, NormalColours);
+    }
+  }
+
+  Session& session_;
+  ui::Toolkit& ui_;
+  data::ProgramState& state_;
+  i16 window_ = 0;
+  ChannelEditorState s_;
+};
+
+}  // namespace
+
+void RunChannelEditor(Session& session) { ChannelEditor(session).Run(); }
+
+}  // namespace rk570::editing
