@@ -448,6 +448,12 @@ void PtyRadioServer::StartThread() {
   });
 }
 
+void PtyRadioServer::Tell(const std::string& command) {
+  if (stopWrite_ < 0) return;
+  const std::string line = command + "\n";
+  if (write(stopWrite_, line.data(), line.size()) < 0) Say("cannot pass on: " + command);
+}
+
 void PtyRadioServer::Stop() {
   if (stopWrite_ >= 0) {
     close(stopWrite_);

@@ -123,6 +123,8 @@ class PtyRadioServer {
   void Run(int control);
   // Runs in a thread of its own until Stop (or destruction).
   void StartThread();
+  // A command line for the thread started above.
+  void Tell(const std::string& command);
   void Stop();
 
   // Only while not running.
