@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 
 #include "data/programming_data.h"
@@ -43,8 +44,13 @@ std::string NameAsPrinted(const std::optional<std::string>& name) {
 
 int RunReportCommand(const std::string& file, const std::optional<std::string>& name,
                      std::ostream& out, std::ostream& err) {
+  // The file layer takes a name inside a folder (and finds it without regard
+  // to letter case, as the Load command does).
+  const std::filesystem::path path(file);
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
   std::string text;
-  const pc::FileResult read = pc::DirectoryFileSystem(".").Read(file, text);
+  const pc::FileResult read =
+      pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
   if (!read.ok()) {
     err << "rk570: cannot read " << file << ": " << std::strerror(read.error) << "\n";
     return 1;
