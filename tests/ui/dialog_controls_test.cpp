@@ -14,6 +14,7 @@ class DialogTest : public UiTest {
   void Script(const std::vector<Key>& script) {
     for (Key k : script) term.Key(k);
   }
+  using UiTest::Script;
 };
 
 TEST_F(DialogTest, ButtonsAreDrawnInTheirStates) {
