@@ -32,8 +32,8 @@ bool IsCancel(std::string_view caption) {
 
 }  // namespace
 
-// Buttons sit on the last interior row, each centred in an equal share of
-// the interior's width.
+// Buttons sit on the last interior row, spread by SpreadButtons. The box
+// reads the input itself, so the caller's last dialog event stays readable.
 i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i16 bottom,
                           i16 right, std::string_view caption1, std::string_view caption2,
                           std::string_view caption3) {
@@ -52,21 +52,11 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i1
   const int width = right - left + 1;
   const int count = static_cast<int>(captions.size());
   if (height < static_cast<int>(lines.size()) + 2) return 0;
-  std::vector<int> columns;
-  for (int k = 0; k < count; ++k) {
-    const int slotStart = k * width / count + 1;
-    const int slotEnd = (k + 1) * width / count;
-    const int buttonWidth = static_cast<int>(captions[static_cast<std::size_t>(k)].size()) + 4;
-    if (buttonWidth > slotEnd - slotStart + 1) return 0;
-    columns.push_back(slotStart + (slotEnd - slotStart + 1 - buttonWidth) / 2);
-  }
+  const std::vector<int> columns = SpreadButtons(width, captions);
+  if (columns.empty()) return 0;
   const i16 handle = NextFreeWindow();
   if (handle == 0 || windows_->ButtonCount() + count > ButtonCapacity) return 0;
 
-  // The caller's last event stays readable after the box.
-  const i16 savedEvent = windows_->lastEvent;
-  const i16 savedButton = windows_->lastButton;
-  const i16 savedField = windows_->lastField;
   OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
   for (std::size_t k = 0; k < lines.size(); ++k) {
     MoveWindowCursor(static_cast<i16>(k + 1), 1);
@@ -124,9 +114,6 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i1
     }
   }
   CloseTextWindow(handle);
-  windows_->lastEvent = savedEvent;
-  windows_->lastButton = savedButton;
-  windows_->lastField = savedField;
   return answer;
 }
 

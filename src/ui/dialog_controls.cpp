@@ -173,6 +173,19 @@ const EditField* FieldAt(const Window& window, int row, int column) {
   return nullptr;
 }
 
+std::vector<int> SpreadButtons(int width, const std::vector<std::string_view>& captions) {
+  std::vector<int> columns;
+  const int count = static_cast<int>(captions.size());
+  for (int k = 0; k < count; ++k) {
+    const int slotStart = k * width / count + 1;
+    const int slotWidth = (k + 1) * width / count - slotStart + 1;
+    const int buttonWidth = static_cast<int>(captions[static_cast<std::size_t>(k)].size()) + 4;
+    if (buttonWidth > slotWidth) return {};
+    columns.push_back(slotStart + (slotWidth - buttonWidth) / 2);
+  }
+  return columns;
+}
+
 void Toolkit::AddButton(i16 id, i16 state, std::string_view caption, i16 row, i16 col, i16, i16,
                         i16 kind) {
   Window* w = windows_->Active();

@@ -3,6 +3,7 @@
 // fields, the last dialog event). Only the toolkit's own sources include it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/toolkit.h"
@@ -97,5 +98,8 @@ std::uint8_t Reversed(std::uint8_t attribute);
 // The button or field of the window under a screen position, if any.
 const PushButton* ButtonAt(const Window& window, int row, int column);
 const EditField* FieldAt(const Window& window, int row, int column);
+// Interior columns of push buttons spread over a row `width` wide: each is
+// centred in an equal share of the row. Empty when one does not fit its share.
+std::vector<int> SpreadButtons(int width, const std::vector<std::string_view>& captions);
 
 }  // namespace rk570::ui

@@ -70,8 +70,6 @@ struct AnswerCase {
 
 TEST_F(AlertBox, Answers) {
   using namespace keys;
-  auto key = InputEvent::OfKey;
-  auto click = InputEvent::OfClick;
   // Box 8..11 x 13..67: with two buttons OK is at row 11 columns 23..28 and
   // Cancel at columns 49..58; with three, the slots are 18 wide.
   const AnswerCase cases[] = {
@@ -94,13 +92,7 @@ TEST_F(AlertBox, Answers) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     const Screen before = ui.screen();
-    for (const auto& input : k.input) {
-      if (input.type == InputEvent::Type::Click) {
-        term.Click(input.row, input.column);
-      } else {
-        term.Key(input.key);
-      }
-    }
+    Script(k.input);
     EXPECT_EQ(ui.ShowAlertBox(4, "Question ?|", 8, 13, 11, 67, k.captions[0], k.captions[1], k.captions[2]),
               k.answer);
     EXPECT_TRUE(term.ScriptEmpty());

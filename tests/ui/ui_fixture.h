@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/headless_terminal.h"
 #include "ui/toolkit.h"
@@ -27,12 +28,27 @@ class UiTest : public ::testing::Test {
     ui.OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
   }
 
+  // Puts keys and clicks on the script, in order.
+  void Script(const std::vector<InputEvent>& inputs) {
+    for (const auto& input : inputs) {
+      if (input.type == InputEvent::Type::Click) {
+        term.Click(input.row, input.column);
+      } else {
+        term.Key(input.key);
+      }
+    }
+  }
+
   std::string Row(int row, int first, int last) const { return ui.screen().Text(row, first, last); }
   std::uint8_t Attr(int row, int column) const { return ui.screen().At(row, column).Attribute; }
 
   HeadlessTerminal term;
   Toolkit ui{term};
 };
+
+// Script entries for tables of cases.
+inline InputEvent key(Key k) { return InputEvent::OfKey(k); }
+inline InputEvent click(int row, int column) { return InputEvent::OfClick(row, column); }
 
 constexpr std::uint8_t DialogText = MakeAttribute(Black, LightGrey);
 constexpr std::uint8_t DialogHighlight = MakeAttribute(White, LightGrey);
