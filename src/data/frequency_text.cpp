@@ -109,8 +109,8 @@ double ParseFrequencyText(std::string_view text) {
   }
   if (!seenDigit) return 0.0;
   double value = 0.0;
-  const auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end, value,
-                                            std::chars_format::fixed);
+  const auto [ptr, error] =
+      std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::fixed);
   (void)ptr;
   if (error == std::errc::result_out_of_range) {
     // Hundreds of digits: too large for a double, or too small to be told from 0.

@@ -5,12 +5,46 @@
 
 namespace rk570::files {
 
-void ReportDiskError(Session& session, const pc::FileResult& failure) {
+namespace {
+
+void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOperation operation) {
+  const char* what = "The file could not be written.|";
+  switch (operation) {
+    case DiskOperation::Write:
+      break;
+    case DiskOperation::Read:
+      what = "The file could not be read.|";
+      break;
+    case DiskOperation::List:
+      what = "The file names could not be read.|";
+      break;
+    case DiskOperation::Delete:
+      what = "The file could not be deleted.|";
+      break;
+  }
+  // The reason comes from the system; it is cut to fit the box.
+  std::string reason = failure.error != 0 ? std::strerror(failure.error) : "Unknown error";
+  if (reason.size() > 47) reason.resize(47);
+  session.ui.ShowAlertBox(4, std::string(what) + reason + "|", 6, 15, 10, 65, "Cancel", "", "");
+}
+
+}  // namespace
+
+void CloseStatusBox(Session& session) {
+  if (session.state.StatusBoxWindow == 0) return;
+  session.ui.CloseTextWindow(session.state.StatusBoxWindow);
+  session.state.StatusBoxWindow = 0;
+}
+
+void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation) {
   auto& ui = session.ui;
   switch (failure.kind) {
     case pc::FileErrorKind::None:
       return;
     case pc::FileErrorKind::NotFound:
+      if (operation == DiskOperation::Write || operation == DiskOperation::List) {
+        ShowOtherFailure(session, failure, operation);
+      }
       break;
     case pc::FileErrorKind::DiskFull:
       ui.ShowAlertBox(4, "Disk is full|", 6, 35, 9, 59, "Cancel", "", "");
@@ -21,19 +55,13 @@ void ReportDiskError(Session& session, const pc::FileResult& failure) {
     case pc::FileErrorKind::NotReady:
       ui.ShowAlertBox(4, "Disk is not ready|", 6, 35, 9, 55, "Cancel", "", "");
       break;
-    case pc::FileErrorKind::Other: {
-      // A failure of no known kind is still told, so it never looks like success.
-      const std::string reason = std::strerror(failure.error);
-      const std::string text = "File could not be written|" + reason.substr(0, 44) + "|";
-      ui.ShowAlertBox(4, text, 6, 15, 10, 65, "Cancel", "", "");
+    case pc::FileErrorKind::Other:
+      // Never silent, so that a failed operation never looks like success.
+      ShowOtherFailure(session, failure, operation);
       break;
-    }
   }
   session.state.DiskErrorFlag = 1;
-  if (session.state.StatusBoxWindow != 0) {
-    ui.CloseTextWindow(session.state.StatusBoxWindow);
-    session.state.StatusBoxWindow = 0;
-  }
+  CloseStatusBox(session);
 }
 
 }  // namespace rk570::files

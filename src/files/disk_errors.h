@@ -6,8 +6,18 @@
 
 namespace rk570::files {
 
+// What the failed operation was doing: it decides the wording of a failure of
+// no known kind, and whether a missing file is worth a word.
+enum class DiskOperation { Write, Read, List, Delete };
+
 // Shows the box for a failed file operation of the given kind, closes the
-// status box and sets DiskErrorFlag. A missing file shows nothing.
-void ReportDiskError(Session& session, const pc::FileResult& failure);
+// status box and sets DiskErrorFlag. A failure of no known kind is told with
+// its reason. A missing file shows nothing when reading or deleting (it is an
+// answer there), but a write or a listing that finds no directory is told.
+void ReportDiskError(Session& session, const pc::FileResult& failure,
+                     DiskOperation operation = DiskOperation::Write);
+
+// Closes the status box when one is open and forgets its handle.
+void CloseStatusBox(Session& session);
 
 }  // namespace rk570::files

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdlib>
 
 namespace rk570::pc {
 
@@ -38,17 +40,46 @@ FileResult FileResult::FromErrno(int error) { return {ClassifyErrno(error), erro
 
 namespace {
 
+FileResult LastError() { return FileResult::FromErrno(errno); }
+
+// Names are single entries of the directory; anything else is refused.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
 FileResult WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return FileResult::FromErrno(errno);
+      return LastError();
     }
     done += static_cast<std::size_t>(n);
   }
   return {};
+}
+
+// The directory part of a path ("." when there is none).
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Writes into a temporary file beside the target and renames it over the
@@ -58,6 +89,8 @@ class AtomicFileWriter : public FileWriter {
   AtomicFileWriter(int fd, std::string temporary, std::string target)
       : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
   ~AtomicFileWriter() override { Abandon(); }
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   FileResult Write(const std::string& text) override {
     if (fd_ < 0) return FileResult::FromErrno(EBADF);
@@ -66,18 +99,29 @@ class AtomicFileWriter : public FileWriter {
 
   FileResult Commit() override {
     if (fd_ < 0) return FileResult::FromErrno(EBADF);
-    if (::fsync(fd_) != 0) return FileResult::FromErrno(errno);
+    // A full disk often shows only when the data is flushed.
+    if (::fsync(fd_) != 0) {
+      const FileResult failure = LastError();
+      Abandon();
+      return failure;
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
-      const int error = errno;
+      const FileResult failure = LastError();
       ::unlink(temporary_.c_str());
-      return FileResult::FromErrno(error);
+      return failure;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      const int error = errno;
+      const FileResult failure = LastError();
       ::unlink(temporary_.c_str());
-      return FileResult::FromErrno(error);
+      return failure;
+    }
+    // Makes the rename itself durable; the file is in place either way.
+    const int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
     }
     return {};
   }
@@ -102,10 +146,28 @@ std::string DirectoryFileSystem::PathOf(const std::string& name) const {
   return directory_ + "/" + name;
 }
 
+std::string DirectoryFileSystem::NameOnDisk(const std::string& name) const {
+  struct stat info {};
+  if (::lstat(PathOf(name).c_str(), &info) == 0 || errno != ENOENT) return name;
+  DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
+  if (dir == nullptr) return name;
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    // Several names that differ only in case: the first in byte order, so
+    // the choice does not depend on the directory's order.
+    if (SameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
+      found = candidate;
+    }
+  }
+  ::closedir(dir);
+  return found.empty() ? name : found;
+}
+
 FileResult DirectoryFileSystem::List(std::vector<std::string>& names) {
   names.clear();
   DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
-  if (dir == nullptr) return FileResult::FromErrno(errno);
+  if (dir == nullptr) return LastError();
   errno = 0;
   while (dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
@@ -121,16 +183,26 @@ FileResult DirectoryFileSystem::List(std::vector<std::string>& names) {
 
 FileResult DirectoryFileSystem::Read(const std::string& name, std::string& contents) {
   contents.clear();
-  const int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileResult::FromErrno(errno);
+  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+  // O_NONBLOCK: a FIFO under a data file's name must not hang the program.
+  const int fd = ::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LastError();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return FileResult::FromErrno(error);
+  }
   char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (contents.size() < MaxReadBytes) {
+    const std::size_t wanted = std::min(sizeof buffer, MaxReadBytes - contents.size());
+    const ssize_t n = ::read(fd, buffer, wanted);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
+      const FileResult failure = LastError();
       ::close(fd);
-      return FileResult::FromErrno(error);
+      contents.clear();
+      return failure;
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
@@ -140,28 +212,50 @@ FileResult DirectoryFileSystem::Read(const std::string& name, std::string& conte
 }
 
 FileResult DirectoryFileSystem::Probe(const std::string& name) {
-  const int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileResult::FromErrno(errno);
+  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+  const int fd = ::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LastError();
   ::close(fd);
   return {};
 }
 
 FileResult DirectoryFileSystem::Remove(const std::string& name) {
-  if (::unlink(PathOf(name).c_str()) != 0) return FileResult::FromErrno(errno);
+  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+  if (::unlink(PathOf(NameOnDisk(name)).c_str()) != 0) return LastError();
   return {};
 }
 
 FileResult DirectoryFileSystem::BeginWrite(const std::string& name,
                                            std::unique_ptr<FileWriter>& writer) {
   writer.reset();
-  std::string temporary = PathOf("." + name + ".XXXXXX");
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return FileResult::FromErrno(errno);
-  // mkstemp creates 0600; a data file gets the usual mode for new files.
+  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+  std::string target = PathOf(NameOnDisk(name));
+
+  // A link is followed, so the file it points to is the one replaced.
+  struct stat link {};
+  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(target.c_str(), resolved) != nullptr) target = resolved;
+  }
+
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-  writer = std::make_unique<AtomicFileWriter>(fd, temporary, PathOf(name));
+  mode_t mode = static_cast<mode_t>(0666 & ~mask);
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return FileResult::FromErrno(EISDIR);
+    if (!S_ISREG(existing.st_mode)) return FileResult::FromErrno(EINVAL);
+    // A file that could not be opened for writing is not replaced either.
+    if (::access(target.c_str(), W_OK) != 0) return LastError();
+    mode = existing.st_mode & 07777;
+  }
+
+  std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return LastError();
+  // mkstemp creates 0600; the file keeps the mode of the one it replaces.
+  ::fchmod(fd, mode);
+  writer = std::make_unique<AtomicFileWriter>(fd, temporary, target);
   return {};
 }
 

@@ -4,6 +4,7 @@
 // use a real temporary directory, or wrap it to inject failures that a real
 // disk cannot be made to give.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,23 +20,33 @@ struct FileResult {
   static FileResult FromErrno(int error);
 };
 
+// ENOENT not found; ENOSPC, EDQUOT, EFBIG disk full; EROFS, EACCES, EPERM
+// write-protected; EIO, ENXIO, ENODEV, ENOMEDIUM not ready; the rest other.
 FileErrorKind ClassifyErrno(int error);
 
 // A file being written. Nothing is visible under its name until Commit; a
-// writer destroyed without Commit leaves the earlier file as it was.
+// writer destroyed or abandoned without Commit leaves the earlier file as it
+// was (and no file when there was none), with no temporary file left behind.
 class FileWriter {
  public:
   virtual ~FileWriter() = default;
   virtual FileResult Write(const std::string& text) = 0;
+  // Flushes to disk and puts the file in place of the earlier one. On failure
+  // the earlier file stays as it was and the temporary file is gone.
   virtual FileResult Commit() = 0;
   virtual void Abandon() = 0;
 };
+
+// The program's files are small; a larger file is read only this far so that
+// a stray huge file cannot exhaust memory.
+constexpr std::size_t MaxReadBytes = 1 << 20;
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // The names of the directory's entries that are regular files.
   virtual FileResult List(std::vector<std::string>& names) = 0;
+  // The file's bytes (at most MaxReadBytes of them).
   virtual FileResult Read(const std::string& name, std::string& contents) = 0;
   // Opens the file for reading and closes it again: does it exist?
   virtual FileResult Probe(const std::string& name) = 0;
@@ -43,7 +54,14 @@ class FileSystem {
   virtual FileResult BeginWrite(const std::string& name, std::unique_ptr<FileWriter>& writer) = 0;
 };
 
-// Files in one directory ("." for the current one).
+// Files in one directory ("." for the current one). A name that does not
+// exist as given stands for an entry whose name differs only in letter case
+// (the program's names are DOS names: TEST.DAT is test.dat), so reading,
+// probing, deleting and replacing reach the file the user sees in the list.
+// Writing goes to a temporary file beside the target, flushed and renamed
+// over it on Commit; a target that is a symbolic link is replaced where the
+// link points, and a target that cannot be written is refused as a real open
+// for writing would refuse it.
 class DirectoryFileSystem : public FileSystem {
  public:
   explicit DirectoryFileSystem(std::string directory) : directory_(std::move(directory)) {}
@@ -56,6 +74,9 @@ class DirectoryFileSystem : public FileSystem {
   std::string PathOf(const std::string& name) const;
 
  private:
+  // The name as it is on disk (see above); the name itself when nothing matches.
+  std::string NameOnDisk(const std::string& name) const;
+
   std::string directory_;
 };
 

@@ -24,6 +24,12 @@ class Printer {
   virtual bool Write(std::string_view text) = 0;
   // The status byte; a fault when TimeOut, IoError or OutOfPaper is set.
   virtual std::uint8_t Status() = 0;
+  // The bytes that end a report line: CR LF for a printer device (a printer
+  // needs the carriage return), LF for a file or a command's input.
+  virtual std::string_view LineEnd() const { return "\n"; }
+  // Ends the job (a command's input is closed and the command waited for);
+  // false when the job did not complete. Status() then tells the fault.
+  virtual bool Finish() { return true; }
 };
 
 class PrinterConnector {

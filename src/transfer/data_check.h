@@ -2,12 +2,36 @@
 // The check before programming: a programmed channel is required, and the
 // common reference frequency is searched over 50, 25, 12.5, 10 and 5 kHz.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "data/programming_data.h"
 #include "session.h"
 
 namespace rk570::transfer {
+
+// kHz, in the order they are tried.
+constexpr std::array<double, 5> ReferenceCandidates = {50.0, 25.0, 12.5, 10.0, 5.0};
+constexpr int FrequencyPositions = 2 * data::ChannelCount;  // rx of c at 2c-1, tx at 2c
+
+constexpr std::string_view NoChannelMessage = "At least one channel must be programmed|";
+constexpr std::string_view NoReferenceMessage =
+    "INVALID frequency|Common Reference Frequency could not be found|";
+
+// True when f (MHz) is an exact multiple of the candidate c (kHz), tested as
+// the radio tool always has: the quotient held in single precision, no
+// tolerance.
+bool FrequencyFitsCandidate(double frequency, double candidate);
+
+struct CandidateTest {
+  std::int16_t fitCount = 0;     // positions 1 to 32 that fit
+  std::int16_t firstMisfit = 0;  // lowest position that does not fit; 0 when all fit
+  bool allFit() const { return firstMisfit == 0; }
+};
+// Candidate k (1 to 5) against the 32 frequency positions; an empty channel
+// (receive not above 100.0 MHz) fits on both of its positions.
+CandidateTest TestReferenceCandidate(const data::ProgrammingData& data, int k);
 
 struct ReferenceSearch {
   std::int16_t result = 0;          // 0 passed, 1 no channel programmed, 2 no reference
@@ -17,6 +41,9 @@ struct ReferenceSearch {
 
 // The pure part: no screen.
 ReferenceSearch SearchReferenceFrequency(const data::ProgrammingData& data);
+
+// The box text of a failed search (result 1 or 2), lines separated by "|".
+std::string_view CheckMessage(std::int16_t result);
 
 // With its status box and its two alert boxes; sets ReferenceFrequency and,
 // on failure, CurrentChannel. Returns the result code.

@@ -35,7 +35,7 @@ TEST(ToneTables, CtcssToneText) {
   const struct {
     std::int16_t position;
     const char* text;
-  } cases[] = {{0, " OFF "},   {1, " 67.0 "},   {5, " 79.7 "},   {11, " 97.4 "},
+  } cases[] = {{0, " OFF "},    {1, " 67.0 "},   {5, " 79.7 "},   {11, " 97.4 "},
                {12, " 100.0 "}, {32, " 203.5 "}, {38, " 250.3 "}, {39, ""},
                {50, ""},        {-1, ""},        {32767, ""},     {-32768, ""}};
   for (const auto& c : cases) EXPECT_EQ(CtcssToneText(c.position), c.text) << c.position;
@@ -46,8 +46,8 @@ TEST(ToneTables, StepWithWrap) {
     StepKey key;
     std::int16_t value;
     std::int16_t expected;
-  } cases[] = {{StepKey::Plus, 0, 1},   {StepKey::Plus, 37, 38},  {StepKey::Plus, 38, 0},
-               {StepKey::Plus, 50, 0},  {StepKey::Minus, 0, 38},  {StepKey::Minus, 1, 0},
+  } cases[] = {{StepKey::Plus, 0, 1},    {StepKey::Plus, 37, 38}, {StepKey::Plus, 38, 0},
+               {StepKey::Plus, 50, 0},   {StepKey::Minus, 0, 38}, {StepKey::Minus, 1, 0},
                {StepKey::Minus, 38, 37}, {StepKey::Minus, -5, 38}};
   for (const auto& c : cases) {
     EXPECT_EQ(StepWithWrap(c.key, c.value, 38, 0, 1), c.expected) << c.value;

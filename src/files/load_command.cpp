@@ -1,0 +1,162 @@
+// File/Load and File/Delete, and the list of data files they offer.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/commands.h"
+#include "files/data_file_format.h"
+#include "files/disk_errors.h"
+#include "files/load_command.h"
+#include "ui/dialog_helpers.h"
+
+namespace rk570::files {
+
+namespace {
+
+using ui::i16;
+
+constexpr std::string_view NoFile = "NO FILE";
+constexpr std::string_view DataExtension = ".DAT";
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Name order as a DOS user sees it: letter case aside, then byte order so
+// that names differing only in case keep a fixed order.
+bool NameOrder(const std::string& a, const std::string& b) {
+  const bool less = std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
+  const bool greater = std::lexicographical_compare(
+      b.begin(), b.end(), a.begin(), a.end(),
+      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
+  if (less != greater) return less;
+  return a < b;
+}
+
+void ShowNoDataFile(Session& session) {
+  session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
+}
+
+// Reads FileName into the programming data; nothing changes unless the whole
+// file was read and it is a data file.
+void ReadChosenFile(Session& session) {
+  auto& state = session.state;
+  std::string text;
+  const pc::FileResult result = session.files.Read(state.FileName, text);
+  if (!result.ok()) {
+    // A file that vanished or failed in no known way shows nothing.
+    if (result.kind == pc::FileErrorKind::WriteProtected ||
+        result.kind == pc::FileErrorKind::NotReady) {
+      ReportDiskError(session, result, DiskOperation::Read);
+    }
+    CloseStatusBox(session);
+    return;
+  }
+  // The reader starts from the data in hand, so a field that a short file
+  // does not hold keeps its value (channels are cleared by the reader).
+  data::ProgrammingData incoming = state.Data;
+  if (ReadDataFileText(text, incoming) != DataFileReadResult::Loaded) {
+    CloseStatusBox(session);
+    session.ui.ShowAlertBox(4, "This is not data file of RK570 radio", 6, 15, 9, 65, "Cancel",
+                            "", "");
+    return;
+  }
+  state.Data = incoming;
+  state.CurrentChannel = 1;
+  CloseStatusBox(session);
+}
+
+}  // namespace
+
+bool IsDataFileName(std::string_view name) {
+  if (name.size() <= DataExtension.size() || name.front() == '.') return false;
+  const std::string_view extension = name.substr(name.size() - DataExtension.size());
+  return std::equal(extension.begin(), extension.end(), DataExtension.begin(),
+                    [](char x, char y) { return AsciiUpper(x) == y; });
+}
+
+pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<std::string> entries;
+  const pc::FileResult result = session.files.List(entries);
+  if (!result.ok()) return result;
+  for (auto& entry : entries) {
+    if (IsDataFileName(entry)) names.push_back(std::move(entry));
+  }
+  std::sort(names.begin(), names.end(), NameOrder);
+  if (names.size() > static_cast<std::size_t>(MaxListedFiles)) {
+    names.resize(static_cast<std::size_t>(MaxListedFiles));
+  }
+  return {};
+}
+
+i16 CountDataFiles(Session& session) {
+  std::vector<std::string> names;
+  const pc::FileResult result = ListDataFiles(session, names);
+  session.state.FileName = "";
+  if (!result.ok()) {
+    ReportDiskError(session, result, DiskOperation::List);
+    return 0;
+  }
+  return static_cast<i16>(names.size());
+}
+
+void ChooseDataFile(Session& session) {
+  auto& state = session.state;
+  std::vector<std::string> names;
+  const pc::FileResult result = ListDataFiles(session, names);
+  if (!result.ok()) {
+    ReportDiskError(session, result, DiskOperation::List);
+    state.FileName = "";
+    return;
+  }
+  if (names.empty()) {
+    state.FileName = std::string(NoFile);
+    return;
+  }
+  CloseStatusBox(session);
+  const i16 count = static_cast<i16>(names.size());
+  const i16 chosen = session.ui.PickFromList(names, count, 14);
+  state.FileName = (chosen >= 1 && chosen <= count) ? names[static_cast<std::size_t>(chosen - 1)]
+                                                    : "";
+}
+
+void LoadDataFile(Session& session) {
+  auto& state = session.state;
+  state.DiskErrorFlag = 0;
+  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
+  ChooseDataFile(session);
+  CloseStatusBox(session);
+  if (state.FileName == NoFile) {
+    ShowNoDataFile(session);
+    return;
+  }
+  if (state.FileName.empty()) return;
+
+  state.DiskErrorFlag = 0;
+  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
+  ReadChosenFile(session);
+}
+
+void DeleteDataFile(Session& session) {
+  auto& state = session.state;
+  state.DiskErrorFlag = 0;
+  state.StatusBoxWindow =
+      ui::ShowStatusBox(session.ui, "....Loading file names....", "Please Wait", "");
+  ChooseDataFile(session);
+  CloseStatusBox(session);
+  if (state.FileName == NoFile) {
+    ShowNoDataFile(session);
+    return;
+  }
+  if (state.FileName.empty()) return;
+
+  const i16 answer =
+      session.ui.ShowAlertBox(4, "Do you really want to delete " + state.FileName + " ?|", 6, 15,
+                              9, 65, "OK", "Cancel", "");
+  if (answer != 1) return;
+  const pc::FileResult removed = session.files.Remove(state.FileName);
+  if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);
+}
+
+}  // namespace rk570::files

@@ -1,0 +1,110 @@
+// The Print command: the printer check, the name to print at the top, and
+// the report with its status box and Escape.
+#include <memory>
+
+#include "files/commands.h"
+#include "files/print_report.h"
+#include "pc/printer.h"
+#include "ui/dialog_helpers.h"
+
+namespace rk570::files {
+
+namespace {
+
+using ui::i16;
+
+// The dialog before printing; leaves the name to print (or " ") in FileName.
+// Escape prints without a name: the dialog cannot cancel the command.
+void AskPrintFileName(Session& session) {
+  ui::Toolkit& ui = session.ui;
+  std::string& fileName = session.state.FileName;
+  const i16 handle = ui.NextFreeWindow();
+  ui.OpenTextWindow(handle, 8, 10, 12, 50, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  ui.DrawWindowRule(4);
+  ui.MoveWindowCursor(0, 7);
+  ui.PrintInWindow(2, "PRINT DATA UNDER FILE NAME");
+  ui.MoveWindowCursor(2, 3);
+  ui.PrintInWindow(2, "Enter the file name  :");
+  fileName.assign(1, ' ');  // (not = " ": g++ 12 warns falsely on that)
+  ui.AddEditField(1, fileName, 2, 27, 0, 0, 12, 12);
+  ui.AddButton(1, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
+  ui.AddButton(2, ui::button::Normal, "No Name", 5, 19, 0, 0, 1);
+
+  i16 focusButton = 0;
+  i16 focusField = 1;
+  bool takeName = false;
+  for (bool done = false; !done;) {
+    ui.WaitDialogEvent(focusButton, focusField, focusField != 0 ? ui::field::Text : ui::field::None,
+                       0);
+    switch (ui.QueryDialogEvent(0)) {
+      case ui::event::FieldClicked:
+        focusButton = 0;
+        focusField = 1;
+        break;
+      case ui::event::Escape:
+        done = true;
+        break;
+      case ui::event::Enter:
+        takeName = ui::TakeHighlightedButton(ui, 2) == 1;
+        done = true;
+        break;
+      case ui::event::ButtonClicked:
+        ui::TakeHighlightedButton(ui, 2);
+        takeName = ui.QueryDialogEvent(1) == 1;
+        done = true;
+        break;
+      case ui::event::Tab:
+        ui::FocusNext(ui, focusField, focusButton, 2);
+        break;
+      case ui::event::ShiftTab:
+        ui::FocusPrevious(ui, focusField, focusButton, 2);
+        break;
+      default:
+        break;
+    }
+  }
+  fileName = takeName ? PrintFileNameOf(ui.EditFieldText(1)) : " ";
+  ui.CloseTextWindow(handle);
+}
+
+}  // namespace
+
+void PrintProgrammingData(Session& session) {
+  ui::Toolkit& ui = session.ui;
+  data::ProgramState& state = session.state;
+  const std::unique_ptr<pc::Printer> printer = session.printer.Open();
+
+  bool statusBoxOpen = false;
+  auto showStatusBox = [&](std::string_view line1, std::string_view line3) {
+    state.StatusBoxWindow = ui::ShowStatusBox(ui, line1, "Please Wait", line3);
+    statusBoxOpen = true;
+  };
+  auto closeStatusBox = [&] {
+    if (!statusBoxOpen) return;
+    ui.CloseTextWindow(state.StatusBoxWindow);
+    statusBoxOpen = false;
+  };
+  // CheckPrinterStatus found a fault: the status box gives way to the alert.
+  ReportPrinter out(*printer, [&] {
+    closeStatusBox();
+    ui.ShowAlertBox(4, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
+  });
+
+  showStatusBox("....Checking....", "");
+  PrintFirstLine(out);
+  if (out.PrinterFault() != 0) {
+    out.Finish();
+    return;
+  }
+  closeStatusBox();
+  AskPrintFileName(session);
+
+  showStatusBox("....Printing....", "< ESC : Abort >");
+  PrintReport(state.Data, state.FileName, out,
+              [&] { return ui.ReadKeyNoWait() == ui::keys::Escape; });
+  // A spooler that refused the job is a printer fault too.
+  out.Finish();
+  closeStatusBox();
+}
+
+}  // namespace rk570::files

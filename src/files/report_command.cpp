@@ -1,0 +1,76 @@
+// `rk570 report FILE.DAT [--name NAME]`: the report that Print would send,
+// on standard output with "\n" line ends.
+#include "files/report_command.h"
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+#include "data/programming_data.h"
+#include "files/data_file_format.h"
+#include "files/print_report.h"
+#include "pc/file_system.h"
+#include "pc/printer.h"
+
+namespace rk570::files {
+
+namespace {
+
+class StreamPrinter : public pc::Printer {
+ public:
+  explicit StreamPrinter(std::ostream& out) : out_(out) {}
+  bool Write(std::string_view text) override {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out_);
+  }
+  std::uint8_t Status() override { return out_ ? 0 : pc::printer_status::IoError; }
+  bool Finish() override { return static_cast<bool>(out_.flush()); }
+
+ private:
+  std::ostream& out_;
+};
+
+// The name field of the print dialog upper-cases letters; the command line
+// gives the same report.
+std::string NameAsPrinted(const std::optional<std::string>& name) {
+  if (!name) return " ";
+  std::string upper = *name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return PrintFileNameOf(upper);
+}
+
+}  // namespace
+
+int RunReportCommand(const std::string& file, const std::optional<std::string>& name,
+                     std::ostream& out, std::ostream& err) {
+  // The file layer takes a name inside a folder (and finds it without regard
+  // to letter case, as the Load command does).
+  const std::filesystem::path path(file);
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+  std::string text;
+  const pc::FileResult read =
+      pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
+  if (!read.ok()) {
+    err << "rk570: cannot read " << file << ": " << std::strerror(read.error) << "\n";
+    return 1;
+  }
+  data::ProgrammingData data;
+  if (ReadDataFileText(text, data) != DataFileReadResult::Loaded) {
+    err << "rk570: " << file << ": This is not data file of RK570 radio\n";
+    return 1;
+  }
+  StreamPrinter printer(out);
+  bool failed = false;
+  ReportPrinter report(printer, [&] { failed = true; });
+  PrintFirstLine(report);
+  PrintReport(data, NameAsPrinted(name), report, [] { return false; });
+  report.Finish();
+  if (failed) {
+    err << "rk570: the report could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace rk570::files

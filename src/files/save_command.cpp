@@ -1,0 +1,217 @@
+// File/Save: the name dialog, the file-name rules and the writing of the
+// data file. A save goes through a temporary file that replaces the earlier
+// one only when it is complete, so an abort or a disk error never costs the
+// user the file that was there.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/commands.h"
+#include "files/commands.h"
+#include "files/data_file_format.h"
+#include "files/disk_errors.h"
+#include "files/save_command.h"
+#include "ui/dialog_helpers.h"
+
+namespace rk570::files {
+
+namespace {
+
+using ui::i16;
+
+constexpr i16 NameField = 1;
+constexpr i16 OkButton = 1;
+constexpr i16 CancelButton = 2;
+constexpr i16 HelpButton = 3;
+constexpr i16 ButtonCount = 3;
+constexpr i16 SaveHelpTopic = 7;
+constexpr std::size_t LongestBaseName = 8;
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void ShowFileNameBox(Session& session, std::string_view text, i16 top, i16 left, i16 bottom,
+                     i16 right) {
+  session.ui.ShowAlertBox(4, text, top, left, bottom, right, "OK", "", "");
+}
+
+enum class WriteOutcome { Written, Aborted, Failed };
+
+// Reads one key without waiting; Escape aborts the save, any other key is
+// used up and ignored.
+bool EscapePressed(Session& session) { return session.ui.ReadKeyNoWait() == ui::keys::Escape; }
+
+// Writes the data file line by line under the status box. The keyboard is
+// looked at before line 1, before line 4 and before each channel's lines.
+WriteOutcome WriteDataFile(Session& session, pc::FileWriter& writer) {
+  auto& state = session.state;
+  if (state.DiskErrorFlag == 1) return WriteOutcome::Failed;
+  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Saving....", "Please Wait",
+                                            "< ESC : Abort >");
+  const std::vector<std::string> lines = DataFileLines(state.Data);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const bool checkpoint = index == 0 || index == 3 || (index >= 4 && (index - 4) % 7 == 0);
+    if (checkpoint && EscapePressed(session)) {
+      CloseStatusBox(session);
+      writer.Abandon();
+      return WriteOutcome::Aborted;
+    }
+    const pc::FileResult result = writer.Write(lines[index] + "\r\n");
+    if (!result.ok()) {
+      writer.Abandon();
+      ReportDiskError(session, result);
+      return WriteOutcome::Failed;
+    }
+  }
+  const pc::FileResult committed = writer.Commit();
+  if (!committed.ok()) {
+    ReportDiskError(session, committed);
+    return WriteOutcome::Failed;
+  }
+  CloseStatusBox(session);
+  return WriteOutcome::Written;
+}
+
+// Opens the file for writing and writes it; either way the dialog is done.
+void WriteUnderFileName(Session& session) {
+  std::unique_ptr<pc::FileWriter> writer;
+  const pc::FileResult opened = session.files.BeginWrite(session.state.FileName, writer);
+  if (!opened.ok() || writer == nullptr) {
+    ReportDiskError(session, opened.ok() ? pc::FileResult::FromErrno(EIO) : opened);
+    return;
+  }
+  WriteDataFile(session, *writer);
+}
+
+void ShowSaveHelp(Session& session) {
+  session.ui.ChangeButtonState(HelpButton, ui::button::Highlighted);
+  session.state.HelpTopic = SaveHelpTopic;
+  editing::ShowHelp(session);
+}
+
+void ResetNameField(Session& session) {
+  session.ui.RemoveEditField(NameField);
+  session.state.FileName = " ";
+  session.ui.AddEditField(NameField, " ", 2, 27, 0, 0, 12, 12);
+  session.ui.ChangeButtonState(OkButton, ui::button::Highlighted);
+}
+
+}  // namespace
+
+FileNameCheck CheckFileName(Session& session) {
+  auto& state = session.state;
+  std::string& name = state.FileName;
+  const auto dot = name.find('.');
+  // A name that is only an extension would be a hidden file, never listed.
+  if (name.empty() || dot == 0) {
+    ShowFileNameBox(session, "Invalid file name|", 9, 35, 12, 57);
+    return Refuse;
+  }
+  if (dot == std::string::npos && name.size() > LongestBaseName) {
+    ShowFileNameBox(session, "File name cannot contain more than 8 characters|", 9, 28, 12, 78);
+    return Refuse;
+  }
+  if (dot != std::string::npos) {
+    const std::string extension = name.substr(dot + 1);
+    if (extension != "DAT") {
+      ShowFileNameBox(session, "." + extension + " extension is invalid.|Use  .DAT  extension.|",
+                      9, 35, 13, 65);
+      return Refuse;
+    }
+  } else {
+    name += ".DAT";
+  }
+
+  state.DiskErrorFlag = 0;
+  const pc::FileResult probe = session.files.Probe(name);
+  switch (probe.kind) {
+    case pc::FileErrorKind::NotFound:
+      return Proceed;
+    case pc::FileErrorKind::WriteProtected:
+    case pc::FileErrorKind::NotReady:
+      ReportDiskError(session, probe, DiskOperation::Read);
+      return Refuse;
+    default:
+      break;  // it exists, or it could not be told: ask
+  }
+  const i16 answer = session.ui.ShowAlertBox(
+      4, "File " + name + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73, "Abandon",
+      "Overwrite", "");
+  return answer == 2 ? Proceed : Refuse;
+}
+
+void SaveDataFile(Session& session) {
+  auto& ui = session.ui;
+  auto& state = session.state;
+  state.DiskErrorFlag = 0;
+
+  const i16 handle = ui.NextFreeWindow();
+  ui.OpenTextWindow(handle, 8, 10, 12, 50, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  ui.DrawWindowRule(4);
+  ui.MoveWindowCursor(0, 7);
+  ui.PrintInWindow(2, "SAVE DATA UNDER FILE NAME");
+  ui.MoveWindowCursor(2, 3);
+  ui.PrintInWindow(2, "Enter the file name  :");
+  state.FileName = " ";
+  ui.AddEditField(NameField, state.FileName, 2, 27, 0, 0, 12, 12);
+  ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 5, 0, 0, 1);
+  ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 15, 0, 0, 1);
+  ui.AddButton(HelpButton, ui::button::Normal, "Help", 5, 29, 0, 0, 1);
+
+  i16 focusButton = 0;
+  i16 focusField = NameField;
+  bool done = false;
+  while (!done) {
+    ui.WaitDialogEvent(focusButton, focusField, focusButton == 0 ? ui::field::Text : ui::field::None,
+                       0);
+    i16 chosen = 0;  // the button to act on
+    switch (ui.QueryDialogEvent(0)) {
+      case ui::event::FieldClicked:
+        focusButton = 0;
+        focusField = NameField;
+        break;
+      case ui::event::Escape:
+        done = true;
+        break;
+      case ui::event::Enter:
+        chosen = ui::TakeHighlightedButton(ui, ButtonCount);
+        if (chosen != OkButton && chosen != CancelButton) chosen = HelpButton;
+        break;
+      case ui::event::ButtonClicked:
+        ui::TakeHighlightedButton(ui, ButtonCount);
+        focusButton = ui.QueryDialogEvent(1);
+        chosen = focusButton;
+        if (chosen == HelpButton) focusField = 0;
+        break;
+      case ui::event::Tab:
+        ui::FocusNext(ui, focusField, focusButton, ButtonCount);
+        break;
+      case ui::event::ShiftTab:
+        ui::FocusPrevious(ui, focusField, focusButton, ButtonCount);
+        break;
+      default:
+        break;
+    }
+    if (chosen == CancelButton) {
+      done = true;
+    } else if (chosen == HelpButton) {
+      ShowSaveHelp(session);
+    } else if (chosen == OkButton) {
+      state.FileName = Trimmed(ui.EditFieldText(NameField));
+      if (CheckFileName(session) == Refuse) {
+        ResetNameField(session);
+        focusButton = 0;
+        focusField = NameField;
+      } else {
+        WriteUnderFileName(session);
+        done = true;
+      }
+    }
+  }
+  ui.CloseTextWindow(handle);
+}
+
+}  // namespace rk570::files

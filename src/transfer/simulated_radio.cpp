@@ -1,0 +1,465 @@
+#include "transfer/simulated_radio.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "transfer/data_check.h"
+
+namespace rk570::transfer {
+
+RadioImage DemoRadioImage() {
+  data::ProgrammingData demo;
+  demo.Band = data::Uhf;
+  demo.Common.TimeOutTime = 1.0;
+  const struct {
+    double rx, tx;
+    std::int16_t rxTone, txTone;
+  } channels[] = {{450.0125, 450.0125, 0, 0},
+                  {451.5, 456.5, 0, 13},
+                  {462.55, 467.55, 13, 13},
+                  {470.0, 470.0, 0, 0}};
+  int number = 1;
+  for (const auto& c : channels) {
+    data::ChannelEntry& entry = demo.Channel(number++);
+    entry.RxFrequency = c.rx;
+    entry.TxFrequency = c.tx;
+    entry.RxToneIndex = c.rxTone;
+    entry.TxToneIndex = c.txTone;
+    entry.RxToneKind = data::ToneKindForIndex(c.rxTone);
+    entry.TxToneKind = data::ToneKindForIndex(c.txTone);
+  }
+  return BuildRadioImage(demo, SearchReferenceFrequency(demo).referenceFrequency);
+}
+
+namespace {
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+  return text;
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", seconds);
+  return text;
+}
+
+std::string Describe(const VisibleLine& line) {
+  return std::to_string(line.Speed) + " baud, " + std::to_string(line.StopBits) + " stop bit" +
+         (line.StopBits == 1 ? "" : "s");
+}
+
+int RoleAt(std::size_t position) {
+  return position < 3 ? static_cast<int>(position) + 1 : (position % 2 == 1 ? 4 : 5);
+}
+
+constexpr int ReportedFramingErrors = 10;
+
+}  // namespace
+
+RadioSimulator::RadioSimulator(const RadioImage& stored, Report report)
+    : stored_(stored), report_(std::move(report)) {}
+
+void RadioSimulator::Receive(std::uint8_t byte, double seconds, const VisibleLine& line) {
+  if (line.Speed == InterfaceBoxSettings.Speed && stage_ != Stage::Box) {
+    if (nextBlock_ != 0) EndPass("the box is being set up again");
+    stage_ = Stage::Box;
+    boxLine_ = 0;
+    boxText_.clear();
+    boxSettingsOk_ = true;
+  }
+  // A block header at any other speed while the box waits for its lines:
+  // the program has gone on without finishing them.
+  if (stage_ == Stage::Box && line.Speed != InterfaceBoxSettings.Speed && (byte >> 4) == 1) {
+    report_("box lines incomplete: " + std::to_string(boxLine_) + " of 3 at " +
+            Seconds(seconds));
+    stage_ = Stage::Radio;
+  }
+  if (stage_ == Stage::Box) {
+    BoxByte(byte, seconds, line);
+  } else {
+    RadioByte(byte, seconds, line);
+  }
+}
+
+void RadioSimulator::InputDiscarded(double seconds) {
+  if (stage_ == Stage::Radio && radioBytes_ == 0) {
+    report_("the program discarded its input at " + Seconds(seconds));
+  }
+}
+
+void RadioSimulator::BoxByte(std::uint8_t byte, double seconds, const VisibleLine& line) {
+  if (line.Speed != InterfaceBoxSettings.Speed || line.StopBits != InterfaceBoxSettings.StopBits) {
+    boxSettingsOk_ = false;
+  }
+  boxText_ += static_cast<char>(byte);
+  const std::string_view want = InterfaceBoxLines[boxLine_];
+  if (byte != '\r' && boxText_.size() < want.size() + 16) return;
+  const std::string shown = boxText_.substr(0, boxText_.size() - (byte == '\r' ? 1 : 0));
+  std::string verdict;
+  if (boxText_ == want) {
+    ++boxLinesAccepted_;
+    verdict = "ok";
+  } else {
+    verdict = "WRONG, expected \"" + std::string(want.substr(0, want.size() - 1)) + "\"";
+  }
+  report_("box line " + std::to_string(boxLine_ + 1) + " \"" + shown + "\" " + verdict + " at " +
+          Seconds(seconds) + (boxSettingsOk_ ? "" : " (NOT all at 4800 baud, 1 stop bit)"));
+  ++boxLine_;
+  boxText_.clear();
+  if (boxLine_ == std::size(InterfaceBoxLines)) {
+    stage_ = Stage::Radio;
+    radioBytes_ = 0;
+    radioSettingsReported_ = false;
+    blockPos_ = 0;
+    nextBlock_ = 0;
+    passes_ = 0;
+    firstPass_.reset();
+    passesAgree_ = true;
+    ++setups_;
+    report_("box set up; the radio line follows");
+  }
+}
+
+void RadioSimulator::RadioByte(std::uint8_t byte, double seconds, const VisibleLine& line) {
+  if (!radioSettingsReported_) {
+    radioSettingsReported_ = true;
+    const bool ok = line.Speed == RadioSettings.Speed && line.StopBits == RadioSettings.StopBits;
+    report_("radio bytes at " + Describe(line) + (ok ? " ok" : " WRONG, expected 9600 baud, 2 stop bits") +
+            " (parity and data bits cannot be seen on a pty)");
+  }
+  ++radioBytes_;
+  const int role = RoleAt(blockPos_);
+  if ((byte >> 4) != role) {
+    if (++framingErrors_ <= ReportedFramingErrors) {
+      report_("framing: " + Hex(byte, 2) + " at position " + std::to_string(blockPos_ + 1) +
+              " of a block, expected " + Hex(static_cast<unsigned>(role), 1) + "_ (" +
+              Seconds(seconds) + ")");
+    }
+    if (nextBlock_ != 0) EndPass("framing error");
+    blockPos_ = 0;
+    if ((byte >> 4) == 1) block_[blockPos_++] = byte;
+    return;
+  }
+  block_[blockPos_++] = byte;
+  if (blockPos_ == block_.size()) {
+    blockPos_ = 0;
+    BlockComplete(seconds);
+  }
+}
+
+void RadioSimulator::BlockComplete(double seconds) {
+  const int address = (block_[0] & 0x0F) << 8 | (block_[1] & 0x0F) << 4 | (block_[2] & 0x0F);
+  const int number = (address - RadioImageBase) / 16 + 1;
+  if (address % 16 != 0 || number < 1 || number > BlocksPerImage) {
+    ++framingErrors_;
+    report_("block address " + Hex(static_cast<unsigned>(address), 3) + " is not in the image");
+    if (nextBlock_ != 0) EndPass("bad block address");
+    return;
+  }
+  if (number == 1) {
+    if (nextBlock_ != 0) EndPass("a new pass began");
+    passImage_ = {};
+    passStart_ = seconds;
+    ++passes_;
+    nextBlock_ = 1;
+  }
+  if (number != nextBlock_) {
+    ++framingErrors_;
+    report_("block " + Hex(static_cast<unsigned>(address), 3) + " out of order");
+    if (nextBlock_ != 0) EndPass("block out of order");
+    return;
+  }
+  for (std::size_t k = 0; k < 16; ++k) {
+    const auto high = static_cast<unsigned>(block_[3 + 2 * k] & 0x0F);
+    const auto low = static_cast<unsigned>(block_[4 + 2 * k] & 0x0F);
+    passImage_[static_cast<std::size_t>(16 * (number - 1)) + k] =
+        static_cast<std::uint8_t>(high << 4 | low);
+  }
+  if (number < BlocksPerImage) {
+    ++nextBlock_;
+    return;
+  }
+  nextBlock_ = 0;
+  ++completedPasses_;
+  std::string note;
+  if (!firstPass_) {
+    firstPass_ = passImage_;
+    note = "stored";
+  } else if (*firstPass_ == passImage_) {
+    note = "same image as pass 1";
+  } else {
+    passesAgree_ = false;
+    note = "DIFFERENT image from pass 1";
+  }
+  stored_ = passImage_;
+  report_("pass " + std::to_string(passes_) + " complete in " + Seconds(seconds - passStart_) +
+          ": " + note);
+}
+
+void RadioSimulator::LineQuiet() {
+  if (nextBlock_ != 0) EndPass("the line went quiet");
+}
+
+void RadioSimulator::EndPass(const char* why) {
+  report_("pass " + std::to_string(passes_) + " incomplete after " +
+          std::to_string(nextBlock_ - 1) + " blocks: " + why);
+  nextBlock_ = 0;
+}
+
+std::vector<std::uint8_t> RadioSimulator::ReadReply(const ReadRequest& request) const {
+  std::vector<std::uint8_t> bytes;
+  for (int block = 1; block <= BlocksPerImage; ++block) {
+    const TransferBlock b = MakeTransferBlock(stored_, block);
+    bytes.insert(bytes.end(), b.begin(), b.end());
+  }
+  if (request.CutAfter >= 0 && static_cast<std::size_t>(request.CutAfter) < bytes.size()) {
+    bytes.resize(static_cast<std::size_t>(request.CutAfter));
+  }
+  if (request.StrayByteFirst) bytes.insert(bytes.begin(), 0x00);
+  return bytes;
+}
+
+// --- On a pseudo-terminal -------------------------------------------------
+
+namespace {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+constexpr auto QuietTime = std::chrono::seconds(1);
+
+int BaudOf(speed_t speed) {
+  switch (speed) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<PtyRadioServer> PtyRadioServer::Open(Options options, std::string& error) {
+  int master = -1;
+  int slave = -1;
+  char name[256];
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+    return nullptr;
+  }
+  // Raw from the start, so nothing is echoed back before the program sets
+  // the line up.
+  termios t{};
+  tcgetattr(slave, &t);
+  cfmakeraw(&t);
+  tcsetattr(slave, TCSANOW, &t);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  // Packet mode: the master also hears when the program discards its input.
+  int on = 1;
+  ioctl(master, TIOCPKT, &on);
+  return std::unique_ptr<PtyRadioServer>(
+      new PtyRadioServer(master, slave, name, std::move(options)));
+}
+
+PtyRadioServer::PtyRadioServer(int master, int slave, std::string path, Options options)
+    : master_(master),
+      slave_(slave),
+      path_(std::move(path)),
+      options_(std::move(options)),
+      simulator_(options_.Initial, [this](const std::string& text) { Say(text); }) {
+  if (options_.Record != nullptr) {
+    std::fprintf(options_.Record,
+                 "# seconds, speed, stop bits, byte (\"<\" marks bytes the radio sent).\n"
+                 "# A pseudo-terminal shows neither data bits nor parity (it forces 8 bits\n"
+                 "# without parity) and has no DTR or RTS lines.\n");
+  }
+}
+
+PtyRadioServer::~PtyRadioServer() {
+  Stop();
+  close(master_);
+  close(slave_);
+}
+
+void PtyRadioServer::Say(const std::string& text) {
+  if (options_.Report) options_.Report(text);
+}
+
+void PtyRadioServer::Serve(const ReadRequest& request) {
+  if (replySent_ < reply_.size()) {
+    Say("a read is still being sent");
+    return;
+  }
+  reply_ = simulator_.ReadReply(request);
+  replySent_ = 0;
+  replyStart_ = std::chrono::steady_clock::now();
+  std::string what = "sending a read of " + std::to_string(reply_.size()) + " bytes";
+  if (request.StrayByteFirst) what += ", a stray 0x00 first";
+  if (request.CutAfter >= 0) what += ", cut after " + std::to_string(request.CutAfter);
+  Say(what);
+}
+
+void PtyRadioServer::Command(const std::string& line) {
+  std::istringstream words(line);
+  std::string verb;
+  std::string how;
+  words >> verb >> how;
+  if (verb.empty()) return;
+  if (verb == "quit") {
+    quit_ = true;
+  } else if (verb == "read" && how.empty()) {
+    Serve({});
+  } else if (verb == "read" && how == "stray") {
+    Serve({true, -1});
+  } else if (verb == "read" && how == "short") {
+    int count = -1;
+    if (words >> count && count >= 0) {
+      Serve({false, count});
+    } else {
+      Say("read short needs a byte count");
+    }
+  } else if (verb == "status") {
+    Say("passes complete " + std::to_string(simulator_.CompletedPasses()) + ", framing errors " +
+        std::to_string(simulator_.FramingErrors()) + ", box lines ok " +
+        std::to_string(simulator_.BoxLinesAccepted()));
+  } else {
+    Say("commands: read, read stray, read short N, status, quit");
+  }
+}
+
+void PtyRadioServer::Run(int control) {
+  start_ = std::chrono::steady_clock::now();
+  lastInput_ = start_;
+  std::string pendingCommand;
+  int servedForSetup = -1;
+  const auto seconds = [this](SteadyTime t) {
+    return std::chrono::duration<double>(t - start_).count();
+  };
+  while (!quit_) {
+    const SteadyTime now = std::chrono::steady_clock::now();
+    // Sleep until the next reply byte is due or the line has been quiet
+    // long enough for a read to begin by itself.
+    std::optional<SteadyTime> wake;
+    if (replySent_ < reply_.size()) {
+      wake = replyStart_ + static_cast<long>(replySent_) * BytePacing;
+    } else if ((options_.AutoRead && simulator_.AwaitingRead() &&
+                servedForSetup != simulator_.Setups()) ||
+               simulator_.PassInProgress()) {
+      wake = lastInput_ + QuietTime;
+    }
+    int timeout = -1;
+    if (wake) {
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
+      timeout = static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
+    }
+    pollfd fds[2] = {{master_, POLLIN | POLLPRI, 0}, {control, POLLIN, 0}};
+    const int r = poll(fds, 2, timeout);
+    if (r < 0 && errno != EINTR) {
+      Say(std::string("poll failed: ") + std::strerror(errno));
+      return;
+    }
+    if (r > 0 && (fds[0].revents & (POLLIN | POLLPRI)) != 0) {
+      std::uint8_t buffer[4097];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      const SteadyTime at = std::chrono::steady_clock::now();
+      if (n > 0 && buffer[0] == TIOCPKT_DATA) {
+        // The settings now are the settings these bytes came with, as near
+        // as a pty lets anyone see.
+        termios t{};
+        tcgetattr(master_, &t);
+        const VisibleLine line{BaudOf(cfgetospeed(&t)), (t.c_cflag & CSTOPB) != 0 ? 2 : 1};
+        for (ssize_t i = 1; i < n; ++i) {
+          if (options_.Record != nullptr) {
+            std::fprintf(options_.Record, "%.6f %5d %d 0x%02X\n", seconds(at), line.Speed,
+                         line.StopBits, buffer[i]);
+          }
+          simulator_.Receive(buffer[i], seconds(at), line);
+        }
+        lastInput_ = at;
+      } else if (n > 0 && (buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
+        if (options_.Record != nullptr) {
+          std::fprintf(options_.Record, "%.6f input discarded\n", seconds(at));
+        }
+        simulator_.InputDiscarded(seconds(at));
+      }
+    }
+    if (r > 0 && (fds[1].revents & (POLLIN | POLLHUP)) != 0) {
+      char text[256];
+      const ssize_t n = read(control, text, sizeof text);
+      if (n <= 0) {
+        quit_ = true;
+      } else {
+        pendingCommand.append(text, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pendingCommand.find('\n')) != std::string::npos;) {
+          Command(pendingCommand.substr(0, end));
+          pendingCommand.erase(0, end + 1);
+        }
+      }
+    }
+    const SteadyTime after = std::chrono::steady_clock::now();
+    if (replySent_ < reply_.size()) {
+      const auto due = static_cast<std::size_t>((after - replyStart_) / BytePacing) + 1;
+      const std::size_t upTo = std::min(reply_.size(), due);
+      if (upTo > replySent_) {
+        const ssize_t n = write(master_, reply_.data() + replySent_, upTo - replySent_);
+        if (n > 0) {
+          if (options_.Record != nullptr) {
+            for (std::size_t i = replySent_; i < replySent_ + static_cast<std::size_t>(n); ++i) {
+              std::fprintf(options_.Record, "%.6f < 0x%02X\n", seconds(after), reply_[i]);
+            }
+          }
+          replySent_ += static_cast<std::size_t>(n);
+          if (replySent_ == reply_.size()) Say("read sent");
+        }
+      }
+    } else if (after - lastInput_ >= QuietTime) {
+      simulator_.LineQuiet();
+      if (options_.AutoRead && simulator_.AwaitingRead() &&
+          servedForSetup != simulator_.Setups()) {
+        servedForSetup = simulator_.Setups();
+        Serve(options_.AutoReadRequest);
+      }
+    }
+    if (options_.Record != nullptr && r > 0) std::fflush(options_.Record);
+  }
+}
+
+void PtyRadioServer::StartThread() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  stopWrite_ = fds[1];
+  thread_ = std::thread([this, readEnd = fds[0]] {
+    Run(readEnd);
+    close(readEnd);
+  });
+}
+
+void PtyRadioServer::Tell(const std::string& command) {
+  if (stopWrite_ < 0) return;
+  const std::string line = command + "\n";
+  if (write(stopWrite_, line.data(), line.size()) < 0) Say("cannot pass on: " + command);
+}
+
+void PtyRadioServer::Stop() {
+  if (stopWrite_ >= 0) {
+    close(stopWrite_);
+    stopWrite_ = -1;
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace rk570::transfer

@@ -1,0 +1,120 @@
+// The alert box: a modal window with lines of text, a rule and up to three
+// push buttons; it answers with the position of the chosen caption.
+#include <algorithm>
+#include <cctype>
+
+#include "ui/toolkit.h"
+#include "ui/window_system.h"
+
+namespace rk570::ui {
+
+namespace {
+
+// Lines separated by "|"; a "|" at the very end does not start another line.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto bar = text.find('|');
+    lines.push_back(text.substr(0, bar));
+    if (bar == std::string_view::npos) break;
+    text.remove_prefix(bar + 1);
+  }
+  return lines;
+}
+
+bool IsCancel(std::string_view caption) {
+  constexpr std::string_view cancel = "CANCEL";
+  return caption.size() == cancel.size() &&
+         std::equal(caption.begin(), caption.end(), cancel.begin(), [](char a, char b) {
+           return std::toupper(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+}  // namespace
+
+// Buttons sit on the last interior row, spread by SpreadButtons. The box
+// reads the input itself, so the caller's last dialog event stays readable.
+i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i16 bottom,
+                          i16 right, std::string_view caption1, std::string_view caption2,
+                          std::string_view caption3) {
+  if (left < 2 || top < 3 || right > 79 || bottom > 24 || top > bottom || left > right) return 0;
+  std::vector<std::string_view> captions;
+  if (caption1.empty()) {
+    captions.push_back("OK");
+  } else {
+    for (std::string_view c : {caption1, caption2, caption3}) {
+      if (c.empty()) break;
+      captions.push_back(c);
+    }
+  }
+  const std::vector<std::string_view> lines = SplitLines(text);
+  const int height = bottom - top + 1;
+  const int width = right - left + 1;
+  const int count = static_cast<int>(captions.size());
+  if (height < static_cast<int>(lines.size()) + 2) return 0;
+  const std::vector<int> columns = SpreadButtons(width, captions);
+  if (columns.empty()) return 0;
+  const i16 handle = NextFreeWindow();
+  if (handle == 0 || windows_->ButtonCount() + count > ButtonCapacity) return 0;
+
+  OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    MoveWindowCursor(static_cast<i16>(k + 1), 1);
+    PrintInWindow(mode, lines[k]);
+  }
+  DrawWindowRule(static_cast<i16>(height - 1));
+  for (int k = 0; k < count; ++k) {
+    AddButton(static_cast<i16>(k + 1), k == 0 ? button::Highlighted : button::Normal,
+              captions[static_cast<std::size_t>(k)], static_cast<i16>(height),
+              static_cast<i16>(columns[static_cast<std::size_t>(k)]), 0, 0, 1);
+  }
+
+  i16 highlighted = 1;
+  auto moveHighlight = [&](int step) {
+    ChangeButtonState(highlighted, button::Normal);
+    highlighted = static_cast<i16>((highlighted - 1 + step + count) % count + 1);
+    ChangeButtonState(highlighted, button::Highlighted);
+  };
+  i16 answer = -1;
+  SetCursor(0, 0);
+  while (answer < 0) {
+    const InputEvent input = NextInput(true);
+    if (input.type == InputEvent::Type::Click) {
+      if (const PushButton* b = ButtonAt(*windows_->Active(), input.row, input.column)) {
+        answer = b->id;
+      }
+      continue;
+    }
+    if (input.type != InputEvent::Type::KeyPress) continue;
+    switch (input.key) {
+      case keys::Tab:
+      case keys::Right:
+        moveHighlight(1);
+        break;
+      case keys::ShiftTab:
+      case keys::Left:
+        moveHighlight(-1);
+        break;
+      case keys::Enter:
+      case keys::Space:
+        answer = highlighted;
+        break;
+      case keys::Escape: {
+        answer = 0;
+        for (int k = 0; k < count; ++k) {
+          if (IsCancel(captions[static_cast<std::size_t>(k)])) {
+            answer = static_cast<i16>(k + 1);
+            break;
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  CloseTextWindow(handle);
+  return answer;
+}
+
+}  // namespace rk570::ui

@@ -1,0 +1,145 @@
+// The list picker: a modal window of 12 visible lines with a scroll bar and
+// the buttons "OK" and "Cancel"; it answers with the chosen line's index.
+#include <algorithm>
+
+#include "ui/toolkit.h"
+#include "ui/window_system.h"
+
+namespace rk570::ui {
+
+namespace {
+
+constexpr int VisibleLines = 12;
+constexpr int ListTop = 5;  // screen row of the first line
+constexpr int ButtonRow = VisibleLines + 2;
+constexpr int MinimumWidth = 24;  // room for both buttons
+constexpr std::uint8_t Track = 0xB0, Thumb = 0xDB;
+constexpr i16 OkButton = 1, CancelButton = 2;
+
+enum class Focus { List, Ok, Cancel };
+
+struct ListState {
+  int count = 0;
+  int selected = 0;  // 1..count, 0 when the list is empty
+  int top = 1;       // index of the first visible line
+  Focus focus = Focus::List;
+
+  int LastTop() const { return std::max(1, count - VisibleLines + 1); }
+  // Row 1..12 of the scroll bar's thumb.
+  int ThumbRow() const {
+    return count <= 1 ? 1 : 1 + (selected - 1) * (VisibleLines - 1) / (count - 1);
+  }
+  void Select(int index) {
+    if (count == 0) return;
+    selected = std::clamp(index, 1, count);
+    if (selected < top) top = selected;
+    if (selected > top + VisibleLines - 1) top = selected - VisibleLines + 1;
+  }
+  // A page moves the view and the selection together.
+  void Page(int direction) {
+    if (count == 0) return;
+    top = std::clamp(top + direction * VisibleLines, 1, LastTop());
+    Select(selected + direction * VisibleLines);
+  }
+};
+
+void DrawList(Screen& screen, const Window& w, const std::vector<std::string>& items,
+              const ListState& list) {
+  const int textWidth = w.Width() - 3;
+  for (int line = 1; line <= VisibleLines; ++line) {
+    const int index = list.top + line - 1;
+    std::string text;
+    if (index <= list.count) {
+      text = items[static_cast<std::size_t>(index - 1)].substr(0, static_cast<std::size_t>(textWidth));
+    }
+    text.resize(static_cast<std::size_t>(textWidth), ' ');
+    const std::uint8_t attribute =
+        index == list.selected ? Reversed(w.textAttribute) : w.textAttribute;
+    const int row = w.ScreenRow(line);
+    screen.Put(row, w.left, ' ', attribute);
+    screen.PutText(row, w.left + 1, text, attribute);
+    screen.Put(row, w.right - 1, ' ', attribute);
+    screen.Put(row, w.right, line == list.ThumbRow() ? Thumb : Track, w.textAttribute);
+  }
+}
+
+}  // namespace
+
+i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 width) {
+  ListState list;
+  list.count = std::clamp(static_cast<int>(count), 0, static_cast<int>(items.size()));
+  list.selected = list.count > 0 ? 1 : 0;
+
+  const int interiorWidth = std::clamp(width + 3, MinimumWidth, 78);
+  const int left = (ScreenColumns - interiorWidth) / 2 + 1;
+  OpenTextWindow(1, ListTop, static_cast<i16>(left), ListTop + ButtonRow - 1,
+                 static_cast<i16>(left + interiorWidth - 1), 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  DrawWindowRule(ButtonRow - 1);
+  const std::vector<int> columns = SpreadButtons(interiorWidth, {"OK", "Cancel"});
+  AddButton(OkButton, button::Highlighted, "OK", ButtonRow, static_cast<i16>(columns[0]), 0, 0, 1);
+  AddButton(CancelButton, button::Normal, "Cancel", ButtonRow, static_cast<i16>(columns[1]), 0,
+            0, 1);
+
+  auto setFocus = [&](Focus focus) {
+    list.focus = focus;
+    const bool cancel = focus == Focus::Cancel;
+    ChangeButtonState(OkButton, cancel ? button::Normal : button::Highlighted);
+    ChangeButtonState(CancelButton, cancel ? button::Highlighted : button::Normal);
+  };
+  auto choice = [&] { return static_cast<i16>(list.focus == Focus::Cancel ? 0 : list.selected); };
+
+  SetCursor(0, 0);
+  int answer = -1;
+  while (answer < 0) {
+    const Window& w = *windows_->Active();
+    DrawList(screen_, w, items, list);
+    const InputEvent input = NextInput(true);
+    if (input.type == InputEvent::Type::Click) {
+      const int line = input.row - w.top + 1;
+      const bool onLines = line >= 1 && line <= VisibleLines;
+      if (const PushButton* b = ButtonAt(w, input.row, input.column)) {
+        answer = b->id == OkButton ? list.selected : 0;
+      } else if (onLines && input.column == w.right) {
+        if (line < list.ThumbRow()) list.Page(-1);
+        if (line > list.ThumbRow()) list.Page(1);
+      } else if (onLines && input.column >= w.left && input.column < w.right) {
+        const int index = list.top + line - 1;
+        if (index <= list.count) {
+          if (index == list.selected) answer = index;
+          list.Select(index);
+          setFocus(Focus::List);
+        }
+      }
+      continue;
+    }
+    if (input.type != InputEvent::Type::KeyPress) continue;
+    switch (input.key) {
+      case keys::Up: list.Select(list.selected - 1); break;
+      case keys::Down: list.Select(list.selected + 1); break;
+      case keys::PageUp: list.Page(-1); break;
+      case keys::PageDown: list.Page(1); break;
+      case keys::Home: list.Select(1); break;
+      case keys::End: list.Select(list.count); break;
+      case keys::Tab:
+        setFocus(list.focus == Focus::List ? Focus::Ok
+                 : list.focus == Focus::Ok ? Focus::Cancel
+                                           : Focus::List);
+        break;
+      case keys::ShiftTab:
+        setFocus(list.focus == Focus::List ? Focus::Cancel
+                 : list.focus == Focus::Cancel ? Focus::Ok
+                                               : Focus::List);
+        break;
+      case keys::Enter: answer = choice(); break;
+      case keys::Space:
+        if (list.focus != Focus::List) answer = choice();
+        break;
+      case keys::Escape: answer = 0; break;
+      default: break;
+    }
+  }
+  CloseTextWindow(1);
+  return static_cast<i16>(answer);
+}
+
+}  // namespace rk570::ui

@@ -1,0 +1,309 @@
+// File/Load and File/Delete on real files: the list of data files, the
+// refusal of files that are not data files, and failures that change nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/commands.h"
+#include "files/data_file_format.h"
+#include "files/file_session.h"
+#include "files/load_command.h"
+
+namespace rk570::files {
+namespace {
+
+using testing::BoxLines;
+namespace keys = ui::keys;
+using Lines = std::vector<std::string>;
+using Names = std::set<std::string>;
+
+// Every field different, so that a value read into the wrong field shows.
+data::ProgrammingData DistinctData() {
+  data::ProgrammingData data;
+  data.Model = data::P3;
+  data.Band = data::Vhf;
+  data.Common.TimeOutTime = 0.5;
+  for (int c = 1; c <= data::ChannelCount; ++c) {
+    auto& channel = data.Channel(c);
+    channel.RxFrequency = 150.0 + c * 0.0125;
+    channel.TxFrequency = c % 3 == 0 ? 0.0 : 160.00625 + c;
+    channel.RxToneIndex = static_cast<std::int16_t>(c);
+    channel.TxToneIndex = static_cast<std::int16_t>(40 + c);
+    channel.RxToneKind = static_cast<std::int16_t>(1 + c % 4);
+    channel.TxToneKind = static_cast<std::int16_t>(1 + (c + 1) % 4);
+    channel.HighPower = static_cast<std::int16_t>(c % 2);
+  }
+  return data;
+}
+
+class FileList : public testing::FileSession {
+ protected:
+  // The data as it was before a command that must not change it.
+  void Mark() {
+    state.Data.Common.TimeOutTime = 3.5;
+    state.Data.Channel(4).RxFrequency = 440.125;
+    state.CurrentChannel = 4;
+    before = state;
+  }
+  void ExpectUnchanged() {
+    EXPECT_EQ(state.Data, before.Data);
+    EXPECT_EQ(state.CurrentChannel, before.CurrentChannel);
+  }
+  data::ProgramState before;
+};
+
+TEST_F(FileList, OffersDataFilesInNameOrderWithTheirNamesAsOnDisk) {
+  for (const char* name : {"b.dat", "A.DAT", "c.Dat", "D.TXT", ".hidden.dat", "x.dat.bak", "dat",
+                           ".dat", "E.DATA"}) {
+    dir.WriteFile(name, "");
+  }
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListDataFiles(session, names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat"}));
+  state.FileName = "work";
+  EXPECT_EQ(CountDataFiles(session), 3);
+  EXPECT_EQ(state.FileName, "");
+
+  // The list shows them as they are; picking the second loads b.dat.
+  dir.WriteFile("b.dat", DataFileText(DistinctData()));
+  term.Then([&] {
+    const ui::Screen& s = screen();
+    bool shown = false;
+    for (int r = 1; r <= ui::ScreenRows; ++r) {
+      const std::string text = s.RowText(r);
+      const auto a = text.find("A.DAT");
+      if (a != std::string::npos) {
+        EXPECT_EQ(s.Text(r + 1, static_cast<int>(a) + 1, static_cast<int>(a) + 5), "b.dat");
+        EXPECT_EQ(s.Text(r + 2, static_cast<int>(a) + 1, static_cast<int>(a) + 5), "c.Dat");
+        shown = true;
+        break;
+      }
+    }
+    EXPECT_TRUE(shown) << "the list is on screen";
+  });
+  term.Key(keys::Down);
+  term.Key(keys::Enter);
+  Run(LoadDataFile);
+  EXPECT_EQ(state.FileName, "b.dat");
+  EXPECT_EQ(state.Data, DistinctData());
+}
+
+TEST_F(FileList, OffersTheFirst120Of130Files) {
+  std::vector<std::string> all;
+  for (int i = 0; i < 130; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d.DAT", i);
+    all.push_back(name);
+  }
+  std::vector<std::string> shuffled = all;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(570));
+  for (const auto& name : shuffled) dir.WriteFile(name, "");
+
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListDataFiles(session, names).ok());
+  EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + 120));
+  EXPECT_EQ(CountDataFiles(session), MaxListedFiles);
+
+  // The last one offered is F119.DAT.
+  for (int i = 0; i < 200; ++i) term.Key(keys::Down);
+  term.Key(keys::Enter);
+  term.Then([&] {
+    EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), Lines{"Do you really want to delete F119.DAT ?"});
+  });
+  term.Key(keys::Escape);
+  Run(DeleteDataFile);
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_EQ(dir.Entries().size(), 130u);
+}
+
+TEST_F(FileList, NoDataFileAndACancelledListChangeNothing) {
+  Mark();
+  dir.WriteFile("NOTES.TXT", "");
+  for (auto command : {LoadDataFile, DeleteDataFile}) {
+    term.Then([&] {
+      EXPECT_EQ(BoxLines(screen(), 6, 18, 9, 62), Lines{"No data file exist"});
+      EXPECT_NE(screen().Text(9, 18, 62).find("< Cancel >"), std::string::npos);
+      EXPECT_EQ(state.StatusBoxWindow, 0) << "the status box is closed first";
+    });
+    term.Key(keys::Enter);
+    Run(command);
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_EQ(state.FileName, "NO FILE");
+    EXPECT_EQ(ui.ActiveWindow(), 0);
+  }
+  dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
+  for (auto command : {LoadDataFile, DeleteDataFile}) {
+    const std::size_t frames = term.frames.size();
+    term.Key(keys::Escape);
+    Run(command);
+    EXPECT_EQ(state.FileName, "");
+    EXPECT_EQ(ui.ActiveWindow(), 0);
+    for (std::size_t f = frames; f < term.frames.size(); ++f) {
+      EXPECT_EQ(BoxLines(term.frames[f], 6, 15, 9, 65).size(), 0u) << "no box after the list";
+    }
+  }
+  ExpectUnchanged();
+  EXPECT_EQ(dir.Entries(), (Names{"NOTES.TXT", "TEST.DAT"}));
+}
+
+TEST_F(FileList, ASavedFileLoadsBackFieldForField) {
+  state.Data = DistinctData();
+  term.Type("round");
+  term.Key(keys::Enter);
+  Run(SaveDataFile);
+  ASSERT_EQ(dir.Entries(), Names{"ROUND.DAT"});
+
+  data::ResetProgrammingData(state);
+  state.CurrentChannel = 9;
+  term.Then([&] {
+    // Under the list: the status box is gone.
+    EXPECT_EQ(state.StatusBoxWindow, 0);
+  });
+  term.Key(keys::Enter);
+  Run(LoadDataFile);
+  EXPECT_EQ(state.Data, DistinctData());
+  EXPECT_EQ(state.CurrentChannel, 1);
+  EXPECT_EQ(state.StatusBoxWindow, 0);
+  EXPECT_EQ(ui.ActiveWindow(), 0);
+  const bool loadingShown = std::any_of(term.frames.begin(), term.frames.end(), [](const ui::Screen& s) {
+    return testing::Trim(s.Text(7, 30, 50)) == "....Loading....";
+  });
+  EXPECT_TRUE(loadingShown);
+}
+
+TEST_F(FileList, AFileCutShortLoadsWhatItHolds) {
+  Mark();
+  dir.WriteFile("SHORT.DAT", "RK570\r\n 2 \r\n 2 \r\n 1.5 \r\n 150.5 \r\n");
+  term.Key(keys::Enter);
+  Run(LoadDataFile);
+  EXPECT_EQ(state.Data.Model, 2);
+  EXPECT_EQ(state.Data.Band, 2);
+  EXPECT_EQ(state.Data.Common.TimeOutTime, 1.5);
+  EXPECT_EQ(state.Data.Channel(1).RxFrequency, 150.5);
+  EXPECT_EQ(state.Data.Channel(1).TxFrequency, 0.0);
+  EXPECT_EQ(state.Data.Channel(4), data::ChannelEntry{});
+  EXPECT_EQ(state.CurrentChannel, 1);
+}
+
+TEST_F(FileList, AFileThatIsNotADataFileIsRefusedAndChangesNothing) {
+  const char* contents[] = {
+      "HELLO\r\n 1 \r\n",                  // another program's file
+      "rk570\r\n 1 \r\n 1 \r\n",           // the signature in small letters
+      "RK570\r\n 1 \r\n abc \r\n",         // an item that is no number
+      "RK570\r\n 1 \r\n 99999 \r\n",       // too large for its field
+      "",                                  // empty
+  };
+  for (const char* text : contents) {
+    SCOPED_TRACE(text);
+    Mark();
+    dir.WriteFile("OTHER.DAT", text);
+    term.Key(keys::Enter);
+    term.Then([&] {
+      EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), Lines{"This is not data file of RK570 radio"});
+      EXPECT_NE(screen().Text(9, 15, 65).find("< Cancel >"), std::string::npos);
+      EXPECT_EQ(state.StatusBoxWindow, 0) << "the status box closes first";
+    });
+    term.Key(keys::Enter);
+    Run(LoadDataFile);
+    EXPECT_TRUE(term.ScriptEmpty());
+    ExpectUnchanged();
+    EXPECT_EQ(ui.ActiveWindow(), 0);
+  }
+}
+
+TEST_F(FileList, DeleteAsksAndOnlyOkDeletes) {
+  Mark();
+  dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
+  dir.WriteFile("ZZZ.DAT", "");
+  term.Then([&] {
+    EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), Lines{"Do you really want to delete TEST.DAT ?"});
+    const std::string buttons = screen().Text(9, 15, 65);
+    EXPECT_NE(buttons.find("< OK >"), std::string::npos);
+    EXPECT_NE(buttons.find("< Cancel >"), std::string::npos);
+  });
+  term.Key(keys::Enter);  // TEST.DAT, the first
+  term.Key(keys::Tab);
+  term.Key(keys::Enter);  // "Cancel"
+  Run(DeleteDataFile);
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_EQ(dir.Entries(), (Names{"TEST.DAT", "ZZZ.DAT"}));
+
+  term.Key(keys::Enter);
+  term.Key(keys::Enter);  // "OK"
+  Run(DeleteDataFile);
+  EXPECT_EQ(dir.Entries(), Names{"ZZZ.DAT"});
+  ExpectUnchanged();
+  EXPECT_EQ(ui.ActiveWindow(), 0);
+}
+
+TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
+  const std::string other = "The file names could not be read.";
+  const struct {
+    const char* what;
+    int* fault;
+    int error;
+    void (*command)(Session&);
+    int keysToBox;  // keys that reach the box (the list pick, the delete question)
+    int top, left, bottom, right;
+    Lines lines;
+  } cases[] = {
+      {"list", &files.failList, EIO, LoadDataFile, 0, 6, 35, 9, 55, {"Disk is not ready"}},
+      {"list", &files.failList, EACCES, DeleteDataFile, 0, 6, 35, 9, 62,
+       {"Disk is write-protected"}},
+      {"list", &files.failList, ENOTDIR, LoadDataFile, 0, 6, 15, 10, 65,
+       {other, std::strerror(ENOTDIR)}},
+      {"read", &files.failRead, EIO, LoadDataFile, 1, 6, 35, 9, 55, {"Disk is not ready"}},
+      {"read", &files.failRead, EACCES, LoadDataFile, 1, 6, 35, 9, 62,
+       {"Disk is write-protected"}},
+      {"delete", &files.failRemove, EROFS, DeleteDataFile, 2, 6, 35, 9, 62,
+       {"Disk is write-protected"}},
+      {"delete", &files.failRemove, EBUSY, DeleteDataFile, 2, 6, 15, 10, 65,
+       {"The file could not be deleted.", std::strerror(EBUSY)}},
+  };
+  dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.what << ": " << std::strerror(c.error));
+    Mark();
+    *c.fault = c.error;
+    for (int i = 0; i < c.keysToBox; ++i) term.Key(keys::Enter);
+    term.Then([&] {
+      EXPECT_EQ(BoxLines(screen(), c.top, c.left, c.bottom, c.right), c.lines);
+      EXPECT_NE(screen().Text(c.bottom, c.left, c.right).find("< Cancel >"), std::string::npos);
+    });
+    term.Key(keys::Escape);
+    Run(c.command);
+    *c.fault = 0;
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_EQ(state.DiskErrorFlag, 1);
+    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.ActiveWindow(), 0);
+    ExpectUnchanged();
+    EXPECT_EQ(dir.Entries(), Names{"TEST.DAT"});
+  }
+}
+
+TEST_F(FileList, AFileThatVanishedOrFailsInNoKnownWayLoadsNothingSilently) {
+  dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
+  for (int error : {ENOENT, EMFILE}) {
+    SCOPED_TRACE(std::strerror(error));
+    Mark();
+    files.failRead = error;
+    term.Key(keys::Enter);
+    Run(LoadDataFile);  // a box would wait for a key the script does not hold
+    files.failRead = 0;
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_EQ(state.StatusBoxWindow, 0);
+    ExpectUnchanged();
+    EXPECT_EQ(ui.ActiveWindow(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace rk570::files

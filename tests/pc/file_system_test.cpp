@@ -1,0 +1,193 @@
+// The file layer on a real temporary directory: the atomic writer, the
+// name matching that ignores letter case, and the error kinds.
+#include "pc/file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+
+#include "pc/temp_directory.h"
+
+namespace rk570::pc {
+namespace {
+
+using testing::TempDirectory;
+
+TEST(ClassifyErrno, MapsOperatingSystemErrorsOntoTheProgramsKinds) {
+  const struct {
+    int error;
+    FileErrorKind kind;
+  } cases[] = {
+      {0, FileErrorKind::None},           {ENOENT, FileErrorKind::NotFound},
+      {ENOSPC, FileErrorKind::DiskFull},  {EDQUOT, FileErrorKind::DiskFull},
+      {EFBIG, FileErrorKind::DiskFull},   {EROFS, FileErrorKind::WriteProtected},
+      {EACCES, FileErrorKind::WriteProtected}, {EPERM, FileErrorKind::WriteProtected},
+      {EIO, FileErrorKind::NotReady},     {ENXIO, FileErrorKind::NotReady},
+      {ENODEV, FileErrorKind::NotReady},  {ENOMEDIUM, FileErrorKind::NotReady},
+      {EISDIR, FileErrorKind::Other},     {EBUSY, FileErrorKind::Other},
+      {EINVAL, FileErrorKind::Other},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassifyErrno(c.error), c.kind) << "errno " << c.error;
+    const FileResult result = FileResult::FromErrno(c.error);
+    EXPECT_EQ(result.kind, c.kind);
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  TempDirectory dir;
+  DirectoryFileSystem files{dir.path()};
+
+  FileResult WriteWhole(const std::string& name, const std::string& text) {
+    std::unique_ptr<FileWriter> writer;
+    FileResult result = files.BeginWrite(name, writer);
+    if (!result.ok()) return result;
+    result = writer->Write(text);
+    if (!result.ok()) return result;
+    return writer->Commit();
+  }
+};
+
+TEST_F(FileSystemTest, NothingIsVisibleUntilCommitAndCommitReplacesTheOldFile) {
+  dir.WriteFile("A.DAT", "old contents");
+  std::unique_ptr<FileWriter> writer;
+  ASSERT_TRUE(files.BeginWrite("A.DAT", writer).ok());
+  ASSERT_TRUE(writer->Write("new ").ok());
+  ASSERT_TRUE(writer->Write("contents").ok());
+  EXPECT_EQ(dir.ReadFile("A.DAT"), "old contents");
+  EXPECT_EQ(dir.Entries().size(), 2u) << "the temporary file sits beside the target";
+  ASSERT_TRUE(writer->Commit().ok());
+  EXPECT_EQ(dir.ReadFile("A.DAT"), "new contents");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"A.DAT"}));
+  EXPECT_FALSE(writer->Write("more").ok()) << "a committed writer writes nothing more";
+}
+
+TEST_F(FileSystemTest, AbandonedOrDroppedWriterLeavesTheOldFileAndNoTemporary) {
+  dir.WriteFile("A.DAT", "old contents");
+  {
+    std::unique_ptr<FileWriter> writer;
+    ASSERT_TRUE(files.BeginWrite("A.DAT", writer).ok());
+    ASSERT_TRUE(writer->Write("partial").ok());
+    writer->Abandon();
+  }
+  {
+    std::unique_ptr<FileWriter> writer;
+    ASSERT_TRUE(files.BeginWrite("A.DAT", writer).ok());
+    ASSERT_TRUE(writer->Write("partial").ok());
+  }  // dropped without Commit
+  {
+    std::unique_ptr<FileWriter> writer;
+    ASSERT_TRUE(files.BeginWrite("NEW.DAT", writer).ok());
+    ASSERT_TRUE(writer->Write("partial").ok());
+    writer->Abandon();
+    EXPECT_FALSE(writer->Commit().ok()) << "an abandoned writer cannot be committed";
+  }
+  EXPECT_EQ(dir.ReadFile("A.DAT"), "old contents");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"A.DAT"}));
+}
+
+TEST_F(FileSystemTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
+  dir.WriteFile("A.DAT", "old");
+  ASSERT_EQ(::chmod(dir.PathOf("A.DAT").c_str(), 0640), 0);
+  ASSERT_TRUE(WriteWhole("A.DAT", "new").ok());
+  ASSERT_TRUE(WriteWhole("B.DAT", "new").ok());
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.PathOf("A.DAT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ASSERT_EQ(::stat(dir.PathOf("B.DAT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(FileSystemTest, NamesThatDifferOnlyInLetterCaseReachTheFileOnDisk) {
+  dir.WriteFile("test.dat", "lower");
+  std::string text;
+  ASSERT_TRUE(files.Read("TEST.DAT", text).ok());
+  EXPECT_EQ(text, "lower");
+  EXPECT_TRUE(files.Probe("Test.Dat").ok());
+
+  ASSERT_TRUE(WriteWhole("TEST.DAT", "replaced").ok());
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"test.dat"}));
+  EXPECT_EQ(dir.ReadFile("test.dat"), "replaced");
+
+  // An exact match wins over one that differs in case.
+  dir.WriteFile("TEST.DAT", "upper");
+  ASSERT_TRUE(files.Read("TEST.DAT", text).ok());
+  EXPECT_EQ(text, "upper");
+
+  ASSERT_TRUE(files.Remove("test.DAT").ok());  // the first in byte order: TEST.DAT
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"test.dat"}));
+}
+
+TEST_F(FileSystemTest, WritingThroughALinkReplacesTheFileItPointsTo) {
+  TempDirectory elsewhere;
+  elsewhere.WriteFile("REAL.DAT", "old");
+  ASSERT_EQ(::symlink(elsewhere.PathOf("REAL.DAT").c_str(), dir.PathOf("LINK.DAT").c_str()), 0);
+  ASSERT_TRUE(WriteWhole("LINK.DAT", "new").ok());
+  EXPECT_EQ(elsewhere.ReadFile("REAL.DAT"), "new");
+  EXPECT_EQ(elsewhere.Entries(), (std::set<std::string>{"REAL.DAT"}));
+  struct stat info {};
+  ASSERT_EQ(::lstat(dir.PathOf("LINK.DAT").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST_F(FileSystemTest, FailuresComeWithTheirKinds) {
+  std::string text;
+  EXPECT_EQ(files.Read("NONE.DAT", text).kind, FileErrorKind::NotFound);
+  EXPECT_EQ(files.Probe("NONE.DAT").kind, FileErrorKind::NotFound);
+  EXPECT_EQ(files.Remove("NONE.DAT").kind, FileErrorKind::NotFound);
+
+  ASSERT_EQ(::mkdir(dir.PathOf("DIR.DAT").c_str(), 0755), 0);
+  std::unique_ptr<FileWriter> writer;
+  const FileResult overDirectory = files.BeginWrite("DIR.DAT", writer);
+  EXPECT_EQ(overDirectory.kind, FileErrorKind::Other);
+  EXPECT_EQ(overDirectory.error, EISDIR);
+  EXPECT_EQ(writer, nullptr);
+  EXPECT_EQ(files.Read("DIR.DAT", text).kind, FileErrorKind::Other);
+
+  for (const std::string bad : {"", ".", "..", "../ESCAPE.DAT", "A/B.DAT"}) {
+    EXPECT_EQ(files.BeginWrite(bad, writer).kind, FileErrorKind::Other) << bad;
+    EXPECT_EQ(files.Read(bad, text).kind, FileErrorKind::Other) << bad;
+    EXPECT_EQ(files.Remove(bad).kind, FileErrorKind::Other) << bad;
+  }
+
+  DirectoryFileSystem gone(dir.PathOf("MISSING"));
+  std::vector<std::string> names;
+  EXPECT_EQ(gone.List(names).kind, FileErrorKind::NotFound);
+  EXPECT_EQ(gone.BeginWrite("A.DAT", writer).kind, FileErrorKind::NotFound);
+}
+
+TEST_F(FileSystemTest, AFifoUnderADataFileNameNeverBlocks) {
+  ASSERT_EQ(::mkfifo(dir.PathOf("PIPE.DAT").c_str(), 0644), 0);
+  std::string text;
+  EXPECT_EQ(files.Read("PIPE.DAT", text).kind, FileErrorKind::Other);
+  EXPECT_TRUE(files.Probe("PIPE.DAT").ok());
+  std::unique_ptr<FileWriter> writer;
+  EXPECT_EQ(files.BeginWrite("PIPE.DAT", writer).kind, FileErrorKind::Other);
+}
+
+TEST_F(FileSystemTest, ListGivesRegularFilesOnly) {
+  dir.WriteFile("A.DAT", "");
+  dir.WriteFile("b.txt", "");
+  ASSERT_EQ(::mkdir(dir.PathOf("SUB.DAT").c_str(), 0755), 0);
+  std::vector<std::string> names;
+  ASSERT_TRUE(files.List(names).ok());
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"A.DAT", "b.txt"}));
+}
+
+TEST_F(FileSystemTest, AHugeFileIsReadOnlyUpToTheLimit) {
+  dir.WriteFile("BIG.DAT", std::string(MaxReadBytes + 100, 'x'));
+  std::string text;
+  ASSERT_TRUE(files.Read("BIG.DAT", text).ok());
+  EXPECT_EQ(text.size(), MaxReadBytes);
+}
+
+}  // namespace
+}  // namespace rk570::pc

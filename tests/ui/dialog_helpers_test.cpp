@@ -1,0 +1,84 @@
+// The status box and the focus ring, on the real window part.
+#include "ui/dialog_helpers.h"
+
+#include "ui/ui_fixture.h"
+
+namespace rk570::ui::testing {
+namespace {
+
+using DialogHelpers = UiTest;
+
+TEST_F(DialogHelpers, StatusBoxWithThreeLines) {
+  const Screen before = ui.screen();
+  const i16 handle = ShowStatusBox(ui, "....Saving....", "Please Wait", "< ESC : Abort >");
+  EXPECT_EQ(handle, 1);
+  EXPECT_EQ(ui.ActiveWindow(), 1);
+  // Interior rows 6 to 11, columns 30 to 50: the border one cell outside.
+  EXPECT_EQ(Row(5, 29, 51), "\xDA" + std::string(21, '\xC4') + "\xBF");
+  EXPECT_EQ(Row(12, 29, 51), "\xC0" + std::string(21, '\xC4') + "\xD9");
+  EXPECT_EQ(Row(6, 30, 50), std::string(21, ' '));
+  EXPECT_EQ(Row(7, 30, 50), "   ....Saving....    ");
+  EXPECT_EQ(Row(8, 30, 50), "     Please Wait     ");
+  EXPECT_EQ(Row(9, 30, 50), "   < ESC : Abort >   ");
+  EXPECT_EQ(Row(10, 30, 50), std::string(21, ' '));
+  EXPECT_EQ(Row(11, 30, 50), std::string(21, ' '));
+  EXPECT_EQ(term.screen().Text(8, 30, 50), "     Please Wait     ");  // shown at once
+  ui.CloseTextWindow(handle);
+  EXPECT_TRUE(ui.screen() == before);
+}
+
+TEST_F(DialogHelpers, StatusBoxWithOneLine) {
+  OpenDialog(1, 15, 10, 20, 30);
+  const i16 handle = ShowStatusBox(ui, "....Erasing data....", "", "");
+  EXPECT_EQ(handle, 2);
+  // 37 - 20 / 2 = 27: interior rows 6 to 9, columns 27 to 53.
+  EXPECT_EQ(Row(5, 26, 54), "\xDA" + std::string(27, '\xC4') + "\xBF");
+  EXPECT_EQ(Row(10, 26, 54), "\xC0" + std::string(27, '\xC4') + "\xD9");
+  EXPECT_EQ(Row(7, 27, 53), "   ....Erasing data....    ");
+}
+
+TEST_F(DialogHelpers, TakeHighlightedButton) {
+  OpenDialog(1, 5, 10, 10, 60);
+  ui.AddButton(1, button::Normal, "OK", 5, 5, 0, 0, 1);
+  ui.AddButton(2, button::Highlighted, "Cancel", 5, 15, 0, 0, 1);
+  ui.AddButton(3, button::Normal, "Help", 5, 29, 0, 0, 1);
+  EXPECT_EQ(TakeHighlightedButton(ui, 3), 2);
+  for (i16 b = 1; b <= 3; ++b) EXPECT_EQ(ui.QueryButtonState(b), button::Normal);
+  EXPECT_EQ(Attr(9, 24), DialogText);
+  EXPECT_EQ(TakeHighlightedButton(ui, 3), 4);
+}
+
+TEST_F(DialogHelpers, FocusRingWithThreeButtons) {
+  OpenDialog(1, 5, 10, 10, 60);
+  ui.AddButton(1, button::Highlighted, "OK", 5, 5, 0, 0, 1);
+  ui.AddButton(2, button::Normal, "Cancel", 5, 15, 0, 0, 1);
+  ui.AddButton(3, button::Normal, "Help", 5, 29, 0, 0, 1);
+  i16 focusField = 1, focusButton = 0;
+  // The focus pair and the states of buttons 1, 2 and 3 after one step.
+  auto step = [&](bool next, i16 field, i16 button, const char* states) {
+    if (next) {
+      FocusNext(ui, focusField, focusButton, 3);
+    } else {
+      FocusPrevious(ui, focusField, focusButton, 3);
+    }
+    EXPECT_EQ(focusField, field);
+    EXPECT_EQ(focusButton, button);
+    EXPECT_EQ(std::to_string(ui.QueryButtonState(1)) + std::to_string(ui.QueryButtonState(2)) +
+                  std::to_string(ui.QueryButtonState(3)),
+              states);
+  };
+  step(true, 0, 1, "211");
+  step(true, 0, 2, "121");
+  step(true, 0, 3, "112");
+  step(true, 1, 0, "211");  // back in the field, OK the default
+  EXPECT_EQ(Attr(9, 14), DialogHighlight);
+  EXPECT_EQ(Attr(9, 38), DialogText);
+  step(false, 1, 0, "211");  // Shift-Tab in the field: nothing
+  step(true, 0, 1, "211");
+  step(true, 0, 2, "121");
+  step(false, 0, 1, "211");
+  step(false, 1, 0, "211");  // button 1 stays highlighted
+}
+
+}  // namespace
+}  // namespace rk570::ui::testing

@@ -1,0 +1,200 @@
+// The list picker: layout, scrolling, answers by key and by mouse.
+#include <vector>
+
+#include "ui/ui_fixture.h"
+
+namespace rk570::ui::testing {
+namespace {
+
+// With width 14 the interior is rows 5 to 18, columns 29 to 52: lines on
+// rows 5 to 16 (text from column 30), the scroll bar in column 52, the rule
+// on row 17, "< OK >" at row 18 column 32 and "< Cancel >" at column 42.
+class ListPicker : public UiTest {
+ protected:
+  static std::vector<std::string> Names(int n) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= n; ++k) {
+      names.push_back("FILE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".DAT");
+    }
+    return names;
+  }
+  static std::string Line(const std::string& text) {
+    std::string line = " " + text;
+    line.resize(23, ' ');
+    return line;
+  }
+  // The name shown on list line 1..12 (without the padding).
+  std::string Shown(int line) const {
+    return term.screen().Text(4 + line, 30, 39);
+  }
+  int ReversedLine() const {
+    int found = 0;
+    for (int line = 1; line <= 12; ++line) {
+      if (term.screen().At(4 + line, 30).Attribute == DialogReversed) found = found == 0 ? line : -1;
+    }
+    return found;
+  }
+  int ThumbLine() const {
+    int found = 0;
+    for (int line = 1; line <= 12; ++line) {
+      const std::uint8_t c = term.screen().At(4 + line, 52).Character;
+      if (c == 0xDB) found = found == 0 ? line : -1;
+      if (c != 0xDB) {
+        EXPECT_EQ(c, 0xB0);
+      }
+    }
+    return found;
+  }
+};
+
+TEST_F(ListPicker, Layout) {
+  const Screen before = ui.screen();
+  term.Then([&] {
+    const Screen& s = term.screen();
+    EXPECT_EQ(s.Text(4, 28, 53), "\xDA" + std::string(24, '\xC4') + "\xBF");
+    EXPECT_EQ(s.Text(5, 29, 51), Line("ALPHA.DAT"));
+    EXPECT_EQ(s.Text(6, 29, 51), Line("BETA.DAT"));
+    EXPECT_EQ(s.Text(7, 29, 51), Line("GAMMA.DAT"));
+    for (int r = 8; r <= 16; ++r) EXPECT_EQ(s.Text(r, 29, 51), std::string(23, ' '));
+    EXPECT_EQ(s.At(5, 29).Attribute, DialogReversed);
+    EXPECT_EQ(s.At(5, 51).Attribute, DialogReversed);
+    EXPECT_EQ(s.At(6, 30).Attribute, DialogText);
+    EXPECT_EQ(s.At(5, 52).Character, 0xDB);
+    for (int r = 6; r <= 16; ++r) EXPECT_EQ(s.At(r, 52).Character, 0xB0);
+    EXPECT_EQ(s.Text(17, 28, 53), "\xC3" + std::string(24, '\xC4') + "\xB4");
+    EXPECT_EQ(s.Text(18, 29, 52), "   < OK >    < Cancel > ");
+    EXPECT_EQ(s.At(18, 32).Attribute, DialogHighlight);
+    EXPECT_EQ(s.At(18, 42).Attribute, DialogText);
+    EXPECT_EQ(s.Text(19, 28, 53), "\xC0" + std::string(24, '\xC4') + "\xD9");
+  });
+  term.Key(keys::Tab);
+  term.Key(keys::Tab);
+  term.Then([&] {
+    EXPECT_EQ(term.screen().At(18, 32).Attribute, DialogText);
+    EXPECT_EQ(term.screen().At(18, 42).Attribute, DialogHighlight);
+  });
+  term.Key(keys::Enter);
+  EXPECT_EQ(ui.PickFromList({"ALPHA.DAT", "BETA.DAT", "GAMMA.DAT"}, 3, 14), 0);
+  EXPECT_TRUE(ui.screen() == before);
+  EXPECT_EQ(ui.ActiveWindow(), 0);
+}
+
+TEST_F(ListPicker, ScrollsWithTheSelection) {
+  using namespace keys;
+  const struct {
+    std::vector<Key> keys;
+    const char* firstShown;
+    int reversedLine;
+    int thumbLine;
+  } steps[] = {
+      {{}, "FILE01.DAT", 1, 1},
+      {{PageDown}, "FILE13.DAT", 1, 5},
+      {{Down, Down}, "FILE13.DAT", 3, 6},
+      {{PageDown}, "FILE19.DAT", 9, 10},
+      {{PageDown}, "FILE19.DAT", 12, 12},
+      {{Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up}, "FILE18.DAT", 1, 7},
+      {{PageUp}, "FILE06.DAT", 1, 2},
+      {{Home}, "FILE01.DAT", 1, 1},
+      {{Up}, "FILE01.DAT", 1, 1},
+      {{End}, "FILE19.DAT", 12, 12},
+      {{Down}, "FILE19.DAT", 12, 12},
+  };
+  for (const auto& step : steps) {
+    for (Key k : step.keys) term.Key(k);
+    term.Then([this, &step = step] {
+      SCOPED_TRACE(step.firstShown);
+      EXPECT_EQ(Shown(1), step.firstShown);
+      EXPECT_EQ(ReversedLine(), step.reversedLine);
+      EXPECT_EQ(ThumbLine(), step.thumbLine);
+    });
+  }
+  term.Key(Enter);
+  EXPECT_EQ(ui.PickFromList(Names(30), 30, 14), 30);
+}
+
+struct PickCase {
+  const char* name;
+  int items;
+  std::vector<InputEvent> input;
+  i16 answer;
+};
+
+TEST_F(ListPicker, Answers) {
+  using namespace keys;
+  const PickCase cases[] = {
+      {"enter", 30, {key(Enter)}, 1},
+      {"down", 30, {key(Down), key(Down), key(Enter)}, 3},
+      {"page down", 30, {key(PageDown), key(Enter)}, 13},
+      {"page down thrice", 30, {key(PageDown), key(PageDown), key(PageDown), key(Enter)}, 30},
+      {"end page up", 30, {key(End), key(PageUp), key(Enter)}, 18},
+      {"escape", 30, {key(Down), key(Escape)}, 0},
+      {"ok by tab", 30, {key(Down), key(Tab), key(Enter)}, 2},
+      {"cancel by tab", 30, {key(Down), key(Tab), key(Tab), key(Enter)}, 0},
+      {"tab ring back to the list", 30, {key(Tab), key(Tab), key(Tab), key(Down), key(Enter)}, 2},
+      {"cancel by shift-tab", 30, {key(ShiftTab), key(Enter)}, 0},
+      {"space on ok", 30, {key(Down), key(Tab), key(Space)}, 2},
+      {"space in the list does nothing", 30, {key(Space), key(Down), key(Enter)}, 2},
+      {"click selects", 30, {click(7, 35), key(Enter)}, 3},
+      {"click twice chooses", 30, {click(7, 35), click(7, 40)}, 3},
+      {"click ok", 30, {key(Down), click(18, 32)}, 2},
+      {"click cancel", 30, {key(Down), click(18, 51)}, 0},
+      {"click below the thumb pages", 30, {click(16, 52), key(Enter)}, 13},
+      {"click above the thumb pages", 30, {key(End), click(5, 52), key(Enter)}, 18},
+      {"click on the thumb does nothing", 30, {click(5, 52), key(Enter)}, 1},
+      {"click after scrolling", 30, {key(PageDown), click(6, 30), click(6, 30)}, 14},
+      {"click on an empty line", 3, {click(9, 35), key(Enter)}, 1},
+      {"clicks outside do nothing", 3, {click(2, 35), click(18, 38), click(1, 1), key(Down), key(Enter)}, 2},
+      {"empty list", 0, {key(Down), key(End), key(Enter)}, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Script(k.input);
+    EXPECT_EQ(ui.PickFromList(Names(k.items), static_cast<i16>(k.items), 14), k.answer);
+    EXPECT_TRUE(term.ScriptEmpty());
+  }
+}
+
+TEST_F(ListPicker, OpensUnderHandleOneClosingWhatWasThere) {
+  const Screen before = ui.screen();
+  OpenDialog(1, 6, 20, 10, 60);
+  ui.MoveWindowCursor(2, 2);
+  ui.PrintInWindow(1, "....Loading....");
+  term.Then([&] {
+    EXPECT_EQ(ui.ActiveWindow(), 1);
+    EXPECT_EQ(ui.NextFreeWindow(), 2);
+    EXPECT_EQ(term.screen().Text(7, 21, 27), before.Text(7, 21, 27));  // the old window is gone
+  });
+  term.Key(keys::Escape);
+  EXPECT_EQ(ui.PickFromList(Names(5), 5, 14), 0);
+  EXPECT_TRUE(ui.screen() == before);
+  ui.CloseTextWindow(1);  // the caller closes its box again: nothing is left to close
+  EXPECT_TRUE(ui.screen() == before);
+}
+
+TEST_F(ListPicker, NamesAreDrawnAsBytesAndCut) {
+  const std::vector<std::string> names = {std::string("\x01\x1B[2J\x7F\xFF", 7),
+                                          "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE.DAT"};
+  term.Then([&] {
+    const Screen& s = term.screen();
+    EXPECT_EQ(s.Text(5, 30, 36), names[0]);
+    EXPECT_EQ(s.Text(6, 29, 51), " " + names[1].substr(0, 21) + " ");
+  });
+  term.Key(keys::Down);
+  term.Key(keys::Enter);
+  EXPECT_EQ(ui.PickFromList(names, 5, 14), 2);  // a count beyond the names is cut
+}
+
+TEST_F(ListPicker, WidthSetsTheWindow) {
+  term.Then([&] {
+    // Width 40: interior columns 19 to 61, text from column 20, bar in 61.
+    EXPECT_EQ(term.screen().At(4, 18).Character, 0xDA);
+    EXPECT_EQ(term.screen().At(4, 62).Character, 0xBF);
+    EXPECT_EQ(term.screen().At(5, 61).Character, 0xDB);
+    EXPECT_EQ(term.screen().Text(5, 20, 29), "FILE01.DAT");
+  });
+  term.Key(keys::Enter);
+  EXPECT_EQ(ui.PickFromList(Names(2), 2, 40), 1);
+}
+
+}  // namespace
+}  // namespace rk570::ui::testing

@@ -1,0 +1,57 @@
+#pragma once
+// A toolkit on a scripted terminal, with a busy background so that a window
+// that fails to restore what it covered shows up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/headless_terminal.h"
+#include "ui/toolkit.h"
+
+namespace rk570::ui::testing {
+
+class UiTest : public ::testing::Test {
+ protected:
+  UiTest() {
+    ui.InitWindowTables();
+    for (int r = 1; r <= ScreenRows; ++r) {
+      for (int c = 1; c <= ScreenColumns; ++c) {
+        ui.screen().Put(r, c, static_cast<std::uint8_t>('A' + (r * 7 + c) % 26),
+                        MakeAttribute((r + c) % 16, r % 8));
+      }
+    }
+  }
+
+  // A dialog-style window: text, border and fill 0 on 7, highlight 15.
+  void OpenDialog(i16 handle, i16 top, i16 left, i16 bottom, i16 right) {
+    ui.OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  }
+
+  // Puts keys and clicks on the script, in order.
+  void Script(const std::vector<InputEvent>& inputs) {
+    for (const auto& input : inputs) {
+      if (input.type == InputEvent::Type::Click) {
+        term.Click(input.row, input.column);
+      } else {
+        term.Key(input.key);
+      }
+    }
+  }
+
+  std::string Row(int row, int first, int last) const { return ui.screen().Text(row, first, last); }
+  std::uint8_t Attr(int row, int column) const { return ui.screen().At(row, column).Attribute; }
+
+  HeadlessTerminal term;
+  Toolkit ui{term};
+};
+
+// Script entries for tables of cases.
+inline InputEvent key(Key k) { return InputEvent::OfKey(k); }
+inline InputEvent click(int row, int column) { return InputEvent::OfClick(row, column); }
+
+constexpr std::uint8_t DialogText = MakeAttribute(Black, LightGrey);
+constexpr std::uint8_t DialogHighlight = MakeAttribute(White, LightGrey);
+constexpr std::uint8_t DialogReversed = MakeAttribute(LightGrey, Black);
+
+}  // namespace rk570::ui::testing

@@ -1,0 +1,87 @@
+// rk570-sim: a simulated Q7700 interface box with an RK570 behind it, on a
+// pseudo-terminal. Prints the device to give the program (rk570 --com1 PATH),
+// then one line per event; reads commands from standard input:
+//   read            the radio sends what was programmed last (a demo at first)
+//   read stray      the same with a stray 0x00 before it
+//   read short N    only the first N of its 840 bytes
+//   status          what has been seen so far
+//   quit            (or end of input) stops
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "transfer/simulated_radio.h"
+
+namespace {
+
+void Usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: rk570-sim [--record FILE] [--auto-read] [--stray] [--cut N]\n"
+               "  --record FILE  write every byte with its time and line settings to FILE\n"
+               "  --auto-read    send a read by itself once the box is set up and the line\n"
+               "                 is quiet for a second (--stray, --cut N shape it)\n"
+               "commands on standard input: read, read stray, read short N, status, quit\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using rk570::transfer::PtyRadioServer;
+  PtyRadioServer::Options options;
+  std::FILE* record = nullptr;
+  static const option longOptions[] = {{"record", required_argument, nullptr, 'r'},
+                                       {"auto-read", no_argument, nullptr, 'a'},
+                                       {"stray", no_argument, nullptr, 's'},
+                                       {"cut", required_argument, nullptr, 'c'},
+                                       {"help", no_argument, nullptr, 'h'},
+                                       {nullptr, 0, nullptr, 0}};
+  for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 'r':
+        record = std::fopen(optarg, "w");
+        if (record == nullptr) {
+          std::fprintf(stderr, "rk570-sim: cannot write %s\n", optarg);
+          return 1;
+        }
+        break;
+      case 'a': options.AutoRead = true; break;
+      case 's': options.AutoReadRequest.StrayByteFirst = true; break;
+      case 'c': {
+        char* end = nullptr;
+        const long n = std::strtol(optarg, &end, 10);
+        if (end == optarg || *end != '\0' || n < 0 || n > 840) {
+          std::fprintf(stderr, "rk570-sim: --cut takes a byte count from 0 to 840\n");
+          return 2;
+        }
+        options.AutoReadRequest.CutAfter = static_cast<int>(n);
+        break;
+      }
+      case 'h': Usage(stdout); return 0;
+      default: Usage(stderr); return 2;
+    }
+  }
+  if (optind != argc) {
+    Usage(stderr);
+    return 2;
+  }
+  options.Record = record;
+  options.Report = [](const std::string& line) { std::cout << line << std::endl; };
+  std::string error;
+  auto server = PtyRadioServer::Open(std::move(options), error);
+  if (!server) {
+    std::fprintf(stderr, "rk570-sim: %s\n", error.c_str());
+    return 1;
+  }
+  std::cout << server->DevicePath() << std::endl;
+  server->Run(STDIN_FILENO);
+  const auto& sim = server->Simulator();
+  std::cout << "passes complete " << sim.CompletedPasses() << ", framing errors "
+            << sim.FramingErrors() << ", box lines ok " << sim.BoxLinesAccepted() << std::endl;
+  server.reset();
+  if (record != nullptr) std::fclose(record);
+  return 0;
+}
