@@ -79,7 +79,7 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 std::string OpenErrorText(int error) {
   switch (error) {
     case EACCES:
-    case EPERM: return "permission denied (the user must be allowed serial ports: group dialout)";
+    case EPERM: return "permission denied (serial ports need the dialout group)";
     case EBUSY: return "in use by another program";
     case ENOENT: return "no such device";
     case ENXIO:

@@ -1,0 +1,404 @@
+// The Program and Read commands on a scripted terminal, an in-memory serial
+// line and a manual clock: a full run of 100 passes takes no time, and a
+// radio that never answers gives up after its ticks without anyone waiting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/printer_memory.h"
+#include "pc/serial_port_fake.h"
+#include "transfer/commands.h"
+#include "transfer/data_check.h"
+#include "transfer/program_radio.h"
+#include "transfer/simulated_radio.h"
+#include "ui/headless_terminal.h"
+
+namespace rk570::transfer {
+namespace {
+
+using pc::TickLength;
+using pc::TimePoint;
+using ui::keys::Enter;
+using ui::keys::Escape;
+
+constexpr std::size_t BoxBytes = 38;  // the interface box's three lines
+constexpr std::size_t PromptAt = BoxBytes + 10 * TransferBlockSize;
+
+// Keeps every frame: a status box is on the screen only between two reads.
+class RecordingTerminal : public ui::HeadlessTerminal {
+ public:
+  void Present(const ui::Screen& screen, int row, int column) override {
+    HeadlessTerminal::Present(screen, row, column);
+    frames.push_back(screen);
+  }
+  std::vector<ui::Screen> frames;
+};
+
+bool Shows(const ui::Screen& screen, std::string_view text) {
+  for (int row = 1; row <= ui::ScreenRows; ++row) {
+    if (screen.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+long TickChanges(TimePoint from, TimePoint to) {
+  return static_cast<long>(to.time_since_epoch() / TickLength -
+                           from.time_since_epoch() / TickLength);
+}
+
+class TransferTest : public ::testing::Test {
+ protected:
+  TransferTest() {
+    data::ResetProgrammingData(state);
+    state.SelectedPort = 1;
+    state.PortsPresent = 1;
+    state.FirstPortBase = "/dev/ttyS0";
+    state.SecondPortBase = "/dev/ttyS1";
+    data::ChannelEntry& c1 = state.Data.Channel(1);
+    c1.RxFrequency = 450.0125;
+    c1.TxFrequency = 455.0125;
+    c1.TxToneIndex = 5;
+    c1.TxToneKind = data::Ctcss;
+    state.Data.Channel(2).RxFrequency = 451.0;
+    state.Data.Common.TimeOutTime = 2.5;
+    ui.InitMenuTables();
+    ui.InitWindowTables();
+  }
+  ~TransferTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  // Runs a command to its end, or to where it waits for a key the script
+  // no longer holds (that point is then looked at by the test).
+  bool Run(void (*command)(Session&)) {
+    try {
+      command(session_);
+    } catch (const ui::ScriptExhausted&) {
+      return false;
+    }
+    return true;
+  }
+  // The radio bytes (after the box lines).
+  std::vector<std::uint8_t> RadioBytes() const {
+    const std::vector<std::uint8_t> all = line.SentBytes();
+    return {all.begin() + static_cast<long>(std::min(all.size(), BoxBytes)), all.end()};
+  }
+  bool AnyFrameShows(std::string_view text) const {
+    return std::any_of(term.frames.begin(), term.frames.end(),
+                       [&](const ui::Screen& s) { return Shows(s, text); });
+  }
+  // Keys for the model box, the deactivate box and the last box before sending.
+  void ConfirmBoxes() {
+    term.Key(Enter);
+    term.Key(Enter);
+    term.Key(Enter);
+  }
+
+ public:
+  RecordingTerminal term;
+  ui::Toolkit ui{term};
+  data::ProgramState state;
+  pc::ManualClock clock;
+  pc::FakeSerialLine line{clock};
+  pc::FakeSerialOpener opener{line};
+
+ private:
+  std::string directory_ = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rk570-transfer-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+  }();
+  pc::DirectoryFileSystem files_{directory_};
+  pc::MemoryPrinterConnector printer_;
+
+ protected:
+  Session session_{state, ui, files_, clock, printer_, opener};
+};
+
+// --- Program ---
+
+TEST_F(TransferTest, ProgramSendsAllPassesOfTheImageAtTheRadioSettings) {
+  const data::ProgrammingData before = state.Data;
+  ConfirmBoxes();
+  bool statusShown = false;
+  line.onWrite = [&](std::size_t count) {
+    if (count == PromptAt) term.Key(Enter);  // "OK" at the prompt
+    if (count == PromptAt + 5000) statusShown = Shows(term.screen(), "< ESC: Abort >");
+  };
+  EXPECT_FALSE(Run(ProgramCommand));  // ends waiting in the result box
+  EXPECT_TRUE(Shows(term.screen(), "If the LED is blinking, programming was successful."));
+  EXPECT_TRUE(Shows(term.screen(), "If the LED is not blinking, programming has failed."));
+  EXPECT_TRUE(statusShown);
+  EXPECT_TRUE(AnyFrameShows("....Programming...."));
+  EXPECT_EQ(term.beeps(), 1);
+
+  // Taken apart by the simulator's own parser: 100 passes of the image.
+  const std::vector<std::uint8_t> bytes = RadioBytes();
+  ASSERT_EQ(bytes.size(), 84000u);
+  RadioSimulator radio(RadioImage{}, [](const std::string&) {});
+  for (std::string_view l : InterfaceBoxLines) {
+    for (char c : l) radio.Receive(static_cast<std::uint8_t>(c), 0, {4800, 1});
+  }
+  for (std::uint8_t b : bytes) radio.Receive(b, 0, {9600, 2});
+  EXPECT_EQ(radio.CompletedPasses(), 100);
+  EXPECT_EQ(radio.FramingErrors(), 0);
+  EXPECT_TRUE(radio.PassesAgree());
+  EXPECT_EQ(radio.Stored(), BuildRadioImage(before, SearchReferenceFrequency(before).referenceFrequency));
+
+  // Every radio byte at 9600 8E2; paced from the start and again after the prompt.
+  for (std::size_t i = BoxBytes; i < line.sent.size(); ++i) ASSERT_EQ(line.sent[i].setting, 1);
+  const auto& sent = line.sent;
+  for (std::size_t k = 0; k < 350; ++k) {
+    ASSERT_GE(sent[BoxBytes + k].time - sent[BoxBytes].time, static_cast<long>(k) * BytePacing);
+  }
+  for (std::size_t k = 0; k < 83650; k += 997) {
+    ASSERT_GE(sent[PromptAt + k].time - sent[PromptAt].time, static_cast<long>(k) * BytePacing);
+  }
+  // Drained before the prompt and before the result box.
+  ASSERT_EQ(line.drains.size(), 2u);
+  EXPECT_EQ(line.drains[0], sent[PromptAt - 1].time);
+  EXPECT_GE(line.drains[1], sent.back().time);
+  EXPECT_EQ(state.Data, before);
+  EXPECT_EQ(line.openPorts, 0);
+}
+
+TEST_F(TransferTest, ProgramStopsOnEscapeOrCancelAndStillShowsTheResult) {
+  struct Case {
+    const char* what;
+    std::function<void(TransferTest&)> script;
+    std::size_t radioBytes;
+  };
+  const Case cases[] = {
+      {"Escape after block 1", [](TransferTest& t) { t.term.Key(Escape); }, 35},
+      {"Cancel at the prompt",
+       [](TransferTest& t) {
+         t.line.onWrite = [&t](std::size_t n) {
+           if (n == PromptAt) t.term.Key(Escape);  // Escape is the box's "Cancel"
+         };
+       },
+       350},
+      {"Escape after the prompt",
+       [](TransferTest& t) {
+         t.line.onWrite = [&t](std::size_t n) {
+           if (n == PromptAt) t.term.Key(Enter);
+           if (n == PromptAt + 35 * 30) t.term.Key(Escape);
+         };
+       },
+       350 + 35 * 30},
+      {"other keys do nothing",
+       [](TransferTest& t) {
+         for (int k = 0; k < 9; ++k) t.term.Key('a');
+         t.line.onWrite = [&t](std::size_t n) {
+           if (n == PromptAt) t.term.Key(Escape);
+         };
+       },
+       350},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    line.sent.clear();
+    line.onWrite = nullptr;
+    term.frames.clear();
+    const int beeps = term.beeps();
+    ConfirmBoxes();
+    c.script(*this);
+    EXPECT_FALSE(Run(ProgramCommand));
+    EXPECT_EQ(RadioBytes().size(), c.radioBytes);
+    EXPECT_TRUE(Shows(term.screen(), "If the LED is blinking, programming was successful."));
+    EXPECT_EQ(term.beeps(), beeps + 1);
+    EXPECT_EQ(AnyFrameShows("....Programming...."), c.radioBytes > 350);
+    EXPECT_EQ(AnyFrameShows("Key Lock and Monitor"), c.radioBytes >= 350);
+    ui.InitWindowTables();
+  }
+}
+
+TEST_F(TransferTest, ProgramEndsWithTheReasonWhenThePortFails) {
+  const data::ProgrammingData before = state.Data;
+  ConfirmBoxes();
+  line.failAfterWrites = static_cast<long>(PromptAt + 700);
+  line.onWrite = [&](std::size_t n) {
+    if (n == PromptAt) term.Key(Enter);
+  };
+  EXPECT_FALSE(Run(ProgramCommand));
+  EXPECT_TRUE(Shows(term.screen(), "The COM port failed"));
+  EXPECT_TRUE(Shows(term.screen(), "/dev/ttyS0: Input/output error"));
+  EXPECT_FALSE(Shows(term.screen(), "If the LED is blinking"));
+  EXPECT_FALSE(Shows(term.screen(), "....Programming...."));
+  EXPECT_EQ(state.Data, before);
+}
+
+TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
+  state.SelectedPort = 0;
+  term.Key(Enter);
+  EXPECT_TRUE(Run(ProgramCommand));
+  ASSERT_FALSE(term.frames.empty());
+  const ui::Screen& plain = term.frames.back();
+  EXPECT_NE(plain.Text(6, 22, 58).find("COM port is unavailable"), std::string::npos);
+  EXPECT_NE(plain.Text(9, 22, 58).find("< Cancel >"), std::string::npos);
+
+  state.FirstPortProblem = "permission denied (serial ports need the dialout group)";
+  term.Key(Enter);
+  EXPECT_TRUE(Run(ReadCommand));
+  const ui::Screen& told = term.frames.back();
+  EXPECT_TRUE(Shows(told, "COM port is unavailable"));
+  EXPECT_TRUE(Shows(told, "/dev/ttyS0: permission denied (serial ports need the dialout group)"));
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(line.sent.empty());
+}
+
+TEST_F(TransferTest, APortThatCannotBeOpenedAtTransferTimeIsUnavailable) {
+  opener.missing["/dev/ttyS0"] = "in use by another program";
+  term.Key(Enter);  // model
+  term.Key(Enter);  // deactivate
+  term.Key(Enter);  // the unavailable box
+  EXPECT_TRUE(Run(ProgramCommand));
+  EXPECT_TRUE(AnyFrameShows("/dev/ttyS0: in use by another program"));
+  EXPECT_TRUE(line.sent.empty());
+}
+
+TEST_F(TransferTest, CancelBeforeSendingSendsNothingMoreThanTheBoxLines) {
+  // Cancel in the deactivate box: nothing opened. Cancel in the last box:
+  // the box has had its lines.
+  term.Key(Enter);
+  term.Key(Escape);
+  EXPECT_TRUE(Run(ProgramCommand));
+  EXPECT_TRUE(opener.opened.empty());
+  term.Key(Enter);
+  term.Key(Enter);
+  term.Key(Escape);
+  EXPECT_TRUE(Run(ProgramCommand));
+  EXPECT_EQ(line.sent.size(), BoxBytes);
+  EXPECT_EQ(line.openPorts, 0);
+}
+
+TEST_F(TransferTest, AFailedCheckOpensTheEditorWithoutAskingForTheModel) {
+  for (int c = 1; c <= data::ChannelCount; ++c) data::ClearChannel(state.Data, c);
+  term.Key(Enter);  // the check's message
+  EXPECT_FALSE(Run(ProgramCommand));  // ends waiting in the channel editor
+  EXPECT_TRUE(AnyFrameShows("At least one channel must be programmed"));
+  EXPECT_FALSE(AnyFrameShows("Select Model"));
+  EXPECT_EQ(state.CurrentChannel, 1);
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+// --- Read ---
+
+class ReadTest : public TransferTest {
+ protected:
+  // An image of a VHF radio, and the data it decodes to.
+  ReadTest() {
+    radioData.Band = data::Vhf;
+    radioData.Channel(1).RxFrequency = 150.0125;
+    radioData.Channel(1).TxFrequency = 150.0125;
+    radioData.Channel(3).RxFrequency = 160.5;
+    radioData.Channel(3).TxFrequency = 161.0;
+    radioData.Common.TimeOutTime = 1.5;
+    image = BuildRadioImage(radioData, SearchReferenceFrequency(radioData).referenceFrequency);
+    std::int16_t current = 1;
+    expected = state.Data;
+    DecodeRadioImage(image, expected, current);
+    for (int block = 1; block <= BlocksPerImage; ++block) {
+      const TransferBlock b = MakeTransferBlock(image, block);
+      wire.insert(wire.end(), b.begin(), b.end());
+    }
+  }
+  // Model, deactivate, then the radio starts to send while the last box is
+  // open, and the user confirms it.
+  void ScriptRead(std::vector<std::uint8_t> bytes) {
+    term.Key(Enter);
+    term.Key(Enter);
+    term.Then([this, bytes] {
+      waitBegan = clock.Now();
+      line.Deliver(bytes, clock.Now() + TickLength);
+    });
+    term.Key(Enter);
+  }
+
+  data::ProgrammingData radioData;
+  RadioImage image{};
+  data::ProgrammingData expected;
+  std::vector<std::uint8_t> wire;
+  TimePoint waitBegan{};
+};
+
+TEST_F(ReadTest, ReadDecodesTheImageIntoTheData) {
+  state.Data.Channel(9).RxFrequency = 455.0;  // gone after the read
+  state.CurrentChannel = 7;
+  ScriptRead(wire);
+  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_EQ(state.Data, expected);
+  EXPECT_EQ(state.Data.Band, data::Vhf);
+  EXPECT_DOUBLE_EQ(state.Data.Channel(3).TxFrequency, 161.0);
+  EXPECT_DOUBLE_EQ(state.Data.Channel(9).RxFrequency, 0.0);
+  EXPECT_EQ(state.CurrentChannel, 1);
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_TRUE(AnyFrameShows("....Reading...."));
+  EXPECT_TRUE(line.input.empty());
+}
+
+TEST_F(ReadTest, AStrayByteBeforeTheHeaderIsDropped) {
+  std::vector<std::uint8_t> bytes{0x00};
+  bytes.insert(bytes.end(), wire.begin(), wire.end());
+  ScriptRead(bytes);
+  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_EQ(state.Data, expected);
+}
+
+TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
+  const data::ProgramState before = state;
+  ScriptRead({});
+  std::vector<long> waits;
+  const auto atFailureBox = [&] {
+    EXPECT_TRUE(Shows(term.screen(), "Communication failed"));
+    EXPECT_TRUE(Shows(term.screen(), "< Retry >"));
+    EXPECT_TRUE(Shows(term.screen(), "< Cancel >"));
+    waits.push_back(TickChanges(waitBegan, clock.Now()));
+    waitBegan = clock.Now();
+  };
+  term.Then(atFailureBox);
+  term.Key(Enter);  // Retry: the status box again, the wait again
+  term.Then(atFailureBox);
+  term.Key(Escape);  // Cancel
+  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_EQ(waits, (std::vector<long>{501, 501}));
+  EXPECT_GE(std::count_if(term.frames.begin(), term.frames.end(),
+                          [](const ui::Screen& s) { return Shows(s, "....Reading...."); }),
+            2);
+  EXPECT_EQ(state.Data, before.Data);
+  EXPECT_EQ(state.CurrentChannel, before.CurrentChannel);
+  EXPECT_EQ(term.beeps(), 0);
+}
+
+TEST_F(ReadTest, ARadioThatStopsHalfWayFailsTheReadAndRetryCanSucceed) {
+  const data::ProgrammingData before = state.Data;
+  ScriptRead({wire.begin(), wire.begin() + 400});
+  term.Then([&] {
+    EXPECT_TRUE(Shows(term.screen(), "Communication failed"));
+    EXPECT_EQ(state.Data, before);  // nothing decoded from half an image
+    line.Deliver(wire, clock.Now() + TickLength);
+  });
+  term.Key(Enter);  // Retry
+  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_EQ(state.Data, expected);
+  EXPECT_EQ(term.beeps(), 1);
+}
+
+TEST_F(ReadTest, APortFailureDuringTheReadIsShownAndChangesNothing) {
+  const data::ProgrammingData before = state.Data;
+  line.failReadsWhenEmpty = true;
+  ScriptRead({wire.begin(), wire.begin() + 100});
+  term.Key(Enter);
+  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(AnyFrameShows("The COM port failed"));
+  EXPECT_TRUE(AnyFrameShows("/dev/ttyS0: Input/output error"));
+  EXPECT_EQ(state.Data, before);
+}
+
+}  // namespace
+}  // namespace rk570::transfer
