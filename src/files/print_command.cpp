@@ -5,6 +5,7 @@
 #include "files/commands.h"
 #include "files/print_report.h"
 #include "pc/printer.h"
+#include "pc/printer_backends.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::files {
@@ -72,7 +73,8 @@ void AskPrintFileName(Session& session) {
 void PrintProgrammingData(Session& session) {
   ui::Toolkit& ui = session.ui;
   data::ProgramState& state = session.state;
-  const std::unique_ptr<pc::Printer> printer = session.printer.Open();
+  std::unique_ptr<pc::Printer> printer = session.printer.Open();
+  if (!printer) printer = pc::MakeFaultyPrinter();
 
   bool statusBoxOpen = false;
   auto showStatusBox = [&](std::string_view line1, std::string_view line3) {

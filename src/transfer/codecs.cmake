@@ -1,2 +1,3 @@
 # The data check, the radio image and the image commands.
-list(APPEND RK570_TRANSFER_SOURCES data_check.cpp radio_image.cpp image_command_placeholder.cpp)
+list(APPEND RK570_TRANSFER_SOURCES data_check.cpp radio_image.cpp image_text.cpp
+  image_command.cpp)

@@ -3,6 +3,7 @@
 // fields, the last dialog event). Only the toolkit's own sources include it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/toolkit.h"

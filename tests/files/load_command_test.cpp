@@ -95,6 +95,23 @@ TEST_F(FileList, OffersDataFilesInNameOrderWithTheirNamesAsOnDisk) {
   EXPECT_EQ(state.Data, DistinctData());
 }
 
+TEST_F(FileList, ANameWithControlBytesIsListedAndLoadedAsItIsOnDisk) {
+  const std::string name = "\x1b[2J\x07\xe9.dat";  // an escape sequence, a bell, a CP437 letter
+  dir.WriteFile(name, DataFileText(DistinctData()));
+  term.Then([&] {
+    // The cells hold the bytes; the terminal backend shows them as glyphs.
+    bool shown = false;
+    for (int r = 1; r <= ui::ScreenRows && !shown; ++r) {
+      shown = screen().RowText(r).find(name) != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+  });
+  term.Key(keys::Enter);
+  Run(LoadDataFile);
+  EXPECT_EQ(state.FileName, name);
+  EXPECT_EQ(state.Data, DistinctData());
+}
+
 TEST_F(FileList, OffersTheFirst120Of130Files) {
   std::vector<std::string> all;
   for (int i = 0; i < 130; ++i) {
@@ -140,14 +157,11 @@ TEST_F(FileList, NoDataFileAndACancelledListChangeNothing) {
   }
   dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
   for (auto command : {LoadDataFile, DeleteDataFile}) {
-    const std::size_t frames = term.frames.size();
     term.Key(keys::Escape);
-    Run(command);
+    Run(command);  // a box after the list would wait for a key the script does not hold
+    EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_EQ(state.FileName, "");
     EXPECT_EQ(ui.ActiveWindow(), 0);
-    for (std::size_t f = frames; f < term.frames.size(); ++f) {
-      EXPECT_EQ(BoxLines(term.frames[f], 6, 15, 9, 65).size(), 0u) << "no box after the list";
-    }
   }
   ExpectUnchanged();
   EXPECT_EQ(dir.Entries(), (Names{"NOTES.TXT", "TEST.DAT"}));
@@ -222,13 +236,13 @@ TEST_F(FileList, DeleteAsksAndOnlyOkDeletes) {
   Mark();
   dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
   dir.WriteFile("ZZZ.DAT", "");
+  term.Key(keys::Enter);  // TEST.DAT, the first
   term.Then([&] {
     EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), Lines{"Do you really want to delete TEST.DAT ?"});
     const std::string buttons = screen().Text(9, 15, 65);
     EXPECT_NE(buttons.find("< OK >"), std::string::npos);
     EXPECT_NE(buttons.find("< Cancel >"), std::string::npos);
   });
-  term.Key(keys::Enter);  // TEST.DAT, the first
   term.Key(keys::Tab);
   term.Key(keys::Enter);  // "Cancel"
   Run(DeleteDataFile);

@@ -146,7 +146,11 @@ TEST_P(Report, TwoColumnsMeetAtColumn35) {
   EXPECT_EQ(lines[8], "         RX CTCSS Tone : 100.0           RX Tone       : NO TONE");
   EXPECT_EQ(lines[9], "         TX Frequency  :450.0000         TX Frequency  : 450.0500");
   EXPECT_EQ(lines[10], "         TX DCS Invert : 114             TX DCS NonInv.: 23 ");
-  for (int k = 7; k <= 10; ++k) EXPECT_EQ(lines[k].substr(34, 9), "       " + lines[k].substr(41, 2));
+  // The right part begins in column 35, its label in column 42.
+  for (std::size_t k = 7; k <= 10; ++k) {
+    EXPECT_EQ(lines[k].substr(34, 7), std::string(7, ' ')) << k;
+    EXPECT_EQ(lines[k].substr(41, 2), k < 9 ? "RX" : "TX") << k;
+  }
   // What was printed is what is stored.
   EXPECT_EQ(data.Channel(1).TxFrequency, 450.0);
   EXPECT_EQ(data.Channel(2).TxFrequency, 450.05);

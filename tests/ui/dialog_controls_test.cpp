@@ -154,6 +154,21 @@ TEST_F(DialogTest, FocusedFieldIsReversedWithTheCursorAtTheEditingPosition) {
   ui.WaitDialogEvent(1, 0, field::None, 0);
 }
 
+TEST_F(DialogTest, LongTextScrollsInAShortField) {
+  ui.AddEditField(1, " ", 2, 5, 0, 0, 5, 12);  // screen row 6, columns 14 to 18
+  term.Type("abcdefg");
+  term.Then([&] {
+    EXPECT_EQ(term.screen().Text(6, 14, 19), "DEFG " + Row(6, 19, 19));
+    EXPECT_EQ(term.cursorColumn(), 18);
+  });
+  term.Key(keys::Tab);
+  ui.WaitDialogEvent(0, 1, field::Text, 0);
+  term.Key(keys::Tab);
+  ui.WaitDialogEvent(1, 0, field::None, 0);
+  EXPECT_EQ(Row(6, 14, 18), "ABCDE");
+  EXPECT_EQ(ui.EditFieldText(1), "ABCDEFG     ");
+}
+
 TEST_F(DialogTest, CursorIsKeptWhileTheSameFieldKeepsTheFocus) {
   ui.AddEditField(1, "000.0000", 3, 25, 0, 0, 8, 8);
   ui.AddEditField(2, "000.0000", 5, 25, 0, 0, 8, 8);

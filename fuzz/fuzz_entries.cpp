@@ -1,0 +1,84 @@
+#include "fuzz_entries.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "files/data_file_format.h"
+#include "transfer/image_text.h"
+#include "transfer/radio_image.h"
+
+namespace rk570::fuzz {
+
+namespace {
+
+std::string_view AsText(const std::uint8_t* bytes, std::size_t size) {
+  return {reinterpret_cast<const char*>(bytes), size};
+}
+
+std::string CheckDecoded(const transfer::RadioImage& image, std::int16_t model) {
+  data::ProgrammingData data;
+  data.Model = model;
+  data.Band = 7;
+  std::int16_t current = 9;
+  transfer::DecodeRadioImage(image, data, current);
+  if (current != 1) return "current channel not reset";
+  if (data.Band != 7 && data.Band != data::Uhf && data.Band != data::Vhf) return "band";
+  if (!(data.Common.TimeOutTime >= 0.0 && data.Common.TimeOutTime <= 127.5)) return "time-out";
+  for (const auto& e : data.Channels) {
+    for (double f : {e.RxFrequency, e.TxFrequency}) {
+      if (!std::isfinite(f) || f < 0.0) return "frequency";
+    }
+    for (std::int16_t kind : {e.RxToneKind, e.TxToneKind}) {
+      if (kind < data::NoTone || kind > data::DcsNonInvert) return "tone kind";
+    }
+    if (e.HighPower != 0 && e.HighPower != 1) return "power";
+  }
+  // What was decoded builds and saves again.
+  for (double reference : {50.0, 5.0}) (void)transfer::BuildRadioImage(data, reference);
+  data::ProgrammingData reloaded;
+  if (files::ReadDataFileText(files::DataFileText(data), reloaded) !=
+      files::DataFileReadResult::Loaded) {
+    return "decoded data does not load after saving";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string FuzzDataFileReader(const std::uint8_t* bytes, std::size_t size) {
+  data::ProgrammingData data;
+  if (files::ReadDataFileText(AsText(bytes, size), data) != files::DataFileReadResult::Loaded) {
+    return "";
+  }
+  const std::string saved = files::DataFileText(data);
+  data::ProgrammingData again;
+  if (files::ReadDataFileText(saved, again) != files::DataFileReadResult::Loaded) {
+    return "a saved file is refused";
+  }
+  if (files::DataFileText(again) != saved) return "saving again gives another text";
+  (void)transfer::BuildRadioImage(data, 12.5);
+  return "";
+}
+
+std::string FuzzImageDecoder(const std::uint8_t* bytes, std::size_t size) {
+  transfer::RadioImage image{};
+  std::string error;
+  if (transfer::ParseImageText(AsText(bytes, size), image, error)) {
+    transfer::RadioImage back{};
+    if (!transfer::ParseImageText(transfer::FormatImageText(image), back, error) || back != image) {
+      return "image text does not read back";
+    }
+  } else if (error.rfind("line ", 0) != 0) {
+    return "message does not name the line";
+  }
+  if (size >= image.size()) {
+    for (std::size_t k = 0; k < image.size(); ++k) image[k] = bytes[k];
+  }
+  for (std::int16_t model : {data::P1P2, data::P3}) {
+    const std::string problem = CheckDecoded(image, model);
+    if (!problem.empty()) return problem;
+  }
+  return "";
+}
+
+}  // namespace rk570::fuzz

@@ -1,0 +1,20 @@
+#pragma once
+// The bodies of the fuzz targets, shared by the libFuzzer executables and by
+// the test that replays the committed corpus. Each returns "" when the input
+// behaved, else what went wrong.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rk570::fuzz {
+
+// Any bytes as a data file; a file that loads must save and load again to
+// the same text.
+std::string FuzzDataFileReader(const std::uint8_t* bytes, std::size_t size);
+
+// Any bytes as an image text, and their first 384 bytes as a raw image,
+// decoded for both models; decoded data must build and save.
+std::string FuzzImageDecoder(const std::uint8_t* bytes, std::size_t size);
+
+}  // namespace rk570::fuzz

@@ -1,0 +1,80 @@
+#include "pc/port_detection.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace rk570::pc {
+
+namespace {
+
+// A kernel UART device (ttyS*) exists for every possible port; only the
+// serial driver knows whether a controller answers behind it.
+bool IsKernelUart(const std::string& device) {
+  char resolved[PATH_MAX];
+  const std::string path = realpath(device.c_str(), resolved) != nullptr ? resolved : device;
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.rfind("ttyS", 0) == 0;
+}
+
+std::string Reason(const std::string& device, int error) {
+  std::string text = device + ": " + std::strerror(error);
+  if (error == EACCES || error == EPERM) {
+    text += " (the user must be allowed to use serial ports, e.g. the dialout group)";
+  }
+  return text;
+}
+
+}  // namespace
+
+PortProbe ProbeSerialDevice(const std::string& device) {
+  PortProbe probe;
+  if (device.empty()) {
+    probe.problem = "no device given";
+    return probe;
+  }
+  // O_NONBLOCK: do not wait for a carrier; O_NOCTTY: never become our terminal.
+  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    probe.problem = Reason(device, errno);
+    return probe;
+  }
+  if (isatty(fd) == 0) {
+    probe.problem = device + ": not a serial device";
+  } else if (IsKernelUart(device)) {
+    serial_struct info{};
+    if (ioctl(fd, TIOCGSERIAL, &info) != 0) {
+      probe.problem = Reason(device, errno);
+    } else if (info.type == PORT_UNKNOWN) {
+      probe.problem = device + ": no serial controller behind this port";
+    } else {
+      probe.present = true;
+    }
+  } else {
+    probe.present = true;
+  }
+  close(fd);
+  return probe;
+}
+
+SerialPortsFound DetectSerialPorts(const std::string& firstDevice,
+                                   const std::string& secondDevice) {
+  SerialPortsFound found;
+  found.FirstPortBase = firstDevice;
+  found.SecondPortBase = secondDevice;
+  const PortProbe first = ProbeSerialDevice(firstDevice);
+  const PortProbe second = ProbeSerialDevice(secondDevice);
+  found.FirstPortProblem = first.problem;
+  found.SecondPortProblem = second.problem;
+  found.PortsPresent = static_cast<std::int16_t>((first.present ? 1 : 0) + (second.present ? 2 : 0));
+  return found;
+}
+
+}  // namespace rk570::pc

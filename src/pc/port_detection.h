@@ -1,0 +1,33 @@
+#pragma once
+// Finding the serial ports at start-up: COM1 and COM2 are device paths, and a
+// port is present when its device opens as a terminal (a kernel UART must
+// also have a real controller behind it).
+
+#include <cstdint>
+#include <string>
+
+namespace rk570::pc {
+
+struct PortProbe {
+  bool present = false;
+  std::string problem;  // why it is not present ("" when it is)
+};
+
+// Opens the device without waiting for a carrier and closes it again.
+PortProbe ProbeSerialDevice(const std::string& device);
+
+struct SerialPortsFound {
+  std::int16_t PortsPresent = 0;  // 0 none, 1 COM1, 2 COM2, 3 both
+  std::string FirstPortBase;      // the devices, whether found or not
+  std::string SecondPortBase;
+  std::string FirstPortProblem;
+  std::string SecondPortProblem;
+};
+
+inline constexpr const char* DefaultFirstPort = "/dev/ttyS0";
+inline constexpr const char* DefaultSecondPort = "/dev/ttyS1";
+
+SerialPortsFound DetectSerialPorts(const std::string& firstDevice,
+                                   const std::string& secondDevice);
+
+}  // namespace rk570::pc

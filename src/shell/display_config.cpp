@@ -1,0 +1,129 @@
+#include "shell/display_config.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "data/number_text.h"
+#include "files/disk_errors.h"
+#include "shell/main_menu.h"
+
+namespace rk570::shell {
+
+const char* const DisplayBoxText =
+    "RK570U/V|"
+    "Version  1.9|"
+    "Programming software for RK570 radios"
+    "||"
+    "Running this software on|";
+
+namespace {
+constexpr const char* WrittenName = "display.cfg";
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+MenuColourScheme MenuColoursOf(ui::i16 displayMode) {
+  if (displayMode != data::Monochrome) return {0, 7, 4, 8, 15, 0, 12};
+  return {0, 7, 15, 8, 7, 0, 15};
+}
+
+ui::i16 MainScreenBackground(ui::i16 displayMode) {
+  return displayMode != data::Monochrome ? ui::i16{ui::Blue} : ui::i16{ui::Black};
+}
+
+std::string FindDisplayConfig(Session& session) {
+  std::vector<std::string> names;
+  if (!session.files.List(names).ok()) return {};
+  for (const auto& name : names) {
+    if (SameNameIgnoringCase(name, "DISPLAY.CFG")) return name;
+  }
+  return {};
+}
+
+ui::i16 ParseDisplayConfig(const std::string& contents) {
+  // The first item: up to the first blank, comma or line end.
+  std::size_t start = 0;
+  while (start < contents.size() && std::isspace(static_cast<unsigned char>(contents[start]))) {
+    ++start;
+  }
+  std::size_t end = start;
+  while (end < contents.size() && contents[end] != ',' &&
+         !std::isspace(static_cast<unsigned char>(contents[end]))) {
+    ++end;
+  }
+  const std::string item = contents.substr(start, end - start);
+  if (item.empty()) return data::Monochrome;
+  char* stop = nullptr;
+  const double value = std::strtod(item.c_str(), &stop);
+  if (stop != item.c_str() + item.size() || !std::isfinite(value)) return data::Monochrome;
+  const double rounded = std::trunc(value + (value < 0 ? -0.5 : 0.5));
+  if (rounded < -32768.0 || rounded > 32767.0) return data::Monochrome;
+  return static_cast<ui::i16>(rounded);
+}
+
+void ReadDisplayConfig(Session& session) {
+  auto& state = session.state;
+  state.DisplayMode = data::Monochrome;
+  const std::string name = FindDisplayConfig(session);
+  if (name.empty()) return;
+  std::string contents;
+  if (!session.files.Read(name, contents).ok()) return;  // unreadable: monochrome
+  state.DisplayMode = ParseDisplayConfig(contents);
+}
+
+void WriteDisplayConfig(Session& session) {
+  session.state.DiskErrorFlag = 0;
+  // Rewrite the file that was read, whatever its letter case, so the next
+  // start finds what was chosen.
+  std::string name = FindDisplayConfig(session);
+  if (name.empty()) name = WrittenName;
+  std::unique_ptr<pc::FileWriter> writer;
+  pc::FileResult result = session.files.BeginWrite(name, writer);
+  if (result.ok()) result = writer->Write(data::NumberText(session.state.DisplayMode) + " \r\n");
+  if (result.ok()) result = writer->Commit();
+  if (!result.ok()) {
+    if (writer) writer->Abandon();
+    files::ReportDiskError(session, result);
+  }
+}
+
+void PrepareScreen(Session& session) {
+  auto& ui = session.ui;
+  ui.HideMouseCursor();
+  ui.ClearScreen(ui::White, MainScreenBackground(session.state.DisplayMode));
+  ui.ShowMouseCursor();
+}
+
+void ApplyDisplayMode(Session& session, ui::i16 mode) {
+  session.state.DisplayMode = mode != data::Monochrome ? ui::i16{data::Colour}
+                                                       : ui::i16{data::Monochrome};
+  session.ui.HideMouseCursor();
+  BuildMenuBar(session);
+  PrepareScreen(session);
+  session.ui.DrawMenuBar();
+  session.ui.ShowMouseCursor();
+}
+
+void AskDisplayMode(Session& session) {
+  const bool colour = session.state.DisplayMode != data::Monochrome;
+  const ui::i16 answer = session.ui.ShowAlertBox(4, DisplayBoxText, 8, 10, 15, 70,
+                                                 colour ? "Color" : "Monochrome",
+                                                 colour ? "Monochrome" : "Color", "");
+  if (answer != 2) return;
+  ApplyDisplayMode(session, colour ? ui::i16{data::Monochrome} : ui::i16{data::Colour});
+  WriteDisplayConfig(session);
+}
+
+}  // namespace rk570::shell

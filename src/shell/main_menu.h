@@ -1,0 +1,16 @@
+#pragma once
+// The menu bar, the main command loop and leaving the program.
+
+#include "session.h"
+
+namespace rk570::shell {
+
+// Defines the whole menu bar, its shortcut keys and colours, and lays it out.
+void BuildMenuBar(Session& session);
+// Waits for menu choices and runs them until the user confirms leaving.
+void RunMainLoop(Session& session);
+void DispatchMenuChoice(Session& session, ui::i16 menu, ui::i16 entry);
+// The exit box; true when the user confirms.
+bool ConfirmExit(Session& session);
+
+}  // namespace rk570::shell

@@ -1,0 +1,18 @@
+#pragma once
+// Keys as ncurses delivers them, turned into the PC keys the toolkit knows.
+// Pure functions, so the mapping is tested without a terminal.
+
+#include "ui/keys.h"
+
+namespace rk570::ui {
+
+// `code` is what wget_wch gave: a function key code when `isKeyCode`, else a
+// character. keys::None for codes the program has no use for.
+Key KeyFromCurses(int code, bool isKeyCode);
+
+// Alt+letter arrives as Escape followed by the letter: the key for the
+// character that came straight after an Escape, or keys::None when that pair
+// is no Alt combination (then both are separate keys).
+Key AltKeyAfterEscape(int character);
+
+}  // namespace rk570::ui

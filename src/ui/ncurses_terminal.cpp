@@ -1,0 +1,257 @@
+#include "ui/ncurses_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "ui/cp437.h"
+#include "ui/curses_keys.h"
+
+namespace rk570::ui {
+
+namespace {
+
+// What a signal handler needs to give the terminal back. A handler can only
+// reach static storage, so this is the one file-level state of the program;
+// it is written before the handlers are installed and only read afterwards.
+struct SignalRestore {
+  termios savedModes{};
+  bool haveModes = false;
+  char sequence[256] = {};
+  std::size_t length = 0;
+};
+SignalRestore signalRestore;
+
+void AppendCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  const std::size_t n = std::strlen(value);
+  if (signalRestore.length + n >= sizeof signalRestore.sequence) return;
+  std::memcpy(signalRestore.sequence + signalRestore.length, value, n);
+  signalRestore.length += n;
+}
+
+void AppendText(const char* text) {
+  const std::size_t n = std::strlen(text);
+  if (signalRestore.length + n >= sizeof signalRestore.sequence) return;
+  std::memcpy(signalRestore.sequence + signalRestore.length, text, n);
+  signalRestore.length += n;
+}
+
+// SIGTERM and SIGHUP: only async-signal-safe calls (write, tcsetattr, _exit).
+extern "C" void RestoreAndExit(int signalNumber) {
+  if (signalRestore.length > 0) {
+    [[maybe_unused]] auto written =
+        write(STDOUT_FILENO, signalRestore.sequence, signalRestore.length);
+  }
+  if (signalRestore.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.savedModes);
+  _exit(128 + signalNumber);
+}
+
+// DOS colour numbers on the curses palette: the red and blue bits swap places.
+constexpr short CursesColourOf(int dos) {
+  constexpr short Base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return static_cast<short>(Base[dos & 7] + ((dos & 8) != 0 ? 8 : 0));
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal() {
+  // Box-drawing glyphs need a UTF-8 locale; fall back to C.UTF-8 when the
+  // environment names none.
+  std::setlocale(LC_ALL, "");
+  if (MB_CUR_MAX == 1) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  if (tcgetattr(STDIN_FILENO, &signalRestore.savedModes) == 0) signalRestore.haveModes = true;
+  if (initscr() == nullptr) throw std::runtime_error("cannot initialise the terminal");
+  active_ = true;
+
+  raw();                       // Ctrl-X and the other control keys arrive as keys, not signals
+  noecho();                    // the program draws every character itself
+  nonl();                      // Enter arrives as carriage return, output needs no translation
+  keypad(stdscr, TRUE);        // function keys and arrows arrive as single key codes
+  set_escdelay(25);            // a lone Escape is reported within about 25 ms
+  intrflush(stdscr, FALSE);    // an interrupt key must not flush what is on the way out
+  scrollok(stdscr, FALSE);     // writing the bottom-right cell must not scroll the screen
+  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);  // only the left button is used
+  mouseinterval(0);            // report a press at once instead of waiting for a click
+
+  if (has_colors()) {
+    start_color();  // DOS colour attributes need colour pairs
+    pairsPerColour_ = (COLORS >= 16 && COLOR_PAIRS > 256) ? 16 : 8;
+    for (int back = 0; back < pairsPerColour_; ++back) {
+      for (int fore = 0; fore < pairsPerColour_; ++fore) {
+        const int pair = fore + pairsPerColour_ * back;
+        if (pair == 0 || pair >= COLOR_PAIRS) continue;  // pair 0 is the terminal's own
+        init_pair(static_cast<short>(pair), CursesColourOf(fore), CursesColourOf(back));
+      }
+    }
+  }
+
+  // Leave mouse reporting, the alternate screen and the attributes on a signal.
+  AppendText("\033[?1006l\033[?1000l");
+  AppendCapability("sgr0");
+  AppendCapability("cnorm");
+  AppendCapability("rmcup");
+  struct sigaction action {};
+  action.sa_handler = RestoreAndExit;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+
+  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  if (tooSmall_) ShowTooSmallMessage();
+}
+
+NcursesTerminal::~NcursesTerminal() { Restore(); }
+
+void NcursesTerminal::Restore() {
+  if (!active_) return;
+  active_ = false;
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+  curs_set(1);  // give the user a visible cursor back
+  endwin();
+}
+
+void NcursesTerminal::DrawCell(int row, int column, const Cell& cell) {
+  const int fore = ForegroundOf(cell.Attribute);
+  const int back = BackgroundOf(cell.Attribute);
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  if (has_colors()) {
+    if (pairsPerColour_ == 16) {
+      pair = static_cast<short>(fore + 16 * back);
+    } else {
+      pair = static_cast<short>((fore & 7) + 8 * (back & 7));
+      if (pair >= COLOR_PAIRS) pair = 0;
+      if (fore >= 8) attributes |= A_BOLD;  // bright foregrounds on an 8-colour terminal
+    }
+  } else {
+    if (back != Black) attributes |= A_REVERSE;
+    if (fore >= 8) attributes |= A_BOLD;
+  }
+  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Character)), L'\0'};
+  cchar_t wide;
+  setcchar(&wide, glyph, attributes, pair, nullptr);
+  mvadd_wch(row - 1, column - 1, &wide);
+}
+
+void NcursesTerminal::ShowCursor(int row, int column) {
+  const int visible = row > 0 ? 1 : 0;
+  if (visible != cursorVisible_) {
+    curs_set(visible);  // the text cursor only where a field is being edited
+    cursorVisible_ = visible;
+  }
+  if (visible == 1) move(row - 1, column - 1);
+}
+
+void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn) {
+  wanted_ = screen;
+  cursorRow_ = cursorRow;
+  cursorColumn_ = cursorColumn;
+  if (!active_ || tooSmall_) return;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const Cell cell = screen.At(row, column);
+      if (shownValid_ && cell == shown_.At(row, column)) continue;
+      DrawCell(row, column, cell);
+      shown_.Put(row, column, cell.Character, cell.Attribute);
+    }
+  }
+  shownValid_ = true;
+  ShowCursor(cursorRow, cursorColumn);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void NcursesTerminal::ShowTooSmallMessage() {
+  erase();
+  curs_set(0);  // nothing to type into while the message shows
+  cursorVisible_ = 0;
+  mvaddnstr(0, 0, EnlargeTerminalMessage, COLS);
+  refresh();
+}
+
+void NcursesTerminal::HandleResize() {
+  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  if (tooSmall_) {
+    ShowTooSmallMessage();
+    return;
+  }
+  clearok(stdscr, TRUE);  // the terminal's contents are unknown after a resize
+  erase();
+  shownValid_ = false;
+  Present(wanted_, cursorRow_, cursorColumn_);
+}
+
+InputEvent NcursesTerminal::Translate(int result, unsigned code) {
+  if (result == KEY_CODE_YES) {
+    if (code == KEY_MOUSE) {
+      MEVENT mouse{};
+      if (getmouse(&mouse) != OK) return {};
+      if ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0) return {};
+      if (!Screen::Inside(mouse.y + 1, mouse.x + 1)) return {};
+      return InputEvent::OfClick(mouse.y + 1, mouse.x + 1);
+    }
+    const Key key = KeyFromCurses(static_cast<int>(code), true);
+    return key == keys::None ? InputEvent{} : InputEvent::OfKey(key);
+  }
+  if (code == keys::Escape) {
+    // Escape followed at once by a character is Alt with that character.
+    wtimeout(stdscr, 0);  // only what is already waiting counts
+    wint_t next = 0;
+    const int nextResult = wget_wch(stdscr, &next);
+    if (nextResult == OK) {
+      const Key alt = AltKeyAfterEscape(static_cast<int>(next));
+      if (alt != keys::None) return InputEvent::OfKey(alt);
+      unget_wch(static_cast<wchar_t>(next));
+    } else if (nextResult == KEY_CODE_YES) {
+      ungetch(static_cast<int>(next));
+    }
+    return InputEvent::OfKey(keys::Escape);
+  }
+  const Key key = KeyFromCurses(static_cast<int>(code), false);
+  return key == keys::None ? InputEvent{} : InputEvent::OfKey(key);
+}
+
+InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> timeout) {
+  using std::chrono::steady_clock;
+  const auto deadline = steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
+  for (;;) {
+    int waitMs = -1;
+    if (timeout) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - steady_clock::now());
+      waitMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+    wtimeout(stdscr, waitMs);  // block until input or the deadline: never spin
+    wint_t code = 0;
+    const int result = wget_wch(stdscr, &code);
+    if (result == ERR) {
+      if (timeout && steady_clock::now() >= deadline) return {};
+      continue;  // interrupted by a signal: wait again
+    }
+    if (result == KEY_CODE_YES && code == KEY_RESIZE) {
+      HandleResize();
+      continue;
+    }
+    InputEvent input = Translate(result, static_cast<unsigned>(code));
+    if (input.type != InputEvent::Type::None && !tooSmall_) return input;
+    if (timeout && steady_clock::now() >= deadline) return {};
+  }
+}
+
+void NcursesTerminal::Beep() { beep(); }
+
+}  // namespace rk570::ui

@@ -1,0 +1,190 @@
+// The real program in tmux: start-up boxes, colours, the menus, the exit box.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "tmux_harness.h"
+
+namespace rk570::e2e {
+namespace {
+
+constexpr const char* DisplayQuestion = "Running this software on";
+constexpr const char* ModelQuestion = "Select Model: RK570 P1/P2 or RK570 P3";
+constexpr const char* ExitQuestion = "Do you really want to go back to DOS ?";
+
+// Ports that are never there, so no test depends on the machine's UARTs.
+TmuxOptions WithoutPorts(const std::string& directory = "") {
+  TmuxOptions options;
+  options.arguments = {"--com1", "/nonexistent/com1", "--com2", "/nonexistent/com2"};
+  options.workingDirectory = directory;
+  return options;
+}
+
+// Answers both start-up boxes with their first button and waits for the menu.
+void PassStartUpBoxes(const TmuxSession& app) {
+  ASSERT_TRUE(app.WaitForText(DisplayQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(ModelQuestion)) << app.Dump();
+}
+
+void ExitWithOk(const TmuxSession& app) {
+  app.SendKeys({"C-x"});
+  ASSERT_TRUE(app.WaitForText(ExitQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+  EXPECT_EQ(app.ExitStatus(), 0);
+}
+
+TEST(ShellEndToEnd, WithoutDisplayCfgTheScreenIsMonochromeAndColorIsWritten) {
+  TmuxSession app(WithoutPorts());
+  ASSERT_TRUE(app.WaitForText(DisplayQuestion)) << app.Dump();
+  EXPECT_EQ(app.Row(1).substr(0, 71),
+            " File  Freq.Band  Data  Transfer  Port      Alt= Menu     RK570, V1.9  ");
+  const std::string buttons = app.Row(15);
+  ASSERT_NE(buttons.find("< Monochrome >"), std::string::npos) << app.Dump();
+  EXPECT_LT(buttons.find("< Monochrome >"), buttons.find("< Color >"));
+  EXPECT_NE(app.Row(10).find("Programming software for RK570 radios"), std::string::npos);
+  auto colours = app.Colours();
+  EXPECT_EQ(colours[11][2].back, 0) << "main screen on black";
+  EXPECT_EQ(colours[0][2], (CellColour{0, 7})) << "menu text";
+  EXPECT_EQ(colours[0][1], (CellColour{15, 7})) << "access key";
+
+  app.SendKeys({"Tab", "Enter"});  // Color
+  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
+  colours = app.Colours();
+  EXPECT_EQ(colours[11][2].back, 1) << "main screen on blue";
+  EXPECT_EQ(colours[0][1], (CellColour{4, 7})) << "access key in colour";
+  EXPECT_EQ(ReadFile(app.PathOf("display.cfg")), "-1 \r\n");
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone(ModelQuestion)) << app.Dump();
+  ExitWithOk(app);
+}
+
+TEST(ShellEndToEnd, DisplayCfgInCapitalsStartsInColourAndSwitchingRewritesIt) {
+  TempDirectory dir;
+  WriteFile(dir / "DISPLAY.CFG", "-1 \r\n");
+  TmuxSession app(WithoutPorts(dir.path()));
+  ASSERT_TRUE(app.WaitForText(DisplayQuestion)) << app.Dump();
+  const std::string buttons = app.Row(15);
+  EXPECT_LT(buttons.find("< Color >"), buttons.find("< Monochrome >")) << app.Dump();
+  EXPECT_EQ(app.Colours()[11][2].back, 1);
+  app.SendKeys({"Tab", "Enter"});  // Monochrome
+  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
+  EXPECT_EQ(app.Colours()[11][2].back, 0);
+  EXPECT_EQ(ReadFile(dir / "DISPLAY.CFG"), " 0 \r\n");
+  app.SendKeys({"Enter"});
+  ExitWithOk(app);
+}
+
+TEST(ShellEndToEnd, AltFAndAClickOpenTheFileMenu) {
+  TmuxSession app(WithoutPorts());
+  PassStartUpBoxes(app);
+  app.SendKeys({"M-f"});
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  EXPECT_EQ(app.Row(3).substr(0, 20), "\xB3 Load      F4     \xB3");
+  EXPECT_EQ(app.Row(9).substr(0, 20), "\xB3 Exit      Ctrl-X \xB3");
+  EXPECT_EQ(app.Colours()[2][3], (CellColour{7, 0})) << "the current entry is selected";
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
+  app.Click(1, 3);
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  app.Click(9, 6);  // Exit
+  ASSERT_TRUE(app.WaitForText(ExitQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+}
+
+TEST(ShellEndToEnd, CtrlXAsksAndOnlyOkEnds) {
+  TmuxSession app(WithoutPorts());
+  PassStartUpBoxes(app);
+  app.SendKeys({"C-x"});
+  ASSERT_TRUE(app.WaitForText(ExitQuestion)) << app.Dump();
+  EXPECT_EQ(app.Row(8).substr(17, 41), "   Do you really want to go back to DOS ?");
+  app.SendKeys({"Tab", "Enter"});  // Cancel
+  ASSERT_TRUE(app.WaitForTextGone(ExitQuestion)) << app.Dump();
+  app.SendKeys({"C-x"});
+  ASSERT_TRUE(app.WaitForText(ExitQuestion)) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone(ExitQuestion)) << app.Dump();
+  EXPECT_FALSE(app.Exited());
+  ExitWithOk(app);
+  // remain-on-exit keeps the last screen: cleared, bright white on black.
+  EXPECT_FALSE(app.ScreenContains("File")) << app.Dump();
+}
+
+TEST(ShellEndToEnd, BandEntriesMoveTheCheckMark) {
+  TmuxSession app(WithoutPorts());
+  PassStartUpBoxes(app);
+  app.SendKeys({"M-r"});
+  ASSERT_TRUE(app.WaitForText("UHF")) << app.Dump();
+  EXPECT_EQ(app.Row(3).substr(6, 11), "\xB3 \xFBUHF    \xB3");
+  EXPECT_EQ(app.Row(4).substr(6, 11), "\xB3  VHF    \xB3");
+  app.SendKeys({"v"});
+  ASSERT_TRUE(app.WaitForTextGone("UHF")) << app.Dump();
+  app.SendKeys({"M-r"});
+  ASSERT_TRUE(app.WaitForText("UHF")) << app.Dump();
+  EXPECT_EQ(app.Row(3).substr(6, 11), "\xB3  UHF    \xB3");
+  EXPECT_EQ(app.Row(4).substr(6, 11), "\xB3 \xFBVHF    \xB3");
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("UHF")) << app.Dump();
+  ExitWithOk(app);
+}
+
+TEST(ShellEndToEnd, ThePortMenuWithoutPortsChecksCom2AndDisablesCom1) {
+  TmuxSession app(WithoutPorts());
+  PassStartUpBoxes(app);
+  app.SendKeys({"M-p"});
+  ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
+  EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3  COM1    \xB3");
+  EXPECT_EQ(app.Row(4).substr(33, 12), "\xB3 \xFB" "COM2    \xB3");
+  EXPECT_EQ(app.Colours()[2][37].fore, 8) << "COM1 disabled";
+  app.SendKeys({"1"});  // a disabled entry's access key does nothing
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
+  ExitWithOk(app);
+}
+
+TEST(ShellEndToEnd, APseudoTerminalGivenAsCom1IsFoundAndChecked) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  TmuxOptions options = WithoutPorts();
+  options.arguments[1] = ptsname(master);
+  {
+    TmuxSession app(options);
+    PassStartUpBoxes(app);
+    app.SendKeys({"M-p"});
+    ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
+    EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3 \xFB" "COM1    \xB3");
+    EXPECT_EQ(app.Row(4).substr(33, 12), "\xB3  COM2    \xB3");
+    EXPECT_EQ(app.Colours()[3][37].fore, 8) << "COM2 disabled";
+    app.SendKeys({"Escape"});
+    ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
+    ExitWithOk(app);
+  }
+  close(master);
+}
+
+TEST(ShellEndToEnd, CommandLineMistakesAndInformation) {
+  const std::string binary = std::getenv("RK570_BINARY");
+  int status = 0;
+  EXPECT_EQ(RunCommand(ShellQuote(binary) + " --version", &status), "rk570 1.9\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(RunCommand(ShellQuote(binary) + " --help", &status).find("--com1 DEVICE"),
+            std::string::npos);
+  EXPECT_EQ(status, 0);
+  const std::string error = RunCommand(ShellQuote(binary) + " --bogus 2>&1 >/dev/null", &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(error.substr(0, error.find('\n')), "rk570: unknown option --bogus");
+  EXPECT_NE(error.find("usage: rk570"), std::string::npos);
+  RunCommand(ShellQuote(binary) + " </dev/null >/dev/null 2>&1", &status);
+  EXPECT_EQ(status, 1) << "the full-screen program needs a terminal";
+}
+
+}  // namespace
+}  // namespace rk570::e2e

@@ -1,0 +1,82 @@
+// Port detection: what counts as a serial port, and why one was not found.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "pc/port_detection.h"
+#include "pc/temp_directory.h"
+
+namespace rk570::pc {
+namespace {
+
+// A pseudo-terminal's device end stands in for a USB serial adapter.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    device_ = ptsname(master_);
+  }
+  ~PseudoTerminal() { close(master_); }
+  const std::string& device() const { return device_; }
+
+ private:
+  int master_ = -1;
+  std::string device_;
+};
+
+TEST(PortDetection, PresentWhenTheDeviceOpensAsATerminal) {
+  PseudoTerminal first, second;
+  rk570::testing::TempDirectory dir;
+  const std::string missing = dir.PathOf("ttyUSB9");
+  struct Case {
+    std::string com1, com2;
+    std::int16_t present;
+  };
+  const Case cases[] = {
+      {first.device(), second.device(), 3},
+      {first.device(), missing, 1},
+      {missing, second.device(), 2},
+      {missing, "/dev/null", 0},
+  };
+  for (const auto& c : cases) {
+    const SerialPortsFound found = DetectSerialPorts(c.com1, c.com2);
+    EXPECT_EQ(found.PortsPresent, c.present) << c.com1 << " " << c.com2;
+    EXPECT_EQ(found.FirstPortBase, c.com1);
+    EXPECT_EQ(found.SecondPortBase, c.com2);
+    EXPECT_EQ(found.FirstPortProblem.empty(), (c.present & 1) != 0);
+    EXPECT_EQ(found.SecondPortProblem.empty(), (c.present & 2) != 0);
+  }
+  // The probe closes the device again: it can be probed any number of times.
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(ProbeSerialDevice(first.device()).present);
+}
+
+TEST(PortDetection, TheReasonNamesTheDeviceAndWhatWentWrong) {
+  rk570::testing::TempDirectory dir;
+  dir.WriteFile("plain", "x");
+  EXPECT_EQ(ProbeSerialDevice(dir.PathOf("none")).problem,
+            dir.PathOf("none") + ": No such file or directory");
+  EXPECT_EQ(ProbeSerialDevice("/dev/null").problem, "/dev/null: not a serial device");
+  EXPECT_EQ(ProbeSerialDevice(dir.PathOf("plain")).problem,
+            dir.PathOf("plain") + ": not a serial device");
+  EXPECT_EQ(ProbeSerialDevice("").problem, "no device given");
+  EXPECT_FALSE(ProbeSerialDevice(dir.path()).present);
+}
+
+TEST(PortDetection, ADeviceTheUserMayNotOpenTellsHowToGetAccess) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens every device";
+  PseudoTerminal pty;
+  ASSERT_EQ(chmod(pty.device().c_str(), 0), 0);
+  EXPECT_EQ(ProbeSerialDevice(pty.device()).problem,
+            pty.device() +
+                ": Permission denied (the user must be allowed to use serial ports, e.g. the "
+                "dialout group)");
+}
+
+}  // namespace
+}  // namespace rk570::pc

@@ -1,0 +1,133 @@
+// The menu bar the shell builds and the menu choices it handles itself.
+#include <gtest/gtest.h>
+
+#include "shell/main_menu.h"
+#include "shell_session.h"
+
+namespace rk570::shell {
+namespace {
+
+using testing::ShellTest;
+using ui::i16;
+namespace st = ui::menu;
+
+TEST_F(ShellTest, TheBarHoldsTheProgramsTitlesEntriesAndShortcutKeys) {
+  BuildMenuBar(session());
+  ui.ClearScreen(15, 1);
+  ui.DrawMenuBar();
+  EXPECT_EQ(ui.screen().Text(1, 1, 71),
+            " File  Freq.Band  Data  Transfer  Port      Alt= Menu     RK570, V1.9  ");
+  const int columns[] = {2, 8, 19, 25, 35, 41, 56};
+  for (i16 m = 1; m <= 7; ++m) EXPECT_EQ(ui.MenuTitleColumn(m), columns[m - 1]);
+  EXPECT_EQ(ui.MenuEntryState(2, 1), st::Checked);
+  EXPECT_EQ(ui.MenuEntryState(2, 2), st::Enabled);
+  EXPECT_EQ(ui.MenuEntryState(1, 8), st::Absent);
+
+  const std::pair<ui::Key, std::pair<i16, i16>> shortcuts[] = {
+      {ui::keys::F4, {1, 1}}, {ui::keys::F2, {1, 2}},  {ui::keys::F5, {1, 4}},
+      {ui::keys::F1, {1, 6}}, {ui::keys::CtrlX, {1, 7}}, {ui::keys::F10, {3, 1}},
+      {ui::keys::F3, {3, 2}}, {ui::keys::F8, {3, 3}},  {ui::keys::F9, {3, 4}},
+      {ui::keys::F6, {4, 1}}, {ui::keys::F7, {4, 2}},
+  };
+  for (const auto& [key, choice] : shortcuts) {
+    term.Key(key);
+    ASSERT_EQ(ui.PollMenuKey(), ui::MenuSelectionPending) << "key " << key;
+    const i16 m = ui.TakeMenuSelection(0);
+    EXPECT_EQ(std::make_pair(m, ui.TakeMenuSelection(1)), choice) << "key " << key;
+  }
+  // Delete, the bands and the ports have no shortcut key.
+  for (ui::Key key : {ui::keys::Delete, ui::keys::Extended(133)}) {
+    term.Key(key);
+    EXPECT_EQ(ui.PollMenuKey(), key);
+  }
+}
+
+TEST_F(ShellTest, TheFileMenuShowsTheEntriesAsTheyAreWritten) {
+  BuildMenuBar(session());
+  ui.ClearScreen(15, 0);
+  ui.DrawMenuBar();
+  term.Key(ui::keys::AltOf('f'));
+  term.Then([&] {
+    EXPECT_EQ(screen().Text(3, 2, 19), " Load      F4     ");
+    EXPECT_EQ(screen().Text(5, 2, 19), " Delete           ");
+    EXPECT_EQ(screen().Text(9, 2, 19), " Exit      Ctrl-X ");
+  });
+  term.Key(ui::keys::Escape);
+  ui.PollMenuKey();
+  EXPECT_TRUE(term.ScriptEmpty());
+}
+
+TEST_F(ShellTest, BandEntriesSetTheBandAndTheMarksOnly) {
+  BuildMenuBar(session());
+  state.Data.Channel(1).RxFrequency = 450.0;
+  DispatchMenuChoice(session(), 2, 2);
+  EXPECT_EQ(state.Data.Band, data::Vhf);
+  EXPECT_EQ(ui.MenuEntryState(2, 2), st::Checked);
+  EXPECT_EQ(ui.MenuEntryState(2, 1), st::Enabled);
+  EXPECT_EQ(state.Data.Channel(1).RxFrequency, 450.0) << "the channels are not touched";
+  DispatchMenuChoice(session(), 2, 1);
+  EXPECT_EQ(state.Data.Band, data::Uhf);
+  EXPECT_EQ(ui.MenuEntryState(2, 1), st::Checked);
+  EXPECT_EQ(ui.MenuEntryState(2, 2), st::Enabled);
+  EXPECT_EQ(term.beeps(), 0);
+}
+
+struct PortCase {
+  i16 present;
+  i16 selected;             // as start-up chooses it
+  i16 com1, com2;           // entry states after the bar is built
+  i16 afterCom1[3];         // SelectedPort, COM1 state, COM2 state after choosing COM1
+  int beepsCom1;
+  i16 afterCom2[3];         // ... and then choosing COM2
+  int beepsCom2;
+};
+
+class PortEntries : public ShellTest, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(PortEntries, FollowWhatWasFound) {
+  const PortCase& c = GetParam();
+  state.PortsPresent = c.present;
+  state.SelectedPort = c.selected;
+  BuildMenuBar(session());
+  EXPECT_EQ(ui.MenuEntryState(5, 1), c.com1);
+  EXPECT_EQ(ui.MenuEntryState(5, 2), c.com2);
+  DispatchMenuChoice(session(), 5, 1);
+  EXPECT_EQ(state.SelectedPort, c.afterCom1[0]);
+  EXPECT_EQ(ui.MenuEntryState(5, 1), c.afterCom1[1]);
+  EXPECT_EQ(ui.MenuEntryState(5, 2), c.afterCom1[2]);
+  EXPECT_EQ(term.beeps(), c.beepsCom1);
+  DispatchMenuChoice(session(), 5, 2);
+  EXPECT_EQ(state.SelectedPort, c.afterCom2[0]);
+  EXPECT_EQ(ui.MenuEntryState(5, 1), c.afterCom2[1]);
+  EXPECT_EQ(ui.MenuEntryState(5, 2), c.afterCom2[2]);
+  EXPECT_EQ(term.beeps(), c.beepsCom1 + c.beepsCom2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PortEntries,
+    ::testing::Values(
+        // No port: COM2 checked, COM1 disabled, both choices only beep.
+        PortCase{0, 0, st::Disabled, st::Checked, {0, st::Disabled, st::Checked}, 1,
+                 {0, st::Disabled, st::Checked}, 1},
+        PortCase{1, 1, st::Checked, st::Disabled, {1, st::Checked, st::Disabled}, 0,
+                 {1, st::Checked, st::Disabled}, 1},
+        PortCase{2, 2, st::Disabled, st::Checked, {2, st::Disabled, st::Checked}, 1,
+                 {2, st::Disabled, st::Checked}, 0},
+        PortCase{3, 1, st::Checked, st::Enabled, {1, st::Checked, st::Enabled}, 0,
+                 {2, st::Enabled, st::Checked}, 0}));
+
+TEST_F(ShellTest, ChoicesWithoutACommandDoNothing) {
+  BuildMenuBar(session());
+  const data::ProgramState before = state;
+  for (const auto& [m, e] : std::vector<std::pair<i16, i16>>{{1, 5}, {6, 0}, {7, 1}, {9, 9}, {0, 0}}) {
+    DispatchMenuChoice(session(), m, e);
+  }
+  EXPECT_EQ(state.Data.Band, before.Data.Band);
+  EXPECT_FALSE(state.ExitRequested);
+  DispatchMenuChoice(session(), 1, 7);
+  EXPECT_TRUE(state.ExitRequested);
+  EXPECT_EQ(term.beeps(), 0);
+}
+
+}  // namespace
+}  // namespace rk570::shell

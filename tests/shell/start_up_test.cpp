@@ -1,0 +1,153 @@
+// Start-up: the display box with and without DISPLAY.CFG, the model box, the
+// exit box, on the scripted terminal.
+#include <gtest/gtest.h>
+
+#include "shell/display_config.h"
+#include "shell/main_menu.h"
+#include "shell/start_up.h"
+#include "shell_session.h"
+
+namespace rk570::shell {
+namespace {
+
+using testing::ShellTest;
+using ui::keys::Enter;
+using ui::keys::Escape;
+using ui::keys::Tab;
+
+constexpr std::uint8_t ColourScreen = ui::MakeAttribute(15, 1);
+constexpr std::uint8_t MonochromeScreen = ui::MakeAttribute(15, 0);
+
+struct DisplayCase {
+  const char* name;      // DISPLAY.CFG's name in the directory, "" for none
+  const char* contents;
+  bool colour;           // the mode it gives
+  bool switchMode;       // answer the box with its second button
+  const char* written;   // what the file holds afterwards
+};
+
+class DisplayStart : public ShellTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayStart, TheBoxOffersTheCurrentModeFirstAndASwitchIsWritten) {
+  const DisplayCase& c = GetParam();
+  if (*c.name != '\0') directory.WriteFile(c.name, c.contents);
+  const char* first = c.colour ? "< Color >" : "< Monochrome >";
+  const char* second = c.colour ? "< Monochrome >" : "< Color >";
+  term.Then([&] {
+    EXPECT_EQ(screen().At(5, 5).Attribute, c.colour ? ColourScreen : MonochromeScreen);
+    EXPECT_EQ(screen().At(1, 2).Attribute, ui::MakeAttribute(c.colour ? 4 : 15, 7));
+    EXPECT_EQ(screen().Text(8, 10, 70).find("RK570U/V"), 26u);
+    EXPECT_NE(screen().Text(9, 10, 70).find("Version  1.9"), std::string::npos);
+    EXPECT_NE(screen().Text(10, 10, 70).find("Programming software for RK570 radios"),
+              std::string::npos);
+    EXPECT_NE(screen().Text(12, 10, 70).find("Running this software on"), std::string::npos);
+    const std::string buttons = screen().Text(15, 10, 70);
+    ASSERT_NE(buttons.find(first), std::string::npos);
+    EXPECT_LT(buttons.find(first), buttons.find(second));
+  });
+  if (c.switchMode) term.Key(Tab);
+  term.Key(Enter);
+  term.Then([&] {
+    const bool colourNow = c.colour != c.switchMode;
+    EXPECT_EQ(screen().At(20, 5).Attribute, colourNow ? ColourScreen : MonochromeScreen);
+    EXPECT_NE(RowWith("Select Model: RK570 P1/P2 or RK570 P3"), 0);
+  });
+  term.Key(Escape);                // the model box
+  term.Key(ui::keys::CtrlX);
+  term.Key(Enter);                 // OK in the exit box
+  StartUp(session(), {Missing("com1"), Missing("com2")});
+
+  EXPECT_EQ(state.DisplayMode, c.colour != c.switchMode ? data::Colour : data::Monochrome);
+  const std::string written = *c.name != '\0' ? c.name : "display.cfg";
+  if (*c.written == '\0') {
+    EXPECT_FALSE(directory.Exists("display.cfg")) << "nothing written";
+  } else {
+    EXPECT_EQ(directory.ReadFile(written), c.written);
+  }
+  if (*c.name != '\0' && !c.switchMode) {
+    EXPECT_EQ(directory.ReadFile(c.name), c.contents);
+  }
+  // The end: the whole screen cleared to bright white on black.
+  EXPECT_EQ(screen().RowText(1), std::string(80, ' '));
+  EXPECT_EQ(screen().At(25, 80).Attribute, MonochromeScreen);
+  EXPECT_TRUE(term.ScriptEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayStart,
+    ::testing::Values(DisplayCase{"", "", false, false, ""},
+                      DisplayCase{"", "", false, true, "-1 \r\n"},
+                      DisplayCase{"DISPLAY.CFG", " 0 \r\n", false, false, " 0 \r\n"},
+                      DisplayCase{"DISPLAY.CFG", "5\r\n", true, true, " 0 \r\n"},
+                      DisplayCase{"display.cfg", "-1 \r\n", true, false, "-1 \r\n"},
+                      DisplayCase{"Display.Cfg", "-1 \r\n", true, true, " 0 \r\n"},
+                      DisplayCase{"DISPLAY.CFG", "", false, false, ""},
+                      DisplayCase{"DISPLAY.CFG", "colour\r\n", false, false, "colour\r\n"},
+                      DisplayCase{"DISPLAY.CFG", "70000 \r\n", false, true, "-1 \r\n"},
+                      DisplayCase{"DISPLAY.TXT", "-1 \r\n", false, false, ""}));
+
+TEST(DisplayConfigText, FirstItemAsA16BitNumber) {
+  const std::pair<const char*, ui::i16> cases[] = {
+      {"-1 \r\n", -1}, {" 0 \r\n", 0}, {"5", 5}, {"  12 7\r\n", 12}, {"3,4", 3}, {"2.6", 3},
+      {"", 0},         {"\r\n", 0},    {"x1", 0}, {"1x", 0},        {"32768", 0}, {"-32768", -32768},
+      {"1e400", 0},    {"nan", 0},
+  };
+  for (const auto& [text, mode] : cases) EXPECT_EQ(ParseDisplayConfig(text), mode) << text;
+}
+
+TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {
+  const std::pair<std::vector<ui::Key>, ui::i16> cases[] = {
+      {{Enter}, data::P1P2}, {{Tab, Enter}, data::P3}, {{Tab, Escape}, data::P1P2}};
+  for (const auto& [keys, model] : cases) {
+    term.Key(Enter);  // the display box
+    term.Then([&] {
+      const int row = RowWith("Select Model: RK570 P1/P2 or RK570 P3");
+      EXPECT_EQ(row, 9);
+      EXPECT_NE(screen().Text(10, 19, 60).find("(Model number on rear plate)"), std::string::npos);
+      EXPECT_NE(screen().Text(13, 19, 60).find("< P1/P2 >"), std::string::npos);
+    });
+    for (ui::Key k : keys) term.Key(k);
+    term.Then([&] { EXPECT_EQ(state.Data.Model, model); });
+    term.Key(ui::keys::CtrlX);
+    term.Key(Enter);
+    StartUp(session(), {Missing("a"), Missing("b")});
+    EXPECT_EQ(state.Data.Model, model);
+  }
+}
+
+TEST_F(ShellTest, TheExitBoxReturnsToTheMenuOnCancelAndEscapeAndEndsOnOk) {
+  state.PortsPresent = 0;
+  BuildMenuBar(session());
+  ui.ClearScreen(15, 0);
+  ui.DrawMenuBar();
+  state.Data.Channel(4).RxFrequency = 450.0125;
+  const ui::Screen menuScreen = ui.screen();
+  const auto exitBoxShown = [&] {
+    EXPECT_EQ(screen().Text(8, 18, 58), "   Do you really want to go back to DOS ?");
+    const std::string buttons = screen().Text(11, 18, 62);
+    EXPECT_LT(buttons.find("< OK >"), buttons.find("< Cancel >"));
+  };
+  const auto backAtTheMenu = [&] {
+    EXPECT_EQ(screen(), menuScreen);
+    EXPECT_EQ(state.Data.Channel(4).RxFrequency, 450.0125);
+  };
+  term.Key(ui::keys::CtrlX);
+  term.Then(exitBoxShown);
+  term.Key(Escape);
+  term.Then(backAtTheMenu);
+  term.Key(ui::keys::AltOf('f'));
+  term.Key('x');
+  term.Then(exitBoxShown);
+  term.Key(Tab);
+  term.Key(Enter);  // Cancel
+  term.Then(backAtTheMenu);
+  term.Key('q');    // no menu key: nothing happens
+  term.Key(ui::keys::CtrlX);
+  term.Key(Enter);  // OK
+  RunMainLoop(session());
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_EQ(term.beeps(), 0);
+}
+
+}  // namespace
+}  // namespace rk570::shell
