@@ -16,7 +16,6 @@ namespace {
 using ui::i16;
 
 constexpr i16 ButtonCount = 8;
-constexpr i16 NoButtonHighlighted = ButtonCount + 1;
 
 // Buttons.
 constexpr i16 OkButton = 1;
