@@ -16,7 +16,6 @@ namespace {
 using ui::i16;
 
 constexpr i16 ButtonCount = 8;
-constexpr i16 NoButtonHighlighted = ButtonCount + 1;
 
 // Buttons.
 constexpr i16 OkButton = 1;
@@ -194,7 +193,8 @@ class ChannelEditor {
   void HandleEvent(i16 event) {
     switch (event) {
       case ui::event::FieldClicked:
-        if (!ButtonHasFocus()) HideFocus();
+        // The row may still be marked after a button click took the focus.
+        HideFocus();
         s_.FocusField = ui_.QueryDialogEvent(2);
         s_.FocusButton = 0;
         ShowFocus();

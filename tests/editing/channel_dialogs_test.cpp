@@ -49,7 +49,7 @@ TEST_F(GoToChannel, ValidEntryWithEnterSetsTheCurrentChannel) {
   term.Key(keys::Enter);
   EXPECT_EQ(GoToChannelDialog(session()), 1);
   EXPECT_EQ(state.CurrentChannel, 16);
-  EXPECT_EQ(RowWith(screen(), "Go to channel"), 0) << "the dialog is closed";
+  EXPECT_EQ(RowWith(screenAfter(), "Go to channel"), 0) << "the dialog is closed";
 }
 
 TEST_F(GoToChannel, BadEntriesKeepTheDialogOpen) {
@@ -160,7 +160,7 @@ TEST_F(CopyChannel, MenuCopyOfTheCurrentChannelStoresItsRealValues) {
     CopyCurrentChannel(session());
     EXPECT_EQ(state.Data.Channel(7), entry) << "frequencies read back past the sign blank";
     EXPECT_EQ(state.Data.Channel(3), entry);
-    EXPECT_EQ(RowWith(screen(), "Copy from CHANNEL"), 0) << "the dialog is closed";
+    EXPECT_EQ(RowWith(screenAfter(), "Copy from CHANNEL"), 0) << "the dialog is closed";
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(CopyChannel, RefusalsOfTheValuesInHand) {
     EXPECT_EQ(CopyChannelDialog(session(), c.inHand, focusField), 2);
     EXPECT_EQ(focusField, c.focusField);
     EXPECT_EQ(state.Data.Channel(9), data::ChannelEntry{});
-    EXPECT_EQ(RowWith(screen(), "Copy from CHANNEL"), 0) << "the dialog is closed";
+    EXPECT_EQ(RowWith(screenAfter(), "Copy from CHANNEL"), 0) << "the dialog is closed";
     EXPECT_TRUE(term.ScriptEmpty());
   }
   // The second line of a tone refusal.
@@ -395,7 +395,7 @@ TEST_F(ClearQuestions, ClearAllAsksAndKeepsEverythingUnlessOk) {
     }
   }
   EXPECT_TRUE(statusShown);
-  EXPECT_EQ(RowWith(screen(), "....Erasing data...."), 0);
+  EXPECT_EQ(RowWith(screenAfter(), "....Erasing data...."), 0);
 }
 
 TEST_F(ClearQuestions, ClearChannelAsksForTheCurrentChannel) {

@@ -54,7 +54,7 @@ TEST_F(CommonDataEditor, OpensWithTheStoredValueInTheFocusedField) {
   });
   term.Key(keys::Escape);
   EditCommonData(session());
-  EXPECT_EQ(RowWith(screen(), "COMMON DATA"), 0) << "the window is closed";
+  EXPECT_EQ(RowWith(screenAfter(), "COMMON DATA"), 0) << "the window is closed";
 }
 
 TEST_F(CommonDataEditor, StepsWrapAtBothEnds) {

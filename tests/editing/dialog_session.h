@@ -64,7 +64,10 @@ class DialogSession : public ::testing::Test {
   }
 
   Session& session() { return *session_; }
+  // What the terminal was shown last: the screen while a dialog waits.
   const ui::Screen& screen() const { return term.screen(); }
+  // The toolkit's own screen: what a dialog left behind when it returned.
+  const ui::Screen& screenAfter() const { return ui.screen(); }
 
   RecordingTerminal term;
   ui::Toolkit ui{term};

@@ -16,6 +16,11 @@ using testing::DialogSession;
 using testing::RowWith;
 namespace keys = ui::keys;
 
+std::string TrimmedRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 class ShowHelpBox : public DialogSession {};
 
 TEST_F(ShowHelpBox, MainMenuTextFillsFifteenLines) {
@@ -24,12 +29,13 @@ TEST_F(ShowHelpBox, MainMenuTextFillsFifteenLines) {
     const ui::Screen& s = screen();
     EXPECT_EQ(s.At(4, 2).Character, 0xDA) << "top-left corner of the box";
     EXPECT_EQ(s.At(4, 78).Character, 0xBF) << "top-right corner of the box";
-    EXPECT_EQ(s.Text(5, 3, 77),
-              " File       : Load    - Loads a programming data file from disk.           ");
-    EXPECT_EQ(s.Text(11, 3, 77),
-              " Freq.Band  : UHF, VHF- Selects frequency band [402-512] or [138-175] MHz. ");
-    EXPECT_EQ(s.Text(19, 3, 77),
-              " MOUSE      : Only use the left mouse button.                               ");
+    // Each line from the box's left edge, blank to its right edge.
+    const auto line = [&](int row) { return TrimmedRight(s.Text(row, 3, 77)); };
+    EXPECT_EQ(line(5), " File       : Load    - Loads a programming data file from disk.");
+    EXPECT_EQ(line(11),
+              " Freq.Band  : UHF, VHF- Selects frequency band [402-512] or [138-175] MHz.");
+    EXPECT_EQ(line(19), " MOUSE      : Only use the left mouse button.");
+    EXPECT_EQ(line(20), "") << "nothing after the 15th line";
     EXPECT_EQ(RowWith(s, "< OK >", 22, 22, 3, 77), 22);
   });
   term.Key(keys::Enter);
@@ -51,7 +57,7 @@ TEST_F(ShowHelpBox, EditorHelpsStartWithTheirHeading) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.topic);
     state.HelpTopic = c.topic;
-    const ui::Screen before = screen();
+    const ui::Screen before = screenAfter();
     term.Then([&] {
       const ui::Screen& s = screen();
       const std::string heading = std::string(static_cast<std::size_t>(c.blanks), ' ') +
@@ -66,7 +72,7 @@ TEST_F(ShowHelpBox, EditorHelpsStartWithTheirHeading) {
     });
     term.Key(keys::Escape);
     ShowHelp(session());
-    EXPECT_EQ(screen(), before) << "the screen under the box is restored";
+    EXPECT_EQ(screenAfter(), before) << "the screen under the box is restored";
     EXPECT_TRUE(term.ScriptEmpty());
   }
 }
@@ -74,7 +80,7 @@ TEST_F(ShowHelpBox, EditorHelpsStartWithTheirHeading) {
 TEST_F(ShowHelpBox, UnknownTopicShowsNothing) {
   state.HelpTopic = 5;
   EXPECT_EQ(ShowHelp(session()), 0);
-  EXPECT_EQ(RowWith(screen(), "HELP FILE"), 0);
+  EXPECT_EQ(RowWith(screenAfter(), "HELP FILE"), 0);
 }
 
 }  // namespace

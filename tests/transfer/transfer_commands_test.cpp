@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/dialog_session.h"
 #include "pc/printer_memory.h"
 #include "pc/serial_port_fake.h"
 #include "transfer/commands.h"
@@ -29,14 +30,7 @@ constexpr std::size_t BoxBytes = 38;  // the interface box's three lines
 constexpr std::size_t PromptAt = BoxBytes + 10 * TransferBlockSize;
 
 // Keeps every frame: a status box is on the screen only between two reads.
-class RecordingTerminal : public ui::HeadlessTerminal {
- public:
-  void Present(const ui::Screen& screen, int row, int column) override {
-    HeadlessTerminal::Present(screen, row, column);
-    frames.push_back(screen);
-  }
-  std::vector<ui::Screen> frames;
-};
+using editing::testing::RecordingTerminal;
 
 bool Shows(const ui::Screen& screen, std::string_view text) {
   for (int row = 1; row <= ui::ScreenRows; ++row) {
