@@ -98,8 +98,9 @@ TEST(DisplayConfigText, FirstItemAsA16BitNumber) {
 TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {
   const std::pair<std::vector<ui::Key>, ui::i16> cases[] = {
       {{Enter}, data::P1P2}, {{Tab, Enter}, data::P3}, {{Tab, Escape}, data::P1P2}};
-  for (const auto& c : cases) {
-    const ui::i16 model = c.second;
+  for (const auto& testCase : cases) {
+    const auto& keys = testCase.first;
+    const auto model = testCase.second;
     term.Key(Enter);  // the display box
     term.Then([&] {
       const int row = RowWith("Select Model: RK570 P1/P2 or RK570 P3");
@@ -107,7 +108,7 @@ TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {
       EXPECT_NE(screen().Text(10, 19, 60).find("(Model number on rear plate)"), std::string::npos);
       EXPECT_NE(screen().Text(13, 19, 60).find("< P1/P2 >"), std::string::npos);
     });
-    for (ui::Key k : c.first) term.Key(k);
+    for (ui::Key k : keys) term.Key(k);
     term.Then([&] { EXPECT_EQ(state.Data.Model, model); });
     term.Key(ui::keys::CtrlX);
     term.Key(Enter);
