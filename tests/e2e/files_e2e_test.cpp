@@ -73,7 +73,8 @@ TEST(FilesEndToEnd, F4LoadsAFileThatF2SavesAgainAndTheReportReads) {
   EXPECT_TRUE(app.ScreenContains("Overwrite or Abandon ?")) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("already exists")) << app.Dump();
-  EXPECT_EQ(app.Row(9).substr(35, 12), std::string(12, ' ')) << app.Dump();
+  EXPECT_TRUE(app.WaitUntil([&] { return app.Row(9).substr(35, 12) == std::string(12, ' '); }))
+      << "the field is emptied" << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone(SaveHeading)) << app.Dump();
   EXPECT_EQ(ReadFile(dir / "COPY.DAT"), "kept");
