@@ -31,6 +31,7 @@ constexpr std::size_t PromptAt = BoxBytes + 10 * TransferBlockSize;
 
 // Keeps every frame: a status box is on the screen only between two reads.
 using editing::testing::RecordingTerminal;
+using editing::testing::RowWith;
 
 bool Shows(const ui::Screen& screen, std::string_view text) {
   for (int row = 1; row <= ui::ScreenRows; ++row) {
@@ -236,12 +237,23 @@ TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
   EXPECT_NE(plain.Text(6, 22, 58).find("COM port is unavailable"), std::string::npos);
   EXPECT_NE(plain.Text(9, 22, 58).find("< Cancel >"), std::string::npos);
 
-  state.FirstPortProblem = "permission denied (serial ports need the dialout group)";
+  // A reason that names its device is shown as it is; one too long for a
+  // line goes on over two.
+  state.FirstPortProblem =
+      "/dev/ttyS0: Permission denied (the user must be allowed to use serial ports, e.g. the "
+      "dialout group)";
+  state.SecondPortProblem = "no serial controller behind this port";
   term.Key(Enter);
   EXPECT_TRUE(Run(ReadCommand));
   const ui::Screen& told = term.frames.back();
-  EXPECT_TRUE(Shows(told, "COM port is unavailable"));
-  EXPECT_TRUE(Shows(told, "/dev/ttyS0: permission denied (serial ports need the dialout group)"));
+  const int first = RowWith(told, "COM port is unavailable");
+  ASSERT_GT(first, 0);
+  EXPECT_NE(told.RowText(first + 1).find("/dev/ttyS0: Permission denied (the user must be allowed to use serial"),
+            std::string::npos);
+  EXPECT_NE(told.RowText(first + 2).find(" ports, e.g. the dialout group)"), std::string::npos);
+  EXPECT_NE(told.RowText(first + 3).find("/dev/ttyS1: no serial controller behind this port"),
+            std::string::npos);
+  EXPECT_NE(told.RowText(first + 6).find("< Cancel >"), std::string::npos);
   EXPECT_TRUE(opener.opened.empty());
   EXPECT_TRUE(line.sent.empty());
 }
