@@ -5,44 +5,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "data/programming_data.h"
 #include "files/data_file_format.h"
+#include "transfer/codec_examples.h"
 #include "transfer/image_text.h"
 #include "transfer/radio_image.h"
 
 namespace rk570::transfer {
 namespace {
 
+using examples::ExampleFile;
+using examples::ExampleImage;
+using examples::ZeroBytes;
+
 namespace fs = std::filesystem;
-
-// The example data file: model P1/P2, UHF, time-out 2.5, channel 1 with
-// 450.0125 / 455.5 MHz and receive CTCSS 5.
-std::string ExampleFile() {
-  std::string text =
-      "RK570\r\n 1 \r\n 1 \r\n 2.5 \r\n"
-      " 450.0125 \r\n 455.5 \r\n 5 \r\n 0 \r\n 2 \r\n 1 \r\n 0 \r\n";
-  for (int c = 2; c <= 16; ++c) text += " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n";
-  return text;
-}
-
-const char* const ZeroBytes = " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n";
-
-// The image of the example file: reference 12.5 kHz, step code 6, transmit
-// count 72880 (0x011CB0), time-out code 5.
-std::string ExampleImage() {
-  std::string text = "0100: 42 19 01 06 05 00 B0 1C 01 06 00 00 00 00 00 00\n";
-  for (int a = 0x110; a < 0x270; a += 0x10) {
-    std::ostringstream address;
-    address << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << a;
-    text += address.str() + ":" + ZeroBytes;
-  }
-  return text + "0270: 00 00 05 01 00 00 44 01 23 00 00 00 00 00 00 00\n";
-}
 
 class ImageCommand : public testing::Test {
  protected:
