@@ -16,8 +16,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The number formed by the digits of text, written back with width digits
-// and leading zeros, after adding one.
+// The number that the digits form, plus one, written with as many digits
+// (leading zeros kept).
 std::string IncrementDigits(const std::string& digits) {
   const int value = std::stoi(digits) + 1;
   std::string text = std::to_string(value);

@@ -193,7 +193,8 @@ class ChannelEditor {
   void HandleEvent(i16 event) {
     switch (event) {
       case ui::event::FieldClicked:
-        if (!ButtonHasFocus()) HideFocus();
+        // The row may still be marked after a button click took the focus.
+        HideFocus();
         s_.FocusField = ui_.QueryDialogEvent(2);
         s_.FocusButton = 0;
         ShowFocus();

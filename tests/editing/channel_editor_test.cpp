@@ -489,6 +489,36 @@ TEST_F(ChannelEditor, StepAndArrowKeysDoNothingWhileAButtonHasTheFocus) {
   }
 }
 
+TEST_F(ChannelEditor, AClickedFieldTakesTheMarkFromTheRowAButtonClickLeft) {
+  state.Data.Channel(1) = Programmed;
+  ClickField(2);
+  ClickButton(3);         // Help: the tone row stays marked under the button focus
+  term.Key(keys::Enter);  // closes the help
+  ClickField(4);
+  term.Then([&] { EXPECT_EQ(FocusedRow(), 4); });
+  term.Key(keys::Escape);
+  Run();
+}
+
+TEST_F(ChannelEditor, TabFromTheCopyButtonAfterEndLeavesNoRowAndArrowsBringOneBack) {
+  state.Data.Channel(1) = Programmed;
+  term.Key(keys::End);
+  term.Key(keys::Escape);  // gives the copy dialog up
+  ClickButton(3);          // Help
+  term.Key(keys::Enter);
+  term.Key(keys::Tab);     // the pending End continues the ring after button 8
+  term.Then([&] {
+    EXPECT_EQ(FocusedRow(), 0);
+    EXPECT_TRUE(Highlighted(1));
+  });
+  term.Key(keys::Down);
+  term.Then([&] { EXPECT_EQ(FocusedRow(), 1); });
+  term.Key(keys::Enter);  // OK
+  Run();
+  EXPECT_EQ(state.Data.Channel(1), Programmed);
+  EXPECT_EQ(RowWith(ui.screen(), "CHANNEL DATA"), 0);
+}
+
 TEST_F(ChannelEditor, PlusInAFrequencyFieldChangesNoTone) {
   state.Data.Channel(1) = Programmed;
   term.Type("+-");

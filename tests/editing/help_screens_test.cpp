@@ -1,10 +1,9 @@
+// The help boxes on the screen.
 #include "editing/help_screens.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "editing/commands.h"
 #include "editing/dialog_session.h"
