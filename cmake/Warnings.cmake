@@ -21,5 +21,5 @@ function(rk570_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
   rk570_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "RK570_BINARY=$<TARGET_FILE:rk570>;RK570_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "RK570_BINARY=$<TARGET_FILE:rk570>")
 endfunction()

@@ -98,11 +98,12 @@ NcursesTerminal::NcursesTerminal() {
     }
   }
 
-  // Leave mouse reporting, the alternate screen and the attributes on a signal.
+  // Mouse reporting off, plain attributes, the normal screen, a visible cursor:
+  // written on a signal, and after endwin to make sure of the last two.
   AppendText("\033[?1006l\033[?1000l");
   AppendCapability("sgr0");
-  AppendCapability("cnorm");
   AppendCapability("rmcup");
+  AppendCapability("cnorm");
   struct sigaction action {};
   action.sa_handler = RestoreAndExit;
   sigemptyset(&action.sa_mask);
@@ -120,8 +121,13 @@ void NcursesTerminal::Restore() {
   active_ = false;
   signal(SIGTERM, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
-  curs_set(1);  // give the user a visible cursor back
   endwin();
+  // Leaving the alternate screen can bring back the cursor state of the
+  // moment it was entered, so the visible cursor is asked for afterwards.
+  if (signalRestore.length > 0) {
+    [[maybe_unused]] auto written = write(STDOUT_FILENO, signalRestore.sequence,
+                                          signalRestore.length);
+  }
 }
 
 void NcursesTerminal::DrawCell(int row, int column, const Cell& cell) {

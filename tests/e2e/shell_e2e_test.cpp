@@ -170,6 +170,62 @@ TEST(ShellEndToEnd, APseudoTerminalGivenAsCom1IsFoundAndChecked) {
   close(master);
 }
 
+// The terminal is given back: the normal screen, no mouse reporting, and
+// (from what the program wrote last) a visible cursor.
+void ExpectTerminalRestored(const TmuxSession& app, const std::string& output) {
+  EXPECT_TRUE(app.WaitUntil([&] {
+    return app.PaneFormat("#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}") ==
+           "0000";
+  })) << "alternate screen and mouse modes still on";
+  const std::string written = ReadFile(output);
+  const auto last = [&](const char* sequence) { return written.rfind(sequence); };
+  ASSERT_NE(last("\033[?1049l"), std::string::npos) << "normal screen";
+  EXPECT_NE(last("\033[?1000l"), std::string::npos) << "mouse reporting off";
+  EXPECT_NE(last("\033[?25h"), std::string::npos) << "cursor shown";
+  EXPECT_GT(last("\033[?25h"), last("\033[?25l") == std::string::npos ? 0 : last("\033[?25l"));
+}
+
+TEST(ShellEndToEnd, TheTerminalIsRestoredOnExitAndOnSigtermAndSighup) {
+  {
+    TmuxSession app(WithoutPorts());
+    PassStartUpBoxes(app);
+    EXPECT_EQ(app.PaneFormat("#{alternate_on}#{mouse_sgr_flag}"), "11") << "while running";
+    app.RecordOutput(app.PathOf("output"));
+    ExitWithOk(app);
+    ExpectTerminalRestored(app, app.PathOf("output"));
+  }
+  for (const auto& [signalName, status] : {std::pair{"TERM", 143}, std::pair{"HUP", 129}}) {
+    TmuxSession app(WithoutPorts());
+    PassStartUpBoxes(app);
+    app.RecordOutput(app.PathOf("output"));
+    app.SendKeys({"M-f"});
+    ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+    RunCommand(std::string("kill -") + signalName + " " + std::to_string(app.Pid()));
+    ASSERT_TRUE(app.WaitForExit()) << signalName << app.Dump();
+    EXPECT_EQ(app.ExitStatus(), status) << signalName;
+    ExpectTerminalRestored(app, app.PathOf("output"));
+  }
+}
+
+TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
+  TmuxSession app(WithoutPorts());
+  PassStartUpBoxes(app);
+  app.Resize(70, 20);
+  ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x25")) << app.Dump();
+  app.SendKeys({"M-f"});  // nobody can see a menu now: ignored
+  app.Resize(80, 25);
+  ASSERT_TRUE(app.WaitForText("RK570, V1.9")) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("Please enlarge")) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("Load      F4")) << app.Dump();
+  EXPECT_EQ(app.Row(1).substr(0, 71),
+            " File  Freq.Band  Data  Transfer  Port      Alt= Menu     RK570, V1.9  ");
+  app.SendKeys({"M-f"});
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
+  ExitWithOk(app);
+}
+
 TEST(ShellEndToEnd, CommandLineMistakesAndInformation) {
   const std::string binary = std::getenv("RK570_BINARY");
   int status = 0;

@@ -9,6 +9,7 @@
 //   std::string row = app.Row(3);     // 80 bytes in code page 437, like ui::Screen::RowText
 //   int back = app.Colours()[0][0].back;  // DOS colour numbers, -1 for the default
 //   ASSERT_TRUE(app.WaitForExit());   // then app.ExitStatus()
+//   app.Resize(70, 20);  app.PaneFormat("#{alternate_on}");  app.Pid();
 //
 // Each session starts a fresh server on its own socket (`tmux -L <unique>`),
 // 80x25 without a status line, TERM=xterm-256color, LANG=C.UTF-8, in a
@@ -152,10 +153,15 @@ class TmuxSession {
               "set -g default-terminal xterm-256color\n"
               "set -g default-size 80x25\n"
               "set -g history-limit 0\n");
-    std::string command = "exec env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8";
+    // A small shell runs the program and notes its exit status in a file, so
+    // the status does not depend on when tmux notices the end.
+    statusFile_ = *config_ / "exit-status";
+    std::string command = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8";
     for (const auto& [name, value] : options.environment) command += " " + ShellQuote(name + "=" + value);
     command += " " + ShellQuote(binary);
     for (const auto& argument : options.arguments) command += " " + ShellQuote(argument);
+    command += "; echo $? > " + ShellQuote(statusFile_ + ".new") + " && mv " +
+               ShellQuote(statusFile_ + ".new") + " " + ShellQuote(statusFile_);
     int status = 0;
     RunCommand(TmuxCommand() + " -f " + ShellQuote(*config_ / "tmux.conf") +
                    " new-session -d -s rk570 -x 80 -y 25 -c " + ShellQuote(directory_) + " " +
@@ -248,14 +254,39 @@ class TmuxSession {
     return WaitUntil([&] { return !ScreenContains(text); }, timeout);
   }
 
-  bool Exited() const { return Tmux("display -p -t rk570 '#{pane_dead}'").rfind('1', 0) == 0; }
+  bool Exited() const { return std::filesystem::exists(statusFile_); }
   bool WaitForExit(std::chrono::milliseconds timeout = 5000ms) const {
     return WaitUntil([&] { return Exited(); }, timeout);
   }
+  // The exit status of the ended program; -1 while it runs. A program ended
+  // by a signal it does not handle gives 128 + the signal's number.
   int ExitStatus() const {
-    return std::atoi(Tmux("display -p -t rk570 '#{pane_dead_status}'").c_str());
+    if (!Exited()) return -1;
+    return std::atoi(ReadFile(statusFile_).c_str());
   }
-  int Pid() const { return std::atoi(Tmux("display -p -t rk570 '#{pane_pid}'").c_str()); }
+  // The program's process id (a child of the pane's shell); 0 when it has ended.
+  int Pid() const {
+    const int shell = std::atoi(PaneFormat("#{pane_pid}").c_str());
+    int pid = 0;
+    WaitUntil([&] {
+      const std::string children = ReadFile("/proc/" + std::to_string(shell) + "/task/" +
+                                            std::to_string(shell) + "/children");
+      pid = std::atoi(children.c_str());
+      return pid != 0 || Exited();
+    }, 2000ms);
+    return pid;
+  }
+
+  // Resizes the terminal (the program sees SIGWINCH).
+  void Resize(int columns, int rows) const {
+    Tmux("resize-window -t rk570 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+  // A tmux format of the pane, e.g. "#{alternate_on}" or "#{mouse_any_flag}".
+  std::string PaneFormat(const std::string& format) const {
+    std::string value = Tmux("display -p -t rk570 " + ShellQuote(format));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
 
   // Everything the program writes to the terminal from now on is appended to `file`.
   void RecordOutput(const std::string& file) const {
@@ -326,6 +357,7 @@ class TmuxSession {
 
   std::string socket_;
   std::string directory_;
+  std::string statusFile_;
   std::unique_ptr<TempDirectory> ownDirectory_;
   std::unique_ptr<TempDirectory> config_;
 };

@@ -98,7 +98,9 @@ TEST(DisplayConfigText, FirstItemAsA16BitNumber) {
 TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {
   const std::pair<std::vector<ui::Key>, ui::i16> cases[] = {
       {{Enter}, data::P1P2}, {{Tab, Enter}, data::P3}, {{Tab, Escape}, data::P1P2}};
-  for (const auto& [keys, model] : cases) {
+  for (const auto& testCase : cases) {
+    const auto& keys = testCase.first;
+    const auto model = testCase.second;
     term.Key(Enter);  // the display box
     term.Then([&] {
       const int row = RowWith("Select Model: RK570 P1/P2 or RK570 P3");
