@@ -81,6 +81,11 @@ NcursesTerminal::NcursesTerminal() {
   nonl();                      // Enter arrives as carriage return, output needs no translation
   keypad(stdscr, TRUE);        // function keys and arrows arrive as single key codes
   set_escdelay(25);            // a lone Escape is reported within about 25 ms
+  // Terminals and multiplexers send Home and End in several forms that the
+  // terminal description may not list (tmux sends ESC [1~ and ESC [4~); any of
+  // them left unknown would arrive as Escape and close the dialog.
+  for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
+  for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
   intrflush(stdscr, FALSE);    // an interrupt key must not flush what is on the way out
   scrollok(stdscr, FALSE);     // writing the bottom-right cell must not scroll the screen
   mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);  // only the left button is used

@@ -226,6 +226,19 @@ TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   ExitWithOk(app);
 }
 
+TEST(ShellEndToEnd, TheSimulatedRadioStandsInForCom1) {
+  TmuxOptions options = WithoutPorts();
+  options.arguments = {"--simulate", "--com2", "/nonexistent/com2"};
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  app.SendKeys({"M-p"});
+  ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
+  EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3 \xFB" "COM1    \xB3");
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
+  ExitWithOk(app);
+}
+
 TEST(ShellEndToEnd, CommandLineMistakesAndInformation) {
   const std::string binary = std::getenv("RK570_BINARY");
   int status = 0;

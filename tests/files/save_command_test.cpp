@@ -1,7 +1,11 @@
 // File/Save on real files: the dialog, the file-name rules with their boxes,
 // the overwrite question, and a save that never costs the earlier file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -362,6 +366,40 @@ TEST_F(SaveCommand, WriteErrorsShowTheirBoxAndKeepTheEarlierFile) {
     EXPECT_EQ(dir.ReadFile("TEST.DAT"), old);
     ExpectDialogClosed();
   }
+}
+
+// A real full disk where a small file system can be mounted (as root).
+TEST_F(SaveCommand, ARealFullDiskKeepsTheEarlierFile) {
+  if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "no small file system can be mounted here";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{dir.path()};
+  const std::string old = "the earlier file\r\n";
+  dir.WriteFile("TEST.DAT", old);
+  {
+    const int fd = ::open(dir.PathOf("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  term.Type("test");
+  term.Key(keys::Enter);
+  term.Key(keys::Tab);
+  term.Key(keys::Enter);  // "Overwrite"
+  for (int i = 0; i < 19; ++i) term.Key(keys::Enter);  // the checks, then the box
+  Run(SaveDataFile);
+  const bool shown = std::any_of(term.frames.begin(), term.frames.end(), [](const ui::Screen& s) {
+    return BoxLines(s, 6, 35, 9, 59) == Lines{"Disk is full"};
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(state.DiskErrorFlag, 1);
+  EXPECT_EQ(dir.ReadFile("TEST.DAT"), old);
+  EXPECT_EQ(dir.Entries(), (Names{"FILLER", "TEST.DAT"}));
 }
 
 TEST_F(SaveCommand, ProbeFailuresRefuseOrAsk) {
