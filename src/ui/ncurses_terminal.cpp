@@ -47,7 +47,7 @@ void AppendText(const char* text) {
   signalRestore.length += n;
 }
 
-// SIGTERM and SIGHUP: only async-signal-safe calls (write, tcsetattr, _exit).
+// SIGTERM, SIGHUP, SIGINT: only async-signal-safe calls (write, tcsetattr, _exit).
 extern "C" void RestoreAndExit(int signalNumber) {
   if (signalRestore.length > 0) {
     [[maybe_unused]] auto written =
@@ -114,6 +114,7 @@ NcursesTerminal::NcursesTerminal() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);  // only from outside: raw mode makes Ctrl-C a key
 
   tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
   if (tooSmall_) ShowTooSmallMessage();
@@ -126,6 +127,7 @@ void NcursesTerminal::Restore() {
   active_ = false;
   signal(SIGTERM, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
   endwin();
   // Leaving the alternate screen can bring back the cursor state of the
   // moment it was entered, so the visible cursor is asked for afterwards.

@@ -226,6 +226,20 @@ TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   ExitWithOk(app);
 }
 
+TEST(ShellEndToEnd, ControlBytesInAFileNameAreShownAsGlyphsNotSentToTheTerminal) {
+  TempDirectory dir;
+  WriteFile(dir / "A\033[2J\033[31mB.DAT", "");  // would clear the screen and turn red
+  TmuxSession app(WithoutPorts(dir.path()));
+  PassStartUpBoxes(app);
+  app.SendKeys({"F4"});
+  ASSERT_TRUE(app.WaitForText("< Cancel >")) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("A\x1B[2J\x1B[31mB.DAT")) << app.Dump();  // the arrow glyph
+  EXPECT_EQ(app.Row(1).substr(0, 5), " File") << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("< Cancel >")) << app.Dump();
+  ExitWithOk(app);
+}
+
 TEST(ShellEndToEnd, TheSimulatedRadioStandsInForCom1) {
   TmuxOptions options = WithoutPorts();
   options.arguments = {"--simulate", "--com2", "/nonexistent/com2"};
