@@ -336,8 +336,11 @@ class ReadTest : public TransferTest {
 TEST_F(ReadTest, ReadDecodesTheImageIntoTheData) {
   state.Data.Channel(9).RxFrequency = 455.0;  // gone after the read
   state.CurrentChannel = 7;
+  ui.SetMenuEntryState(2, 1, ui::menu::Checked);
   ScriptRead(wire);
   EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_EQ(ui.MenuEntryState(2, 2), ui::menu::Checked);  // the band marks follow the radio
+  EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Enabled);
   EXPECT_EQ(state.Data, expected);
   EXPECT_EQ(state.Data.Band, data::Vhf);
   EXPECT_DOUBLE_EQ(state.Data.Channel(3).TxFrequency, 161.0);
@@ -358,6 +361,8 @@ TEST_F(ReadTest, AStrayByteBeforeTheHeaderIsDropped) {
 
 TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   const data::ProgramState before = state;
+  ui.SetMenuEntryState(2, 1, ui::menu::Enabled);
+  ui.SetMenuEntryState(2, 2, ui::menu::Enabled);
   ScriptRead({});
   std::vector<long> waits;
   const auto atFailureBox = [&] {
@@ -379,6 +384,9 @@ TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   EXPECT_EQ(state.Data, before.Data);
   EXPECT_EQ(state.CurrentChannel, before.CurrentChannel);
   EXPECT_EQ(term.beeps(), 0);
+  // The marks are set all the same, from the unchanged band.
+  EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Checked);
+  EXPECT_EQ(ui.MenuEntryState(2, 2), ui::menu::Enabled);
 }
 
 TEST_F(ReadTest, ARadioThatStopsHalfWayFailsTheReadAndRetryCanSucceed) {
