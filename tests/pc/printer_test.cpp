@@ -216,6 +216,19 @@ TEST_F(CommandPrinterTest, CatGetsTheReportOnItsStandardInput) {
   EXPECT_EQ(ReadAll(file), "a\nb\n");
 }
 
+TEST_F(CommandPrinterTest, TheCommandGetsOnlyItsStandardFiles) {
+  const fs::path file = dir_ / "fds.txt";
+  const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  const int leaked = ::dup(out);  // no close-on-exec: as a descriptor of the program could be
+  ASSERT_GE(leaked, 3);
+  auto job = StartCommandPrinter({"sh", "-c", "ls /proc/$$/fd"}, out, 5000ms);
+  ::close(out);
+  ::close(leaked);
+  EXPECT_TRUE(job->Finish());
+  EXPECT_EQ(ReadAll(file), "0\n1\n2\n");
+}
+
 TEST_F(CommandPrinterTest, ACommandThatCannotBeStartedIsAFault) {
   for (const char* path : {"|rk570-no-such-command --x", "|", "|   "}) {
     auto job = MakePrinterConnector(path)->Open();
