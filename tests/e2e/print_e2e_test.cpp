@@ -53,8 +53,8 @@ TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
     ASSERT_TRUE(app.WaitForText("E2E")) << app.Dump();
     app.SendKeys({"Enter"});
     ASSERT_TRUE(app.WaitForTextGone("PRINT DATA UNDER FILE NAME")) << app.Dump();
-    EXPECT_TRUE(app.WaitUntil([&] { return ReadFile(output) == report; }))
-        << prefix << "\n" << ReadFile(output);
+    EXPECT_TRUE(app.WaitUntil([&] { return ReadFile(output) == report; })) << prefix << "\n"
+                                                                           << ReadFile(output);
     // The box stays until the command has ended.
     EXPECT_TRUE(app.WaitForTextGone("....Printing....")) << app.Dump();
     EXPECT_FALSE(app.ScreenContains("Printer fault")) << app.Dump();
@@ -111,7 +111,8 @@ TEST(ReportProcess, WritesTheSameReportAsThePrinter) {
 
   WriteFile(dir / "OTHER.DAT", "NOT RK570\r\n");
   const std::string message = RunCommand(
-      ShellQuote(binary) + " report " + ShellQuote(dir / "OTHER.DAT") + " 2>&1 >/dev/null", &status);
+      ShellQuote(binary) + " report " + ShellQuote(dir / "OTHER.DAT") + " 2>&1 >/dev/null",
+      &status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(message.find("This is not data file of RK570 radio"), std::string::npos) << message;
 }

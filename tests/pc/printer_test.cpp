@@ -69,8 +69,8 @@ TEST(PrinterStatus, RawPortBitsMapOntoTheFaultKinds) {
       {0x08, Io, "the error bit set alone means no error, but the printer is off line"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FaultBitsOfPortStatus(c.raw), c.faults) << c.what << " (raw 0x" << std::hex << c.raw
-                                                      << ")";
+    EXPECT_EQ(FaultBitsOfPortStatus(c.raw), c.faults)
+        << c.what << " (raw 0x" << std::hex << c.raw << ")";
   }
   // The bits are the lp driver's names for them.
   EXPECT_EQ(LP_POUTPA, 0x20);
@@ -117,8 +117,8 @@ TEST_F(FilePrinterTest, EveryJobIsAppendedWithLfLineEnds) {
 
 TEST_F(FilePrinterTest, PathsThatCannotBeOpenedAreFaults) {
   const std::string paths[] = {(dir_ / "missing" / "report.txt").string(),  // no such folder
-                               dir_.string(),                                // a folder
-                               "/dev/rk570-no-such-printer",                 // missing device
+                               dir_.string(),                               // a folder
+                               "/dev/rk570-no-such-printer",                // missing device
                                ""};
   for (const std::string& path : paths) {
     auto job = MakePrinterConnector(path)->Open();
