@@ -221,11 +221,27 @@ InputEvent NcursesTerminal::Translate(int result, unsigned code) {
     return key == keys::None ? InputEvent{} : InputEvent::OfKey(key);
   }
   if (code == keys::Escape) {
-    // Escape followed at once by a character is Alt with that character.
+    // Escape followed at once by a character is Alt with that character, or
+    // the rest of a key sequence the terminal description does not know.
     wtimeout(stdscr, 0);  // only what is already waiting counts
     wint_t next = 0;
     const int nextResult = wget_wch(stdscr, &next);
     if (nextResult == OK) {
+      wint_t after = 0;
+      if (StartsEscapeSequence(static_cast<int>(next))) {
+        const int afterResult = wget_wch(stdscr, &after);
+        if (afterResult == OK) {
+          // An unknown function key: drop the whole sequence rather than let
+          // it arrive as Escape (which closes a dialog) and stray characters.
+          wint_t c = after;
+          int status = afterResult;
+          while (status == OK && !EndsControlSequence(static_cast<int>(c))) {
+            status = wget_wch(stdscr, &c);
+          }
+          return {};
+        }
+        if (afterResult == KEY_CODE_YES) ungetch(static_cast<int>(after));
+      }
       const Key alt = AltKeyAfterEscape(static_cast<int>(next));
       if (alt != keys::None) return InputEvent::OfKey(alt);
       unget_wch(static_cast<wchar_t>(next));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "tmux_harness.h"
 
@@ -104,6 +105,13 @@ TEST(ShellEndToEnd, CtrlXAsksAndOnlyOkEnds) {
   app.SendKeys({"C-x"});
   ASSERT_TRUE(app.WaitForText(ExitQuestion)) << app.Dump();
   EXPECT_EQ(app.Row(8).substr(17, 41), "   Do you really want to go back to DOS ?");
+  // Key sequences the terminal description does not know (Ctrl+F1, a made-up
+  // one) are dropped whole: no Escape reaches the box, no stray characters.
+  app.SendText("\033[1;5P");
+  app.SendText("\033[99~");
+  app.SendText("\033O5Z");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(app.ScreenContains(ExitQuestion)) << app.Dump();
   app.SendKeys({"Tab", "Enter"});  // Cancel
   ASSERT_TRUE(app.WaitForTextGone(ExitQuestion)) << app.Dump();
   app.SendKeys({"C-x"});
