@@ -204,13 +204,18 @@ class SimulatorProcess {
   int control_ = -1;
 };
 
+// The program with `device` as COM1 and no COM2.
+TmuxOptions OnDevice(const std::string& device) {
+  TmuxOptions options;
+  options.arguments = {"--com1", device, "--com2", "/nonexistent/com2"};
+  return options;
+}
+
 TEST(TransferEndToEnd, StandaloneSimulatorSeesTheLinesTheSettingsAndServesReads) {
   SimulatorProcess sim;
   const std::string device = sim.Device();
   ASSERT_EQ(device.rfind("/dev/", 0), 0u) << sim.Dump();
-  TmuxOptions options;
-  options.arguments = {"--com1", device, "--com2", "/nonexistent/com2"};
-  TmuxSession app(options);
+  TmuxSession app(OnDevice(device));
   PassStartUpBoxes(app);
   SetChannelOneRx(app, "4501000");
 
@@ -274,9 +279,7 @@ TEST(TransferEndToEnd, ADeviceThatGoesAwayDuringProgrammingIsReportedNotHung) {
   auto sim = std::make_unique<SimulatorProcess>();
   const std::string device = sim->Device();
   ASSERT_EQ(device.rfind("/dev/", 0), 0u) << sim->Dump();
-  TmuxOptions options;
-  options.arguments = {"--com1", device, "--com2", "/nonexistent/com2"};
-  TmuxSession app(options);
+  TmuxSession app(OnDevice(device));
   PassStartUpBoxes(app);
   SetChannelOneRx(app, "4501000");
   StartProgram(app);
