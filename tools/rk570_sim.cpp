@@ -6,7 +6,9 @@
 //   read short N    only the first N of its 840 bytes
 //   status          what has been seen so far
 //   quit            (or end of input) stops
+#include <fcntl.h>
 #include <getopt.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +19,12 @@
 #include "transfer/simulated_radio.h"
 
 namespace {
+
+int quietInput = -1;
+
+// Ctrl-C or SIGTERM: standard input becomes /dev/null, whose end of file
+// ends the run like "quit" (dup2 may be called in a signal handler).
+void StopOnSignal(int) { dup2(quietInput, STDIN_FILENO); }
 
 void Usage(std::FILE* to) {
   std::fprintf(to,
@@ -76,6 +84,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rk570-sim: %s\n", error.c_str());
     return 1;
   }
+  quietInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  struct sigaction stop {};
+  stop.sa_handler = StopOnSignal;
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
   std::cout << server->DevicePath() << std::endl;
   server->Run(STDIN_FILENO);
   const auto& sim = server->Simulator();

@@ -10,12 +10,14 @@ namespace rk570::files {
 
 namespace {
 
-std::string Blanks(int count) { return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, ' '); }
+std::string Blanks(int count) {
+  return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, ' ');
+}
 
 // A tone value as printed after its label, and the width that the right
 // column makes up for (by the position alone, also outside the tables).
 struct ToneValue {
-  std::string Label;  // 15 characters after the direction's two letters
+  std::string Label;  // after the direction's two letters: 15 characters in all
   std::string Text;
   int LeftWidth;
 };
@@ -25,13 +27,14 @@ ToneValue ToneValueOf(std::int16_t kind, std::int16_t position) {
     case data::NoTone:
       return {" Tone       :", " NO TONE", 8};
     case data::Ctcss:
-      return {" CTCSS Tone :", CtcssPrintText(position),
-              position == 0 ? 8 : position > 11 ? 6 : 5};
+      return {" CTCSS Tone :", CtcssPrintText(position), position == 0 ? 8 : position > 11 ? 6 : 5};
     default: {
       // Any kind other than the first three prints as non-inverted DCS.
       const bool invert = kind == data::DcsInvert;
       return {invert ? " DCS Invert :" : " DCS NonInv.:", DcsPrintText(position),
-              position == 0 ? 8 : position > 16 ? 5 : 4};
+              position == 0   ? 8
+              : position > 16 ? 5
+                              : 4};
     }
   }
 }
@@ -195,8 +198,8 @@ void ReportPrinter::CheckPrinterStatus() {
 
 void PrintFirstLine(ReportPrinter& out) { out.PrintLine("    "); }
 
-ReportEnd PrintReport(data::ProgrammingData& data, const std::string& fileName,
-                      ReportPrinter& out, const std::function<bool()>& escapePressed) {
+ReportEnd PrintReport(data::ProgrammingData& data, const std::string& fileName, ReportPrinter& out,
+                      const std::function<bool()>& escapePressed) {
   ReportWriter writer(data, out);
   writer.Head(fileName);
   if (escapePressed()) return ReportEnd::Escaped;

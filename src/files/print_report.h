@@ -65,7 +65,7 @@ enum class ReportEnd { Complete, Escaped, PrinterFault };
 // takes one pending key and answers whether it was Escape; it is asked before
 // the time-out line and before each block. Printed frequencies are stored
 // back into `data`.
-ReportEnd PrintReport(data::ProgrammingData& data, const std::string& fileName,
-                      ReportPrinter& out, const std::function<bool()>& escapePressed);
+ReportEnd PrintReport(data::ProgrammingData& data, const std::string& fileName, ReportPrinter& out,
+                      const std::function<bool()>& escapePressed);
 
 }  // namespace rk570::files

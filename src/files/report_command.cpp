@@ -49,8 +49,7 @@ int RunReportCommand(const std::string& file, const std::optional<std::string>& 
   const std::filesystem::path path(file);
   const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
   std::string text;
-  const pc::FileResult read =
-      pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
+  const pc::FileResult read = pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
   if (!read.ok()) {
     err << "rk570: cannot read " << file << ": " << std::strerror(read.error) << "\n";
     return 1;

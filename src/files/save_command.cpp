@@ -2,6 +2,7 @@
 // data file. A save goes through a temporary file that replaces the earlier
 // one only when it is complete, so an abort or a disk error never costs the
 // user the file that was there.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>

@@ -196,6 +196,11 @@ class CommandPrinter : public Printer {
       posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+    // The command gets only its three standard files: not the terminal's or
+    // the serial port's descriptors.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
     // The command starts with no signal blocked and SIGPIPE at its default.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

@@ -19,9 +19,9 @@ class MemoryPrinter : public Printer {
 
   bool Write(std::string_view text) override {
     ++writes_;
-    const bool refused = setup_.refuseFirst > 0 && writes_ >= setup_.refuseFirst &&
-                         (setup_.refuseCount == 0 ||
-                          writes_ < setup_.refuseFirst + setup_.refuseCount);
+    const bool refused =
+        setup_.refuseFirst > 0 && writes_ >= setup_.refuseFirst &&
+        (setup_.refuseCount == 0 || writes_ < setup_.refuseFirst + setup_.refuseCount);
     if (refused) {
       status_ = setup_.refuseStatus;
       return false;
@@ -52,8 +52,8 @@ std::unique_ptr<Printer> MemoryPrinterConnector::Open() {
   jobs_.push_back(std::make_shared<std::string>());
   return std::make_unique<MemoryPrinter>(
       jobs_.back(), finished_,
-      MemoryPrinter::Setup{refuseFirst_, refuseCount_, refuseStatus_, refuseFinish_,
-                           finishStatus_, lineEnd_});
+      MemoryPrinter::Setup{refuseFirst_, refuseCount_, refuseStatus_, refuseFinish_, finishStatus_,
+                           lineEnd_});
 }
 
 void MemoryPrinterConnector::RefuseWrites(int first, std::uint8_t status, int count) {

@@ -111,6 +111,13 @@ class TermiosSerialPort : public SerialPort {
     while (tcsetattr(fd_, TCSADRAIN, &t) != 0) {
       if (errno != EINTR) return Fail(errno);
     }
+    // tcsetattr succeeds when any part took; the speed is what must have.
+    termios now{};
+    if (tcgetattr(fd_, &now) != 0) return Fail(errno);
+    if (cfgetospeed(&now) != cfgetospeed(&t)) {
+      error_ = "the device does not take " + std::to_string(settings.Speed) + " baud";
+      return false;
+    }
     return true;
   }
 

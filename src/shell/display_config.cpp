@@ -46,10 +46,14 @@ ui::i16 MainScreenBackground(ui::i16 displayMode) {
 std::string FindDisplayConfig(Session& session) {
   std::vector<std::string> names;
   if (!session.files.List(names).ok()) return {};
+  // With several spellings in one directory the capital one wins, then the
+  // first in sorted order, so the choice never depends on the listing order.
+  std::string found;
   for (const auto& name : names) {
-    if (SameNameIgnoringCase(name, "DISPLAY.CFG")) return name;
+    if (name == "DISPLAY.CFG") return name;
+    if (SameNameIgnoringCase(name, "DISPLAY.CFG") && (found.empty() || name < found)) found = name;
   }
-  return {};
+  return found;
 }
 
 ui::i16 ParseDisplayConfig(const std::string& contents) {

@@ -6,11 +6,29 @@ namespace rk570::transfer {
 
 namespace {
 
+constexpr std::size_t WidestLine = 74;
+
+// Lines longer than the screen allows are broken at a blank.
+std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (std::string line : lines) {
+    while (line.size() > WidestLine) {
+      std::size_t cut = line.rfind(' ', WidestLine);
+      if (cut == std::string::npos || cut == 0) cut = WidestLine;
+      out.push_back(line.substr(0, cut));
+      line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
 // An alert box of mode 4 centred on column 40 as wide as its longest line
 // needs, never narrower than `minimum` interior columns nor wider than the
 // screen allows; one more row for each extra line.
-ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& lines, ui::i16 top,
+ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given, ui::i16 top,
                      ui::i16 baseBottom, int minimum, std::string_view caption) {
+  const std::vector<std::string> lines = Wrapped(given);
   std::string text;
   std::size_t longest = 0;
   for (const std::string& line : lines) {
@@ -40,8 +58,11 @@ void ShowPortUnavailable(Session& session, const std::vector<std::string>& reaso
 
 std::vector<std::string> KnownPortProblems(const data::ProgramState& state) {
   std::vector<std::string> reasons;
+  // Start-up's reasons usually name the device already.
   const auto add = [&](const std::string& device, const std::string& problem, const char* name) {
-    if (!problem.empty()) reasons.push_back((device.empty() ? name : device) + ": " + problem);
+    if (problem.empty()) return;
+    const std::string& who = device.empty() ? std::string(name) : device;
+    reasons.push_back(problem.rfind(who, 0) == 0 ? problem : who + ": " + problem);
   };
   add(state.FirstPortBase, state.FirstPortProblem, "COM1");
   add(state.SecondPortBase, state.SecondPortProblem, "COM2");

@@ -284,8 +284,10 @@ PtyRadioServer::PtyRadioServer(int master, int slave, std::string path, Options 
   if (options_.Record != nullptr) {
     std::fprintf(options_.Record,
                  "# seconds, speed, stop bits, byte (\"<\" marks bytes the radio sent).\n"
-                 "# A pseudo-terminal shows neither data bits nor parity (it forces 8 bits\n"
-                 "# without parity) and has no DTR or RTS lines.\n");
+                 "# The time is when the simulator read the byte (a pty hands bytes over in\n"
+                 "# bunches); the settings are those in force then. A pseudo-terminal shows\n"
+                 "# neither data bits nor parity (it forces 8 bits without parity) and has\n"
+                 "# no DTR or RTS lines.\n");
   }
 }
 
@@ -397,6 +399,7 @@ void PtyRadioServer::Run(int control) {
         simulator_.InputDiscarded(seconds(at));
       }
     }
+    if (r > 0 && (fds[1].revents & (POLLERR | POLLNVAL)) != 0) quit_ = true;
     if (r > 0 && (fds[1].revents & (POLLIN | POLLHUP)) != 0) {
       char text[256];
       const ssize_t n = read(control, text, sizeof text);

@@ -40,4 +40,8 @@ Key AltKeyAfterEscape(int character) {
   return keys::AltOf(static_cast<char>(character));
 }
 
+bool StartsEscapeSequence(int character) { return character == '[' || character == 'O'; }
+
+bool EndsControlSequence(int character) { return character >= 0x40 && character <= 0x7E; }
+
 }  // namespace rk570::ui

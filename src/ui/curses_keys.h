@@ -15,4 +15,9 @@ Key KeyFromCurses(int code, bool isKeyCode);
 // is no Alt combination (then both are separate keys).
 Key AltKeyAfterEscape(int character);
 
+// Escape followed by '[' (CSI) or 'O' (SS3) and more characters is a key
+// sequence; it ends with a byte from '@' to '~' after any digits and ';'.
+bool StartsEscapeSequence(int character);
+bool EndsControlSequence(int character);
+
 }  // namespace rk570::ui

@@ -47,7 +47,7 @@ void AppendText(const char* text) {
   signalRestore.length += n;
 }
 
-// SIGTERM and SIGHUP: only async-signal-safe calls (write, tcsetattr, _exit).
+// SIGTERM, SIGHUP, SIGINT: only async-signal-safe calls (write, tcsetattr, _exit).
 extern "C" void RestoreAndExit(int signalNumber) {
   if (signalRestore.length > 0) {
     [[maybe_unused]] auto written =
@@ -114,6 +114,7 @@ NcursesTerminal::NcursesTerminal() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);  // only from outside: raw mode makes Ctrl-C a key
 
   tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
   if (tooSmall_) ShowTooSmallMessage();
@@ -126,6 +127,7 @@ void NcursesTerminal::Restore() {
   active_ = false;
   signal(SIGTERM, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
   endwin();
   // Leaving the alternate screen can bring back the cursor state of the
   // moment it was entered, so the visible cursor is asked for afterwards.
@@ -219,11 +221,27 @@ InputEvent NcursesTerminal::Translate(int result, unsigned code) {
     return key == keys::None ? InputEvent{} : InputEvent::OfKey(key);
   }
   if (code == keys::Escape) {
-    // Escape followed at once by a character is Alt with that character.
+    // Escape followed at once by a character is Alt with that character, or
+    // the rest of a key sequence the terminal description does not know.
     wtimeout(stdscr, 0);  // only what is already waiting counts
     wint_t next = 0;
     const int nextResult = wget_wch(stdscr, &next);
     if (nextResult == OK) {
+      wint_t after = 0;
+      if (StartsEscapeSequence(static_cast<int>(next))) {
+        const int afterResult = wget_wch(stdscr, &after);
+        if (afterResult == OK) {
+          // An unknown function key: drop the whole sequence rather than let
+          // it arrive as Escape (which closes a dialog) and stray characters.
+          wint_t c = after;
+          int status = afterResult;
+          while (status == OK && !EndsControlSequence(static_cast<int>(c))) {
+            status = wget_wch(stdscr, &c);
+          }
+          return {};
+        }
+        if (afterResult == KEY_CODE_YES) ungetch(static_cast<int>(after));
+      }
       const Key alt = AltKeyAfterEscape(static_cast<int>(next));
       if (alt != keys::None) return InputEvent::OfKey(alt);
       unget_wch(static_cast<wchar_t>(next));

@@ -14,6 +14,14 @@ namespace {
 
 constexpr const char* SaveHeading = "SAVE DATA UNDER FILE NAME";
 
+// The save is over when both its dialog and its status box are gone (the
+// status box covers part of the dialog's heading while it is shown).
+bool WaitForSaveToEnd(const TmuxSession& app) {
+  return app.WaitUntil([&] {
+    return !app.ScreenContains(SaveHeading) && !app.ScreenContains("Saving");
+  });
+}
+
 // Model P1/P2, UHF, time-out 2.5 minutes, channel 1 450.0125 / 455.5 MHz with
 // CTCSS tone 5 on receive; channels 2 to 16 empty.
 std::string ExampleFile() {
@@ -60,8 +68,8 @@ TEST(FilesEndToEnd, F4LoadsAFileThatF2SavesAgainAndTheReportReads) {
   app.SendText("copy");
   ASSERT_TRUE(app.WaitForText("COPY")) << app.Dump();
   app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone(SaveHeading)) << app.Dump();
-  EXPECT_EQ(ReadFile(dir / "COPY.DAT"), ExampleFile());
+  ASSERT_TRUE(WaitForSaveToEnd(app)) << app.Dump();
+  EXPECT_TRUE(app.WaitUntil([&] { return ReadFile(dir / "COPY.DAT") == ExampleFile(); }));
 
   // Saving over it asks; Escape keeps the file and empties the field.
   WriteFile(dir / "COPY.DAT", "kept");
@@ -86,8 +94,8 @@ TEST(FilesEndToEnd, F4LoadsAFileThatF2SavesAgainAndTheReportReads) {
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText("File COPY.DAT already exists.")) << app.Dump();
   app.SendKeys({"Tab", "Enter"});  // "Overwrite"
-  ASSERT_TRUE(app.WaitForTextGone(SaveHeading)) << app.Dump();
-  EXPECT_EQ(ReadFile(dir / "COPY.DAT"), ExampleFile());
+  ASSERT_TRUE(WaitForSaveToEnd(app)) << app.Dump();
+  EXPECT_TRUE(app.WaitUntil([&] { return ReadFile(dir / "COPY.DAT") == ExampleFile(); }));
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     names.insert(entry.path().filename().string());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "tmux_harness.h"
 
@@ -104,6 +105,13 @@ TEST(ShellEndToEnd, CtrlXAsksAndOnlyOkEnds) {
   app.SendKeys({"C-x"});
   ASSERT_TRUE(app.WaitForText(ExitQuestion)) << app.Dump();
   EXPECT_EQ(app.Row(8).substr(17, 41), "   Do you really want to go back to DOS ?");
+  // Key sequences the terminal description does not know (Ctrl+F1, a made-up
+  // one) are dropped whole: no Escape reaches the box, no stray characters.
+  app.SendText("\033[1;5P");
+  app.SendText("\033[99~");
+  app.SendText("\033O5Z");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(app.ScreenContains(ExitQuestion)) << app.Dump();
   app.SendKeys({"Tab", "Enter"});  // Cancel
   ASSERT_TRUE(app.WaitForTextGone(ExitQuestion)) << app.Dump();
   app.SendKeys({"C-x"});
@@ -223,6 +231,20 @@ TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
+  ExitWithOk(app);
+}
+
+TEST(ShellEndToEnd, ControlBytesInAFileNameAreShownAsGlyphsNotSentToTheTerminal) {
+  TempDirectory dir;
+  WriteFile(dir / "A\033[2J\033[31mB.DAT", "");  // would clear the screen and turn red
+  TmuxSession app(WithoutPorts(dir.path()));
+  PassStartUpBoxes(app);
+  app.SendKeys({"F4"});
+  ASSERT_TRUE(app.WaitForText("< Cancel >")) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("A\x1B[2J\x1B[31mB.DAT")) << app.Dump();  // the arrow glyph
+  EXPECT_EQ(app.Row(1).substr(0, 5), " File") << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("< Cancel >")) << app.Dump();
   ExitWithOk(app);
 }
 

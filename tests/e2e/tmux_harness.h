@@ -19,6 +19,10 @@
 // their timeout and return false when it runs out; nothing waits unbounded.
 // Link the test with rk570_ui (for the code page 437 table).
 //
+// Keys: Escape followed by a character within about 25 ms is Alt+character
+// to the program, as on any terminal. After sending Escape, wait for what it
+// does (WaitForTextGone) before sending a letter or a digit.
+//
 // Colours: tmux reports what the terminal holds. A cell the program cleared
 // (erase to end of line, erase characters) keeps only its background there,
 // so look at the background of blank cells, and at cells beside a box or a

@@ -104,10 +104,24 @@ TEST_F(PrintCommand, TheWaysOutOfTheNameDialog) {
     std::function<void(RecordingTerminal&)> script;
     std::string fileName;
   } cases[] = {
-      {"OK with a name", [](RecordingTerminal& t) { t.Type("ch1"); t.Key(keys::Enter); }, "CH1"},
-      {"only blanks", [](RecordingTerminal& t) { t.Type("   "); t.Key(keys::Enter); }, " "},
+      {"OK with a name",
+       [](RecordingTerminal& t) {
+         t.Type("ch1");
+         t.Key(keys::Enter);
+       },
+       "CH1"},
+      {"only blanks",
+       [](RecordingTerminal& t) {
+         t.Type("   ");
+         t.Key(keys::Enter);
+       },
+       " "},
       {"Escape prints without a name",
-       [](RecordingTerminal& t) { t.Type("ch1"); t.Key(keys::Escape); }, " "},
+       [](RecordingTerminal& t) {
+         t.Type("ch1");
+         t.Key(keys::Escape);
+       },
+       " "},
       {"No Name by Tab",
        [](RecordingTerminal& t) {
          t.Type("ch1");
@@ -124,8 +138,18 @@ TEST_F(PrintCommand, TheWaysOutOfTheNameDialog) {
          t.Key(keys::Enter);
        },
        "X"},
-      {"No Name clicked", [](RecordingTerminal& t) { t.Type("ch1"); t.Click(12, 30); }, " "},
-      {"OK clicked", [](RecordingTerminal& t) { t.Type("ch1"); t.Click(12, 21); }, "CH1"},
+      {"No Name clicked",
+       [](RecordingTerminal& t) {
+         t.Type("ch1");
+         t.Click(12, 30);
+       },
+       " "},
+      {"OK clicked",
+       [](RecordingTerminal& t) {
+         t.Type("ch1");
+         t.Click(12, 21);
+       },
+       "CH1"},
   };
   for (const auto& c : cases) {
     state.Data.Channel(1).TxFrequency = 450.99999;
@@ -201,9 +225,9 @@ TEST_F(PrintCommand, PrintsToARegularFileAndAppends) {
   // The second report prints the stored 451.0 with its sign position.
   std::string again = Channel1;
   again.replace(again.find(":451.0000"), 1, ": ");
-  EXPECT_EQ(dir.ReadFile("printer.txt"),
-            Head + TimeOut + Channel1 + "    \n                    FILE NAME: SECOND\n\n" + Banner +
-                "\n" + TimeOut + again);
+  EXPECT_EQ(dir.ReadFile("printer.txt"), Head + TimeOut + Channel1 +
+                                             "    \n                    FILE NAME: SECOND\n\n" +
+                                             Banner + "\n" + TimeOut + again);
 }
 
 TEST_F(PrintCommand, AFailingPrintCommandIsAFaultAtTheEnd) {

@@ -55,8 +55,8 @@ ChannelEntry Channel(double rx, double tx, std::int16_t rxKind = data::NoTone,
 ProgrammingData Programmed(int count) {
   ProgrammingData data;
   for (int n = 1; n <= count; ++n) {
-    data.Channel(n) = Channel(450.0 + 0.0125 * n, 455.0 + 0.0125 * n, data::Ctcss,
-                              static_cast<std::int16_t>(n));
+    data.Channel(n) =
+        Channel(450.0 + 0.0125 * n, 455.0 + 0.0125 * n, data::Ctcss, static_cast<std::int16_t>(n));
   }
   return data;
 }
@@ -106,9 +106,8 @@ TEST_P(Report, NoProgrammedChannel) {
   ProgrammingData data;
   data.Channel(3).TxFrequency = 450.0;  // a transmit frequency alone is not programmed
   EXPECT_EQ(Print(data), Join({"    ", Banner, "", "     Time Out Time   :  0 min.", "", ""}));
-  EXPECT_EQ(Print(data, "TEST"),
-            Join({"    ", "                    FILE NAME: TEST", "", Banner, "",
-                  "     Time Out Time   :  0 min.", "", ""}));
+  EXPECT_EQ(Print(data, "TEST"), Join({"    ", "                    FILE NAME: TEST", "", Banner,
+                                       "", "     Time Out Time   :  0 min.", "", ""}));
 }
 
 TEST_P(Report, OneChannelHasOnlyALeftColumn) {
@@ -117,17 +116,11 @@ TEST_P(Report, OneChannelHasOnlyALeftColumn) {
   data.Band = data::Vhf;
   data.Common.TimeOutTime = 1.5;
   data.Channel(7) = Channel(450.0125, 0.0, data::Ctcss, 12, data::NoTone, 0);
-  EXPECT_EQ(Print(data), Join({"    ",
-                               "                  ************ RK570 P3 V ************",
-                               "",
-                               "     Time Out Time   :  1.5 min.",
-                               "",
-                               "     Channel 7 :",
-                               "",
-                               "         RX Frequency  : 450.0125",
-                               "         RX CTCSS Tone : 100.0",
-                               "         TX Frequency  : 0.0000",
-                               "         TX Tone       : NO TONE"}));
+  EXPECT_EQ(Print(data),
+            Join({"    ", "                  ************ RK570 P3 V ************", "",
+                  "     Time Out Time   :  1.5 min.", "", "     Channel 7 :", "",
+                  "         RX Frequency  : 450.0125", "         RX CTCSS Tone : 100.0",
+                  "         TX Frequency  : 0.0000", "         TX Tone       : NO TONE"}));
   EXPECT_EQ(data.Channel(7).TxFrequency, 0.0);
 }
 
@@ -181,8 +174,10 @@ TEST_P(Report, ToneTextsAndWidthsOutsideTheTables) {
   ASSERT_EQ(lines.size(), 18u);
   EXPECT_EQ(lines[8], "         RX CTCSS Tone : NO TONE         RX DCS NonInv.: 74 ");
   EXPECT_EQ(lines[10], "         TX DCS NonInv.: 754             TX DCS NonInv.:");
-  EXPECT_EQ(lines[14], "         RX CTCSS Tone :" + std::string(4 + 7, ' ') + "RX CTCSS Tone : 250.3");
-  EXPECT_EQ(lines[16], "         TX DCS Invert :" + std::string(6 + 7, ' ') + "TX CTCSS Tone : 97.4");
+  EXPECT_EQ(lines[14],
+            "         RX CTCSS Tone :" + std::string(4 + 7, ' ') + "RX CTCSS Tone : 250.3");
+  EXPECT_EQ(lines[16],
+            "         TX DCS Invert :" + std::string(6 + 7, ' ') + "TX CTCSS Tone : 97.4");
 }
 
 // Trailing empty lines after the last channel line: an empty final block

@@ -252,6 +252,17 @@ TEST_F(SaveCommand, HelpThenAClickInTheFieldLeavesHelpTheDefaultForEnter) {
   });
   term.Key(keys::Enter);  // closes the help
   term.Then([&] { EXPECT_EQ(ui.QueryButtonState(3), ui::button::Highlighted); });
+  // A click on "Help" shows it too and leaves the focus on the button.
+  term.Click(12, 40);
+  term.Then([&] {
+    EXPECT_EQ(Trim(screen().Text(11, 29, 75)), "HELP FILE");
+  });
+  term.Key(keys::Enter);
+  term.Type("z");
+  term.Then([&] {
+    EXPECT_EQ(Trim(ui.EditFieldText(1)), "TEST");
+    EXPECT_EQ(ui.QueryButtonState(3), ui::button::Highlighted);
+  });
   term.Key(keys::Escape);
   Run(SaveDataFile);
   EXPECT_TRUE(term.ScriptEmpty());

@@ -69,8 +69,8 @@ TEST(PrinterStatus, RawPortBitsMapOntoTheFaultKinds) {
       {0x08, Io, "the error bit set alone means no error, but the printer is off line"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FaultBitsOfPortStatus(c.raw), c.faults) << c.what << " (raw 0x" << std::hex << c.raw
-                                                      << ")";
+    EXPECT_EQ(FaultBitsOfPortStatus(c.raw), c.faults)
+        << c.what << " (raw 0x" << std::hex << c.raw << ")";
   }
   // The bits are the lp driver's names for them.
   EXPECT_EQ(LP_POUTPA, 0x20);
@@ -117,8 +117,8 @@ TEST_F(FilePrinterTest, EveryJobIsAppendedWithLfLineEnds) {
 
 TEST_F(FilePrinterTest, PathsThatCannotBeOpenedAreFaults) {
   const std::string paths[] = {(dir_ / "missing" / "report.txt").string(),  // no such folder
-                               dir_.string(),                                // a folder
-                               "/dev/rk570-no-such-printer",                 // missing device
+                               dir_.string(),                               // a folder
+                               "/dev/rk570-no-such-printer",                // missing device
                                ""};
   for (const std::string& path : paths) {
     auto job = MakePrinterConnector(path)->Open();
@@ -214,6 +214,19 @@ TEST_F(CommandPrinterTest, CatGetsTheReportOnItsStandardInput) {
   EXPECT_TRUE(job->Write("a\nb\n"));
   EXPECT_TRUE(job->Finish());
   EXPECT_EQ(ReadAll(file), "a\nb\n");
+}
+
+TEST_F(CommandPrinterTest, TheCommandGetsOnlyItsStandardFiles) {
+  const fs::path file = dir_ / "fds.txt";
+  const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  const int leaked = ::dup(out);  // no close-on-exec: as a descriptor of the program could be
+  ASSERT_GE(leaked, 3);
+  auto job = StartCommandPrinter({"sh", "-c", "ls /proc/$$/fd"}, out, 5000ms);
+  ::close(out);
+  ::close(leaked);
+  EXPECT_TRUE(job->Finish());
+  EXPECT_EQ(ReadAll(file), "0\n1\n2\n");
 }
 
 TEST_F(CommandPrinterTest, ACommandThatCannotBeStartedIsAFault) {

@@ -1,6 +1,7 @@
 // The menu bar the shell builds and the menu choices it handles itself.
 #include <gtest/gtest.h>
 
+#include "files/data_file_format.h"
 #include "shell/main_menu.h"
 #include "shell_session.h"
 
@@ -127,6 +128,56 @@ TEST_F(ShellTest, ChoicesWithoutACommandDoNothing) {
   DispatchMenuChoice(session(), 1, 7);
   EXPECT_TRUE(state.ExitRequested);
   EXPECT_EQ(term.beeps(), 0);
+}
+
+}  // namespace
+}  // namespace rk570::shell
+
+namespace rk570::shell {
+namespace {
+
+TEST_F(ShellTest, LoadIsAlwaysFollowedByTheBandMarks) {
+  BuildMenuBar(session());
+  data::ProgramState vhf;
+  data::ResetProgrammingData(vhf);
+  vhf.Data.Band = data::Vhf;
+  vhf.Data.Channel(1).RxFrequency = 150.5;
+  vhf.Data.Channel(1).TxFrequency = 150.5;
+  directory.WriteFile("VHF.DAT", files::DataFileText(vhf.Data));
+
+  term.Key(ui::keys::Enter);  // takes the one file of the list
+  DispatchMenuChoice(session(), 1, 1);
+  EXPECT_EQ(state.Data.Band, data::Vhf);
+  EXPECT_EQ(ui.MenuEntryState(2, 2), st::Checked);
+  EXPECT_EQ(ui.MenuEntryState(2, 1), st::Enabled);
+
+  // A load given up in the list still sets the marks from the band in force.
+  state.Data.Band = data::Uhf;
+  term.Key(ui::keys::Escape);
+  DispatchMenuChoice(session(), 1, 1);
+  EXPECT_EQ(ui.MenuEntryState(2, 1), st::Checked);
+  EXPECT_EQ(ui.MenuEntryState(2, 2), st::Enabled);
+  EXPECT_TRUE(term.ScriptEmpty());
+}
+
+TEST_F(ShellTest, ChannelDataOpensAtChannelOneAndHelpAtTheMainMenuTopic) {
+  BuildMenuBar(session());
+  state.Data.Channel(1).RxFrequency = 450.0125;
+  state.CurrentChannel = 5;
+  term.Then([&] {
+    EXPECT_EQ(screen().Text(5, 5, 13), "CHANNEL 1");
+    EXPECT_NE(RowWith("450.0125"), 0);
+  });
+  term.Key(ui::keys::Escape);
+  DispatchMenuChoice(session(), 3, 3);
+  EXPECT_EQ(state.CurrentChannel, 1);
+
+  state.HelpTopic = 3;
+  term.Then([&] { EXPECT_NE(RowWith(" File       : Load    - Loads a programming data file"), 0); });
+  term.Key(ui::keys::Enter);
+  DispatchMenuChoice(session(), 1, 6);
+  EXPECT_EQ(state.HelpTopic, 1);
+  EXPECT_TRUE(term.ScriptEmpty());
 }
 
 }  // namespace

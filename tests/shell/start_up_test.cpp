@@ -2,6 +2,8 @@
 // exit box, on the scripted terminal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/display_config.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
@@ -93,6 +95,19 @@ TEST(DisplayConfigText, FirstItemAsA16BitNumber) {
       {"1e400", 0},    {"nan", 0},
   };
   for (const auto& [text, mode] : cases) EXPECT_EQ(ParseDisplayConfig(text), mode) << text;
+}
+
+TEST_F(ShellTest, OfSeveralSpellingsOfTheNameTheCapitalOneIsRead) {
+  directory.WriteFile("display.cfg", "-1 \r\n");
+  directory.WriteFile("Display.cfg", "-1 \r\n");
+  directory.WriteFile("DISPLAY.CFG", " 0 \r\n");
+  ReadDisplayConfig(session());
+  EXPECT_EQ(state.DisplayMode, data::Monochrome);
+  EXPECT_EQ(FindDisplayConfig(session()), "DISPLAY.CFG");
+  std::filesystem::remove(directory.PathOf("DISPLAY.CFG"));
+  EXPECT_EQ(FindDisplayConfig(session()), "Display.cfg");
+  ReadDisplayConfig(session());
+  EXPECT_EQ(state.DisplayMode, data::Colour);
 }
 
 TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {

@@ -31,6 +31,7 @@ constexpr std::size_t PromptAt = BoxBytes + 10 * TransferBlockSize;
 
 // Keeps every frame: a status box is on the screen only between two reads.
 using editing::testing::RecordingTerminal;
+using editing::testing::RowWith;
 
 bool Shows(const ui::Screen& screen, std::string_view text) {
   for (int row = 1; row <= ui::ScreenRows; ++row) {
@@ -236,12 +237,23 @@ TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
   EXPECT_NE(plain.Text(6, 22, 58).find("COM port is unavailable"), std::string::npos);
   EXPECT_NE(plain.Text(9, 22, 58).find("< Cancel >"), std::string::npos);
 
-  state.FirstPortProblem = "permission denied (serial ports need the dialout group)";
+  // A reason that names its device is shown as it is; one too long for a
+  // line goes on over two.
+  state.FirstPortProblem =
+      "/dev/ttyS0: Permission denied (the user must be allowed to use serial ports, e.g. the "
+      "dialout group)";
+  state.SecondPortProblem = "no serial controller behind this port";
   term.Key(Enter);
   EXPECT_TRUE(Run(ReadCommand));
   const ui::Screen& told = term.frames.back();
-  EXPECT_TRUE(Shows(told, "COM port is unavailable"));
-  EXPECT_TRUE(Shows(told, "/dev/ttyS0: permission denied (serial ports need the dialout group)"));
+  const int first = RowWith(told, "COM port is unavailable");
+  ASSERT_GT(first, 0);
+  EXPECT_NE(told.RowText(first + 1).find("/dev/ttyS0: Permission denied (the user must be allowed to use serial"),
+            std::string::npos);
+  EXPECT_NE(told.RowText(first + 2).find(" ports, e.g. the dialout group)"), std::string::npos);
+  EXPECT_NE(told.RowText(first + 3).find("/dev/ttyS1: no serial controller behind this port"),
+            std::string::npos);
+  EXPECT_NE(told.RowText(first + 6).find("< Cancel >"), std::string::npos);
   EXPECT_TRUE(opener.opened.empty());
   EXPECT_TRUE(line.sent.empty());
 }
@@ -324,8 +336,11 @@ class ReadTest : public TransferTest {
 TEST_F(ReadTest, ReadDecodesTheImageIntoTheData) {
   state.Data.Channel(9).RxFrequency = 455.0;  // gone after the read
   state.CurrentChannel = 7;
+  ui.SetMenuEntryState(2, 1, ui::menu::Checked);
   ScriptRead(wire);
   EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_EQ(ui.MenuEntryState(2, 2), ui::menu::Checked);  // the band marks follow the radio
+  EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Enabled);
   EXPECT_EQ(state.Data, expected);
   EXPECT_EQ(state.Data.Band, data::Vhf);
   EXPECT_DOUBLE_EQ(state.Data.Channel(3).TxFrequency, 161.0);
@@ -346,6 +361,8 @@ TEST_F(ReadTest, AStrayByteBeforeTheHeaderIsDropped) {
 
 TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   const data::ProgramState before = state;
+  ui.SetMenuEntryState(2, 1, ui::menu::Enabled);
+  ui.SetMenuEntryState(2, 2, ui::menu::Enabled);
   ScriptRead({});
   std::vector<long> waits;
   const auto atFailureBox = [&] {
@@ -367,6 +384,9 @@ TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   EXPECT_EQ(state.Data, before.Data);
   EXPECT_EQ(state.CurrentChannel, before.CurrentChannel);
   EXPECT_EQ(term.beeps(), 0);
+  // The marks are set all the same, from the unchanged band.
+  EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Checked);
+  EXPECT_EQ(ui.MenuEntryState(2, 2), ui::menu::Enabled);
 }
 
 TEST_F(ReadTest, ARadioThatStopsHalfWayFailsTheReadAndRetryCanSucceed) {

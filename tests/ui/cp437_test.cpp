@@ -73,5 +73,14 @@ TEST(CursesKeys, EscapeThenALetterIsAlt) {
   EXPECT_EQ(AltKeyAfterEscape('['), keys::None);
 }
 
+TEST(CursesKeys, UnknownKeySequencesAreRecognisedToTheirEnd) {
+  EXPECT_TRUE(StartsEscapeSequence('['));
+  EXPECT_TRUE(StartsEscapeSequence('O'));
+  EXPECT_FALSE(StartsEscapeSequence('f'));
+  // ESC [ 1 ; 5 A (Ctrl+Up): parameters and separators go on, the letter ends it.
+  for (char c : std::string("0123456789;")) EXPECT_FALSE(EndsControlSequence(c)) << c;
+  for (char c : std::string("A~@zP")) EXPECT_TRUE(EndsControlSequence(c)) << c;
+}
+
 }  // namespace
 }  // namespace rk570::ui

@@ -1,0 +1,121 @@
+// Printing from outside: F5 in the full-screen program with --printer, and
+// `rk570 report` as a process.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "e2e/tmux_harness.h"
+#include "files/data_file_format.h"
+#include "files/report_command.h"
+
+namespace rk570::e2e {
+namespace {
+
+// Through the start-up boxes (display mode, then the model) to the main loop.
+void StartUp(TmuxSession& app) {
+  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("Select Model")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("Select Model")) << app.Dump();
+}
+
+void Exit(TmuxSession& app) {
+  app.SendKeys({"C-x"});
+  ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+}
+
+// A regular file is appended to; "|tee FILE" runs tee without a shell.
+TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
+  const std::string report =
+      "    \n"
+      "                    FILE NAME: E2E\n"
+      "\n"
+      "                  ************ RK570 P1/P2 U ************\n"
+      "\n"
+      "     Time Out Time   :  0 min.\n"
+      "\n"
+      "\n";
+  for (const std::string prefix : {"", "|tee "}) {
+    TempDirectory dir;
+    const std::string output = dir / "printer.txt";
+    TmuxOptions options;
+    options.arguments = {"--printer", prefix + output};
+    options.workingDirectory = dir.path();
+    TmuxSession app(options);
+    StartUp(app);
+    app.SendKeys({"F5"});
+    ASSERT_TRUE(app.WaitForText("PRINT DATA UNDER FILE NAME")) << app.Dump();
+    app.SendText("e2e");
+    ASSERT_TRUE(app.WaitForText("E2E")) << app.Dump();
+    app.SendKeys({"Enter"});
+    ASSERT_TRUE(app.WaitForTextGone("PRINT DATA UNDER FILE NAME")) << app.Dump();
+    EXPECT_TRUE(app.WaitUntil([&] { return ReadFile(output) == report; })) << prefix << "\n"
+                                                                           << ReadFile(output);
+    // The box stays until the command has ended.
+    EXPECT_TRUE(app.WaitForTextGone("....Printing....")) << app.Dump();
+    EXPECT_FALSE(app.ScreenContains("Printer fault")) << app.Dump();
+    Exit(app);
+    EXPECT_EQ(app.ExitStatus(), 0);
+  }
+}
+
+TEST(PrintEndToEnd, APrinterThatCannotBeOpenedShowsPrinterFault) {
+  TempDirectory dir;
+  TmuxOptions options;
+  options.arguments = {"--printer", dir / "no-such-folder/printer.txt"};
+  options.workingDirectory = dir.path();
+  TmuxSession app(options);
+  StartUp(app);
+  app.SendKeys({"F5"});
+  ASSERT_TRUE(app.WaitForText("Printer fault")) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("< Cancel >")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("Printer fault")) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("PRINT DATA UNDER FILE NAME")) << app.Dump();
+  Exit(app);
+}
+
+TEST(ReportProcess, WritesTheSameReportAsThePrinter) {
+  TempDirectory dir;
+  data::ProgrammingData data;
+  data.Channel(2).RxFrequency = 462.5625;
+  data.Channel(2).TxFrequency = 467.5625;
+  data.Channel(2).RxToneKind = data::Ctcss;
+  data.Channel(2).RxToneIndex = 38;
+  data.Channel(9).RxFrequency = 450.0124;
+  WriteFile(dir / "RADIO.DAT", files::DataFileText(data));
+
+  std::ostringstream expected;
+  std::ostringstream ignored;
+  ASSERT_EQ(files::RunReportCommand(dir / "RADIO.DAT", "site a", expected, ignored), 0);
+  ASSERT_NE(expected.str().find("FILE NAME: SITE A\n"), std::string::npos);
+  ASSERT_NE(expected.str().find("RX CTCSS Tone : 250.3"), std::string::npos);
+
+  const char* program = std::getenv("RK570_BINARY");
+  ASSERT_NE(program, nullptr);
+  const std::string binary = program;
+  int status = -1;
+  EXPECT_EQ(RunCommand(ShellQuote(binary) + " report " + ShellQuote(dir / "RADIO.DAT") +
+                           " --name 'site a'",
+                       &status),
+            expected.str());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunCommand(ShellQuote(binary) + " report " + ShellQuote(dir / "RADIO.DAT"), &status)
+                .substr(0, 10),
+            "    \n     ");
+  EXPECT_EQ(status, 0);
+
+  WriteFile(dir / "OTHER.DAT", "NOT RK570\r\n");
+  const std::string message = RunCommand(
+      ShellQuote(binary) + " report " + ShellQuote(dir / "OTHER.DAT") + " 2>&1 >/dev/null",
+      &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(message.find("This is not data file of RK570 radio"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace rk570::e2e

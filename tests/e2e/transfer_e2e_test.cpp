@@ -1,0 +1,298 @@
+// Transfers as a user tries them: the full-screen program in tmux with the
+// simulated box and radio, once inside the program (--simulate) and once as
+// the standalone rk570-sim on a pty given as COM1.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tmux_harness.h"
+
+namespace rk570::e2e {
+namespace {
+
+constexpr const char* PressAndHold = "1. Press and hold Key Lock and Lamp switch";
+constexpr const char* Deactivate = "***** Deactivate the Q7700 programmer *****";
+constexpr const char* ModelQuestion = "Select Model: RK570 P1/P2 or RK570 P3";
+constexpr const char* ProgramPrompt = "1. Press and hold Key Lock and Monitor switch";
+constexpr const char* ResultLine = "If the LED is blinking, programming was successful.";
+
+void PassStartUpBoxes(const TmuxSession& app) {
+  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(ModelQuestion)) << app.Dump();
+}
+
+// F7 up to the last box before the radio sends (the box's lines go out
+// while the deactivate box closes, about a second and a half).
+void StartRead(const TmuxSession& app) {
+  app.SendKeys({"F7"});
+  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(Deactivate)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
+}
+
+// F6 up to the prompt after the first ten blocks.
+void StartProgram(const TmuxSession& app) {
+  app.SendKeys({"F6"});
+  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(Deactivate)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("Press Enter to continue programming the radio")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(ProgramPrompt)) << app.Dump();
+}
+
+std::string ChannelOneRx(const TmuxSession& app) {
+  app.SendKeys({"F8"});
+  EXPECT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
+  std::string value;
+  for (const std::string& row : app.Screen()) {
+    const auto at = row.find("RX Frequency");
+    if (at == std::string::npos) continue;
+    const auto digits = row.find_first_not_of(' ', row.find(':', at) + 1);
+    if (digits != std::string::npos) value = row.substr(digits, 8);
+  }
+  app.SendKeys({"Escape"});
+  EXPECT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+  return value;
+}
+
+// Types the digits into channel 1's receive frequency and leaves with Enter.
+void SetChannelOneRx(const TmuxSession& app, const std::string& digits) {
+  app.SendKeys({"F8"});
+  ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
+  app.SendText(digits);
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+}
+
+TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
+  TmuxOptions options;
+  options.arguments = {"--simulate"};
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  // The radio holds the demonstration data at first.
+  StartRead(app);
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
+  ASSERT_TRUE(app.WaitForTextGone("....Reading....", 10s)) << app.Dump();
+  EXPECT_EQ(ChannelOneRx(app), "450.0125");
+
+  // A new receive frequency for channel 1, programmed for a couple of passes.
+  SetChannelOneRx(app, "4601250");
+  StartProgram(app);
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("< ESC: Abort >")) << app.Dump();
+  std::this_thread::sleep_for(2500ms);  // two passes at the line's rate
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForText(ResultLine)) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("If the LED is not blinking, programming has failed."));
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(ResultLine)) << app.Dump();
+
+  // Cleared on screen, then read back from the radio.
+  app.SendKeys({"F3"});
+  ASSERT_TRUE(app.WaitUntil([&] { return app.Screen().size() == 25 && app.ScreenContains("< OK >"); }))
+      << app.Dump();
+  app.SendKeys({"Enter"});
+  EXPECT_EQ(ChannelOneRx(app), "000.0000");
+  StartRead(app);
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("....Reading....", 10s)) << app.Dump();
+  EXPECT_EQ(ChannelOneRx(app), "460.1250");
+
+  app.SendKeys({"C-x"});
+  ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+  EXPECT_EQ(app.ExitStatus(), 0);
+}
+
+// build/rk570-sim as a child: commands on a pipe, its report in a file.
+class SimulatorProcess {
+ public:
+  SimulatorProcess() {
+    const std::string binary = std::getenv("RK570_BINARY");
+    const std::string sim = binary.substr(0, binary.rfind('/') + 1) + "rk570-sim";
+    int fds[2];
+    // Close-on-exec: no other child (tmux) may keep the pipe open.
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[0], STDIN_FILENO);
+      const int out = open(report_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      execl(sim.c_str(), sim.c_str(), "--record", record_.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[0]);
+    control_ = fds[1];
+  }
+  ~SimulatorProcess() {
+    Quit();
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  SimulatorProcess(const SimulatorProcess&) = delete;
+  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+  void Tell(const std::string& command) const {
+    const std::string line = command + "\n";
+    ASSERT_EQ(write(control_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  // Ends it (end of its input) and waits for it to go.
+  bool Quit() {
+    if (control_ >= 0) {
+      close(control_);
+      control_ = -1;
+    }
+    for (int k = 0; k < 250 && pid_ > 0; ++k) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+      std::this_thread::sleep_for(20ms);
+    }
+    return pid_ < 0;
+  }
+  std::vector<std::string> Report() const {
+    std::istringstream in(ReadFile(report_));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::string Device() const {
+    std::string device;
+    for (int k = 0; k < 250 && device.empty(); ++k) {
+      const auto lines = Report();
+      if (!lines.empty()) device = lines.front();
+      std::this_thread::sleep_for(20ms);
+    }
+    return device;
+  }
+  bool Reported(const std::string& part) const {
+    for (const auto& line : Report()) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string RecordText() const { return ReadFile(record_); }
+  std::string Dump() const {
+    std::string all;
+    for (const auto& line : Report()) all += line + "\n";
+    return all;
+  }
+
+ private:
+  TempDirectory directory_;
+  std::string report_ = directory_ / "report.txt";
+  std::string record_ = directory_ / "record.txt";
+  pid_t pid_ = -1;
+  int control_ = -1;
+};
+
+// The program with `device` as COM1 and no COM2.
+TmuxOptions OnDevice(const std::string& device) {
+  TmuxOptions options;
+  options.arguments = {"--com1", device, "--com2", "/nonexistent/com2"};
+  return options;
+}
+
+TEST(TransferEndToEnd, StandaloneSimulatorSeesTheLinesTheSettingsAndServesReads) {
+  SimulatorProcess sim;
+  const std::string device = sim.Device();
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u) << sim.Dump();
+  TmuxSession app(OnDevice(device));
+  PassStartUpBoxes(app);
+  SetChannelOneRx(app, "4501000");
+
+  // "Cancel" at the prompt: the box's three lines at 4800 baud with one stop
+  // bit, then ten blocks at 9600 with two.
+  StartProgram(app);
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForText(ResultLine)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(ResultLine)) << app.Dump();
+  ASSERT_TRUE(app.WaitUntil([&] { return sim.Reported("pass 1 incomplete after 10 blocks"); }, 5s))
+      << sim.Dump();
+  EXPECT_TRUE(sim.Reported("box line 1 \"X\" ok")) << sim.Dump();
+  EXPECT_TRUE(sim.Reported("box line 2 \"L:05000000658A80040385\" ok")) << sim.Dump();
+  EXPECT_TRUE(sim.Reported("box line 3 \"R:0000000000\" ok")) << sim.Dump();
+  EXPECT_FALSE(sim.Reported("NOT all at 4800")) << sim.Dump();
+  EXPECT_TRUE(sim.Reported("radio bytes at 9600 baud, 2 stop bits ok")) << sim.Dump();
+  EXPECT_FALSE(sim.Reported("framing")) << sim.Dump();
+  {
+    std::istringstream record(sim.RecordText());
+    int box = 0;
+    int radio = 0;
+    for (std::string line; std::getline(record, line);) {
+      if (line.find(" 4800 1 0x") != std::string::npos) ++box;
+      if (line.find(" 9600 2 0x") != std::string::npos) ++radio;
+    }
+    EXPECT_EQ(box, 38);
+    EXPECT_EQ(radio, 350);
+  }
+
+  // A read with a stray byte first is read normally.
+  StartRead(app);
+  sim.Tell("read stray");
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
+  ASSERT_TRUE(app.WaitForTextGone("....Reading....", 10s)) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("Communication failed")) << app.Dump();
+  EXPECT_EQ(ChannelOneRx(app), "450.0125");
+
+  // A radio that stops half-way fails the read; the data stays as it was.
+  SetChannelOneRx(app, "4701250");
+  StartRead(app);
+  sim.Tell("read short 400");
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("Communication failed", 15s)) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("< Retry >"));
+  EXPECT_TRUE(app.ScreenContains("< Cancel >"));
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Communication failed")) << app.Dump();
+  EXPECT_EQ(ChannelOneRx(app), "470.1250");
+
+  app.SendKeys({"C-x"});
+  ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+  EXPECT_TRUE(sim.Quit());
+  EXPECT_TRUE(sim.Reported("passes complete 0")) << sim.Dump();
+}
+
+TEST(TransferEndToEnd, ADeviceThatGoesAwayDuringProgrammingIsReportedNotHung) {
+  auto sim = std::make_unique<SimulatorProcess>();
+  const std::string device = sim->Device();
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u) << sim->Dump();
+  TmuxSession app(OnDevice(device));
+  PassStartUpBoxes(app);
+  SetChannelOneRx(app, "4501000");
+  StartProgram(app);
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("< ESC: Abort >")) << app.Dump();
+  sim.reset();  // the far end of the line is gone
+  ASSERT_TRUE(app.WaitForText("The COM port failed")) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains(device + ": Input/output error")) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains(ResultLine));
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("The COM port failed")) << app.Dump();
+  EXPECT_EQ(ChannelOneRx(app), "450.1000");
+}
+
+}  // namespace
+}  // namespace rk570::e2e
