@@ -70,6 +70,14 @@ void DrawBox(Screen& screen, int top, int left, int bottom, int right, std::uint
 
 }  // namespace
 
+void Window::ProgramDrewAt(int row, int column) {
+  for (auto& f : fields) {
+    if (f.row == row && column >= f.column && column < f.column + f.visibleLength) {
+      f.shownReversed = false;
+    }
+  }
+}
+
 PushButton* Window::FindButton(i16 id) {
   auto it = std::find_if(buttons.begin(), buttons.end(), [id](const auto& b) { return b.id == id; });
   return it == buttons.end() ? nullptr : &*it;
@@ -200,6 +208,7 @@ void Toolkit::PrintInWindow(i16 mode, std::string_view text) {
     if (row < 0 || row > lastRow || column < 1 || column > width) return;
     screen_.Put(w->ScreenRow(row), w->ScreenColumn(column), static_cast<std::uint8_t>(c),
                 w->textAttribute);
+    w->ProgramDrewAt(row, column);
   };
 
   if (mode == 4) {

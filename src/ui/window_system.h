@@ -36,6 +36,9 @@ struct EditField {
   // Editing position, 1-based; maxLength + 1 after the last cell was typed
   // (shown on the last cell), so Backspace then erases the last character.
   int cursor = 1;
+  // The toolkit's reversed drawing of the focused field is on screen; it is
+  // drawn normal again when the field loses the focus. Text the program
+  // prints over the field replaces that drawing and is left as printed.
   bool shownReversed = false;
 };
 
@@ -72,6 +75,9 @@ struct Window {
     const bool bottomPart = row == bottom + 2 && column >= left + 1 && column <= right + 3;
     return rightPart || bottomPart;
   }
+  // The program printed into an interior cell: a field there now shows what
+  // the program drew, not the toolkit's focus drawing.
+  void ProgramDrewAt(int row, int column);
   PushButton* FindButton(i16 id);
   const PushButton* FindButton(i16 id) const;
   EditField* FindField(i16 id);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,13 +204,18 @@ class SimulatorProcess {
   int control_ = -1;
 };
 
+// The program with `device` as COM1 and no COM2.
+TmuxOptions OnDevice(const std::string& device) {
+  TmuxOptions options;
+  options.arguments = {"--com1", device, "--com2", "/nonexistent/com2"};
+  return options;
+}
+
 TEST(TransferEndToEnd, StandaloneSimulatorSeesTheLinesTheSettingsAndServesReads) {
   SimulatorProcess sim;
   const std::string device = sim.Device();
   ASSERT_EQ(device.rfind("/dev/", 0), 0u) << sim.Dump();
-  TmuxOptions options;
-  options.arguments = {"--com1", device, "--com2", "/nonexistent/com2"};
-  TmuxSession app(options);
+  TmuxSession app(OnDevice(device));
   PassStartUpBoxes(app);
   SetChannelOneRx(app, "4501000");
 
@@ -267,6 +273,25 @@ TEST(TransferEndToEnd, StandaloneSimulatorSeesTheLinesTheSettingsAndServesReads)
   ASSERT_TRUE(app.WaitForExit()) << app.Dump();
   EXPECT_TRUE(sim.Quit());
   EXPECT_TRUE(sim.Reported("passes complete 0")) << sim.Dump();
+}
+
+TEST(TransferEndToEnd, ADeviceThatGoesAwayDuringProgrammingIsReportedNotHung) {
+  auto sim = std::make_unique<SimulatorProcess>();
+  const std::string device = sim->Device();
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u) << sim->Dump();
+  TmuxSession app(OnDevice(device));
+  PassStartUpBoxes(app);
+  SetChannelOneRx(app, "4501000");
+  StartProgram(app);
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("< ESC: Abort >")) << app.Dump();
+  sim.reset();  // the far end of the line is gone
+  ASSERT_TRUE(app.WaitForText("The COM port failed")) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains(device + ": Input/output error")) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains(ResultLine));
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("The COM port failed")) << app.Dump();
+  EXPECT_EQ(ChannelOneRx(app), "450.1000");
 }
 
 }  // namespace

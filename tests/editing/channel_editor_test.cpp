@@ -199,6 +199,34 @@ TEST_F(ChannelEditor, TransmitFrequencyOutOfBandIsRefusedWithItsRowFocused) {
   EXPECT_EQ(state.Data.Channel(1), Programmed);
 }
 
+// OK clicked with a refused row keeps the focus on OK; the refused row is
+// marked all the same, its frequency text reversed with its label.
+TEST_F(ChannelEditor, ARefusalOfAClickedOkMarksTheRefusedRowWhileOkKeepsTheFocus) {
+  state.Data.Channel(1) = Programmed;
+  term.Type("5120001");
+  ClickButton(1);
+  term.Then([&] { EXPECT_EQ(RowWith(screen(), "RX frequency is out of range", 8, 8, 31, 77), 8); });
+  term.Key(keys::Enter);  // the message's "OK"
+  term.Then([&] {
+    EXPECT_EQ(FocusedRow(), 1);
+    EXPECT_EQ(Frequency(1), "512.0001");
+    EXPECT_EQ(screen().At(RowOfField(1), FieldColumn).Attribute, Reversed);
+    EXPECT_EQ(screen().At(RowOfField(1), FieldColumn + 7).Attribute, Reversed);
+    EXPECT_TRUE(Highlighted(1));
+  });
+  term.Type("4");  // OK holds the focus: nothing is typed into the row
+  term.Key(keys::Tab);
+  term.Then([&] {
+    EXPECT_EQ(Frequency(1), "512.0001");
+    EXPECT_EQ(FocusedRow(), 0);
+    EXPECT_EQ(screen().At(RowOfField(1), FieldColumn).Attribute, Normal);
+    EXPECT_TRUE(Highlighted(2));
+  });
+  term.Key(keys::Escape);
+  Run();
+  EXPECT_EQ(state.Data.Channel(1), Programmed);
+}
+
 TEST_F(ChannelEditor, AnEmptyReceiveFrequencyCommitsAnEmptyChannel) {
   // The transmit side is out of band and has a tone: none of it is checked.
   state.Data.Channel(1) = {450.0, 600.0, 5, 6, data::Ctcss, data::DcsInvert, 1};

@@ -154,6 +154,28 @@ TEST_F(DialogTest, FocusedFieldIsReversedWithTheCursorAtTheEditingPosition) {
   ui.WaitDialogEvent(1, 0, field::None, 0);
 }
 
+// A dialog that marks a row itself (its label and its field text) keeps that
+// mark while a button holds the focus: only the toolkit's own reversed
+// drawing is taken back.
+TEST_F(DialogTest, FieldTextPrintedByTheProgramStaysAsPrintedWhenTheFocusLeaves) {
+  ui.AddEditField(1, "000.0000", 3, 25, 0, 0, 8, 8);
+  term.Type("450");
+  term.Key(keys::Enter);
+  ui.WaitDialogEvent(0, 1, field::FixedPoint, 4);
+  ui.MoveWindowCursor(3, 25);
+  ui.SetWindowTextColours(7, 0);
+  ui.PrintInWindow(-1, ui.EditFieldText(1));
+  ui.SetWindowTextColours(0, 7);
+  term.Then([&] {
+    EXPECT_EQ(term.screen().Text(7, 34, 41), "450.0000");
+    EXPECT_EQ(term.screen().At(7, 34).Attribute, DialogReversed);
+    EXPECT_EQ(term.screen().At(7, 41).Attribute, DialogReversed);
+  });
+  term.Key(keys::Tab);
+  ui.WaitDialogEvent(1, 1, field::None, 0);
+  EXPECT_EQ(ui.QueryDialogEvent(0), event::Tab);
+}
+
 TEST_F(DialogTest, LongTextScrollsInAShortField) {
   ui.AddEditField(1, " ", 2, 5, 0, 0, 5, 12);  // screen row 6, columns 14 to 18
   term.Type("abcdefg");
