@@ -151,9 +151,9 @@ void DeleteDataFile(Session& session) {
   }
   if (state.FileName.empty()) return;
 
-  const i16 answer =
-      session.ui.ShowAlertBox(4, "Do you really want to delete " + state.FileName + " ?|", 6, 15,
-                              9, 65, "OK", "Cancel", "");
+  const i16 answer = session.ui.ShowAlertBox(
+      4, "Do you really want to delete " + NameInBox(state.FileName) + " ?|", 6, 15, 9, 65, "OK",
+      "Cancel", "");
   if (answer != 1) return;
   const pc::FileResult removed = session.files.Remove(state.FileName);
   if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);

@@ -75,6 +75,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case ':': return Fail(std::string("option ") + argv[static_cast<std::size_t>(optind - 1)] +
                             " needs a value");
       default:
+        // A short option may sit inside a group ("-xy"), so name it by its
+        // letter; a long one is the word getopt_long has just passed.
+        if (optopt > 0 && optopt < 128) {
+          return Fail(std::string("unknown option -") + static_cast<char>(optopt));
+        }
         return Fail(std::string("unknown option ") + argv[static_cast<std::size_t>(optind - 1)]);
     }
   }

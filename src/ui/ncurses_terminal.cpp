@@ -103,9 +103,11 @@ NcursesTerminal::NcursesTerminal() {
     }
   }
 
-  // Mouse reporting off, plain attributes, the normal screen, a visible cursor:
-  // written on a signal, and after endwin to make sure of the last two.
+  // Mouse reporting off, normal cursor keys, plain attributes, the normal
+  // screen, a visible cursor: written on a signal, and after endwin to make
+  // sure of the last two.
   AppendText("\033[?1006l\033[?1000l");
+  AppendCapability("rmkx");
   AppendCapability("sgr0");
   AppendCapability("rmcup");
   AppendCapability("cnorm");

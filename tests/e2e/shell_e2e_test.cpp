@@ -178,13 +178,14 @@ TEST(ShellEndToEnd, APseudoTerminalGivenAsCom1IsFoundAndChecked) {
   close(master);
 }
 
-// The terminal is given back: the normal screen, no mouse reporting, and
-// (from what the program wrote last) a visible cursor.
+// The terminal is given back: the normal screen, no mouse reporting, normal
+// cursor keys (the shell's arrows work again), and (from what the program
+// wrote last) a visible cursor.
 void ExpectTerminalRestored(const TmuxSession& app, const std::string& output) {
   EXPECT_TRUE(app.WaitUntil([&] {
-    return app.PaneFormat("#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}") ==
-           "0000";
-  })) << "alternate screen and mouse modes still on";
+    return app.PaneFormat("#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"
+                          "#{keypad_cursor_flag}") == "00000";
+  })) << "alternate screen, mouse or cursor key modes still on";
   const std::string written = ReadFile(output);
   const auto last = [&](const char* sequence) { return written.rfind(sequence); };
   ASSERT_NE(last("\033[?1049l"), std::string::npos) << "normal screen";

@@ -257,6 +257,19 @@ TEST_F(FileList, DeleteAsksAndOnlyOkDeletes) {
   EXPECT_EQ(ui.ActiveWindow(), 0);
 }
 
+TEST_F(FileList, TheDeleteQuestionKeepsANameWithAVerticalBarOnOneLine) {
+  dir.WriteFile("A|B.DAT", "");
+  term.Key(keys::Enter);
+  term.Then([&] {
+    EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65),
+              Lines{"Do you really want to delete A\xB3" "B.DAT ?"});
+  });
+  term.Key(keys::Enter);  // "OK"
+  Run(DeleteDataFile);
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
 TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
   const std::string other = "The file names could not be read.";
   const struct {
