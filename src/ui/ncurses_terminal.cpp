@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -55,6 +56,15 @@ extern "C" void RestoreAndExit(int signalNumber) {
   }
   if (signalRestore.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.savedModes);
   _exit(128 + signalNumber);
+}
+
+// A read that fails without a signal may mean the terminal has hung up; a
+// pseudo-terminal whose other side closed says so with POLLHUP. Without this
+// check such a failure would be retried at once, for ever.
+bool TerminalHungUp() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) < 0) return false;
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // DOS colour numbers on the curses palette: the red and blue bits swap places.
@@ -270,6 +280,7 @@ InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> t
     wint_t code = 0;
     const int result = wget_wch(stdscr, &code);
     if (result == ERR) {
+      if (TerminalHungUp()) throw std::runtime_error("the terminal has gone away");
       if (timeout && steady_clock::now() >= deadline) return {};
       continue;  // interrupted by a signal: wait again
     }
