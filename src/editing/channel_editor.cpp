@@ -220,6 +220,8 @@ class ChannelEditor {
         Tab();
         break;
       case ui::event::ShiftTab:
+        // A button click may have left a row marked; the mark moves with the focus.
+        if (ButtonHasFocus()) HideFocus();
         ui::FocusPrevious(ui_, s_.FocusField, s_.FocusButton, ButtonCount);
         if (!ButtonHasFocus()) ShowFocus();
         break;

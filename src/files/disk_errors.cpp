@@ -30,6 +30,14 @@ void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOpera
 
 }  // namespace
 
+std::string NameInBox(std::string_view name) {
+  std::string shown(name);
+  for (char& c : shown) {
+    if (c == '|') c = '\xB3';
+  }
+  return shown;
+}
+
 void CloseStatusBox(Session& session) {
   if (session.state.StatusBoxWindow == 0) return;
   session.ui.CloseTextWindow(session.state.StatusBoxWindow);

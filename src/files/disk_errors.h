@@ -1,6 +1,9 @@
 #pragma once
 // The message part of the disk error handling that the file commands share.
 
+#include <string>
+#include <string_view>
+
 #include "pc/file_system.h"
 #include "session.h"
 
@@ -16,6 +19,10 @@ enum class DiskOperation { Write, Read, List, Delete };
 // answer there), but a write or a listing that finds no directory is told.
 void ReportDiskError(Session& session, const pc::FileResult& failure,
                      DiskOperation operation = DiskOperation::Write);
+
+// A file name as an alert box shows it: a "|" would break the box's text into
+// lines, so it is shown as the vertical line character of the box drawing set.
+std::string NameInBox(std::string_view name);
 
 // Closes the status box when one is open and forgets its handle.
 void CloseStatusBox(Session& session);

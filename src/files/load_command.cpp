@@ -17,6 +17,7 @@ using ui::i16;
 
 constexpr std::string_view NoFile = "NO FILE";
 constexpr std::string_view DataExtension = ".DAT";
+constexpr std::size_t DeleteQuestionWidth = 51;  // the interior of its box
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -151,9 +152,13 @@ void DeleteDataFile(Session& session) {
   }
   if (state.FileName.empty()) return;
 
-  const i16 answer =
-      session.ui.ShowAlertBox(4, "Do you really want to delete " + state.FileName + " ?|", 6, 15,
-                              9, 65, "OK", "Cancel", "");
+  // A name on disk may be longer than a DOS name: rather than lose its end
+  // at the edge of the box, it gets a line of its own.
+  const std::string question = "Do you really want to delete ";
+  const std::string name = NameInBox(state.FileName) + " ?";
+  const bool oneLine = question.size() + name.size() <= DeleteQuestionWidth;
+  const i16 answer = session.ui.ShowAlertBox(4, question + (oneLine ? "" : "|") + name + "|", 6,
+                                             15, 9, 65, "OK", "Cancel", "");
   if (answer != 1) return;
   const pc::FileResult removed = session.files.Remove(state.FileName);
   if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);

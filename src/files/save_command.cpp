@@ -118,7 +118,8 @@ FileNameCheck CheckFileName(Session& session) {
   if (dot != std::string::npos) {
     const std::string extension = name.substr(dot + 1);
     if (extension != "DAT") {
-      ShowFileNameBox(session, "." + extension + " extension is invalid.|Use  .DAT  extension.|",
+      ShowFileNameBox(session,
+                      "." + NameInBox(extension) + " extension is invalid.|Use  .DAT  extension.|",
                       9, 35, 13, 65);
       return Refuse;
     }
@@ -139,8 +140,8 @@ FileNameCheck CheckFileName(Session& session) {
       break;  // it exists, or it could not be told: ask
   }
   const i16 answer = session.ui.ShowAlertBox(
-      4, "File " + name + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73, "Abandon",
-      "Overwrite", "");
+      4, "File " + NameInBox(name) + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73,
+      "Abandon", "Overwrite", "");
   return answer == 2 ? Proceed : Refuse;
 }
 

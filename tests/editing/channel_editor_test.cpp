@@ -227,6 +227,30 @@ TEST_F(ChannelEditor, ARefusalOfAClickedOkMarksTheRefusedRowWhileOkKeepsTheFocus
   EXPECT_EQ(state.Data.Channel(1), Programmed);
 }
 
+// Shift-Tab from a clicked OK brings the focus to the first row; the mark of
+// the refused row goes, so only one row is marked.
+TEST_F(ChannelEditor, ShiftTabFromAClickedOkTakesTheMarkFromTheRefusedRow) {
+  state.Data.Channel(1) = Programmed;
+  term.Key(keys::Down);
+  term.Key(keys::Down);
+  term.Type("3000000");
+  ClickButton(1);
+  term.Key(keys::Enter);  // the message's "OK"
+  term.Then([&] {
+    EXPECT_EQ(FocusedRow(), 3);
+    EXPECT_EQ(screen().At(RowOfField(3), FieldColumn).Attribute, Reversed);
+  });
+  term.Key(keys::ShiftTab);
+  term.Then([&] {
+    EXPECT_EQ(FocusedRow(), 1);
+    EXPECT_EQ(screen().At(RowOfField(1), FieldColumn).Attribute, Reversed);
+    EXPECT_EQ(screen().At(RowOfField(3), FieldColumn).Attribute, Normal);
+  });
+  term.Key(keys::Escape);
+  Run();
+  EXPECT_EQ(state.Data.Channel(1), Programmed);
+}
+
 TEST_F(ChannelEditor, AnEmptyReceiveFrequencyCommitsAnEmptyChannel) {
   // The transmit side is out of band and has a tone: none of it is checked.
   state.Data.Channel(1) = {450.0, 600.0, 5, 6, data::Ctcss, data::DcsInvert, 1};

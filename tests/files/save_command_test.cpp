@@ -171,6 +171,31 @@ TEST_F(SaveCommand, EscapeAtTheOverwriteQuestionKeepsTheOldFileAndEmptiesTheFiel
   EXPECT_EQ(dir.Entries(), Names{"TEST.DAT"});
 }
 
+// "|" may be typed in the field, but in a box's text it would start a new
+// line: the name stays on its line, the bar shown as a vertical line.
+TEST_F(SaveCommand, AVerticalBarInTheNameStaysOnItsLineOfTheBox) {
+  term.Type("a.b|c");
+  term.Key(keys::Enter);
+  term.Then([&] {
+    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 65),
+              (Lines{".B\xB3" "C extension is invalid.", "Use  .DAT  extension."}));
+  });
+  term.Key(keys::Enter);
+  dir.WriteFile("A|B.DAT", "old");
+  term.Type("a|b");
+  term.Key(keys::Enter);
+  term.Then([&] {
+    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 73),
+              (Lines{"File A\xB3" "B.DAT already exists.", "Overwrite or Abandon ?"}));
+  });
+  term.Key(keys::Tab);
+  term.Key(keys::Enter);  // "Overwrite"
+  Run(SaveDataFile);
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_EQ(dir.Entries(), Names{"A|B.DAT"});
+  EXPECT_EQ(dir.ReadFile("A|B.DAT"), Saved());
+}
+
 TEST_F(SaveCommand, OverwriteReplacesTheFileWhateverTheCaseOfItsName) {
   dir.WriteFile("test.dat", "old");
   term.Type("test");
