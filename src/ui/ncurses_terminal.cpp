@@ -104,6 +104,16 @@ NcursesTerminal::NcursesTerminal() {
   // them left unknown would arrive as Escape and close the dialog.
   for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
   for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
+  // With the keypad in application mode (keypad() switches it on) the numeric
+  // keypad sends ESC O and a letter; give those keys their characters, so that
+  // keypad "+" and "-" step tones and keypad digits type. Each pair below is
+  // the letter after ESC O and the character it stands for.
+  for (const char* pair : {"j*", "k+", "l,", "m-", "n.", "o/", "p0", "q1", "r2", "s3", "t4", "u5",
+                           "v6", "w7", "x8", "y9"}) {
+    const char sequence[] = {'\033', 'O', pair[0], '\0'};
+    define_key(sequence, static_cast<unsigned char>(pair[1]));
+  }
+  define_key("\033OM", KEY_ENTER);
   intrflush(stdscr, FALSE);    // an interrupt key must not flush what is on the way out
   scrollok(stdscr, FALSE);     // writing the bottom-right cell must not scroll the screen
   mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);  // only the left button is used
