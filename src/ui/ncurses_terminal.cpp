@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "ui/cp437.h"
 #include "ui/curses_keys.h"
@@ -83,7 +84,14 @@ NcursesTerminal::NcursesTerminal() {
   if (MB_CUR_MAX == 1) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   if (tcgetattr(STDIN_FILENO, &signalRestore.savedModes) == 0) signalRestore.haveModes = true;
-  if (initscr() == nullptr) throw std::runtime_error("cannot initialise the terminal");
+  // newterm, not initscr: initscr ends the process itself, with a message of
+  // its own, when the terminal type is unknown.
+  const char* type = std::getenv("TERM");
+  if (newterm(type, stdout, stdin) == nullptr) {
+    if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set");
+    throw std::runtime_error(std::string("the terminal type \"") + type + "\" is not known (TERM)");
+  }
+  def_prog_mode();
   active_ = true;
 
   raw();                       // Ctrl-X and the other control keys arrive as keys, not signals

@@ -327,6 +327,22 @@ TEST(ShellEndToEnd, AVanishedTerminalEndsTheProgram) {
   EXPECT_TRUE(WIFEXITED(status));
 }
 
+// An unknown terminal type is the program's own one-line message (run under
+// script(1), which gives it a terminal).
+TEST(ShellEndToEnd, AnUnknownTerminalTypeIsReported) {
+  const std::string binary = std::getenv("RK570_BINARY");
+  int status = 0;
+  const std::string output = RunCommand(
+      "script -qec " + ShellQuote("env TERM=no-such-terminal " + ShellQuote(binary) +
+                                  " --com1 /nonexistent/com1 --com2 /nonexistent/com2") +
+          " /dev/null </dev/null",
+      &status);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("rk570: the terminal type \"no-such-terminal\" is not known"),
+            std::string::npos)
+      << output;
+}
+
 TEST(ShellEndToEnd, CommandLineMistakesAndInformation) {
   const std::string binary = std::getenv("RK570_BINARY");
   int status = 0;
