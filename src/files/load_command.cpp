@@ -34,8 +34,20 @@ bool NameOrder(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-void ShowNoDataFile(Session& session) {
-  session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
+// The start that Load and Delete share: the status box while the names are
+// gathered, the list, and "No data file exist" when there is none. True when a
+// file was chosen (it is in FileName).
+bool OfferDataFiles(Session& session, std::string_view statusLine) {
+  auto& state = session.state;
+  state.DiskErrorFlag = 0;
+  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, statusLine, "Please Wait", "");
+  ChooseDataFile(session);
+  CloseStatusBox(session);
+  if (state.FileName == NoFile) {
+    session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
+    return false;
+  }
+  return !state.FileName.empty();
 }
 
 // Reads FileName into the programming data; nothing changes unless the whole
@@ -124,15 +136,7 @@ void ChooseDataFile(Session& session) {
 
 void LoadDataFile(Session& session) {
   auto& state = session.state;
-  state.DiskErrorFlag = 0;
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
-  ChooseDataFile(session);
-  CloseStatusBox(session);
-  if (state.FileName == NoFile) {
-    ShowNoDataFile(session);
-    return;
-  }
-  if (state.FileName.empty()) return;
+  if (!OfferDataFiles(session, "....Loading....")) return;
 
   state.DiskErrorFlag = 0;
   state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
@@ -141,16 +145,7 @@ void LoadDataFile(Session& session) {
 
 void DeleteDataFile(Session& session) {
   auto& state = session.state;
-  state.DiskErrorFlag = 0;
-  state.StatusBoxWindow =
-      ui::ShowStatusBox(session.ui, "....Loading file names....", "Please Wait", "");
-  ChooseDataFile(session);
-  CloseStatusBox(session);
-  if (state.FileName == NoFile) {
-    ShowNoDataFile(session);
-    return;
-  }
-  if (state.FileName.empty()) return;
+  if (!OfferDataFiles(session, "....Loading file names....")) return;
 
   // A name on disk may be longer than a DOS name: rather than lose its end
   // at the edge of the box, it gets a line of its own.
