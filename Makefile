@@ -32,7 +32,7 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD_DIR)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,7 @@
 #include "editing/channel_dialogs.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,60 @@ i16 OpenChannelWindow(ui::Toolkit& ui, i16 top, i16 left, i16 bottom, i16 right)
   const i16 handle = ui.NextFreeWindow();
   ui.OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
   return handle;
+}
+
+// The event loop of the go-to and copy dialogs: channel entry fields with the
+// ring field 1 -> OK -> Cancel -> field 1. `accept` runs for OK (Enter while
+// OK is highlighted, or a click) and gives the dialog's result, or -1 to keep
+// the dialog open. With two fields, Up and Down move between them once the
+// focused entry is a valid channel.
+i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16()>& accept) {
+  i16 focusField = 1;
+  i16 focusButton = 0;
+  i16 result = -1;
+  while (result < 0) {
+    ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
+    switch (ui.QueryDialogEvent(0)) {
+      case ui::event::FieldClicked:
+        focusField = ui.QueryDialogEvent(2);
+        focusButton = 0;
+        break;
+      case ui::event::Escape:
+        result = 0;
+        break;
+      case ui::event::Enter:
+        result = ui.QueryButtonState(OkButton) == ui::button::Highlighted ? accept() : 0;
+        break;
+      case ui::event::ButtonClicked: {
+        const i16 clicked = ui.QueryDialogEvent(1);
+        FocusClickedButton(ui, clicked, focusField, focusButton);
+        if (clicked == OkButton) {
+          result = accept();
+        } else if (clicked == CancelButton) {
+          result = 0;
+        }
+        break;
+      }
+      case ui::event::Tab:
+        TabToNext(ui, focusField, focusButton);
+        break;
+      case ui::event::ShiftTab:
+        ui::FocusPrevious(ui, focusField, focusButton, ButtonCount);
+        break;
+      case ui::event::Up:
+      case ui::event::Down:
+        if (fieldCount == 2 && focusField != 0) {
+          i16 channel = 0;
+          if (CheckEntry(ui, ui.EditFieldText(focusField), channel)) {
+            focusField = focusField == 1 ? 2 : 1;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return result;
 }
 
 // The values in hand refused: the box, and the row the editor is to focus.
@@ -156,52 +211,12 @@ ui::i16 GoToChannelDialog(Session& session) {
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
   ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 21, 0, 0, 1);
 
-  i16 focusField = 1;
-  i16 focusButton = 0;
-  i16 result = -1;
-  const auto checkEntry = [&] {
+  const i16 result = RunChannelEntryLoop(ui, 1, [&]() -> i16 {
     i16 channel = 0;
-    if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return;
+    if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return -1;
     session.state.CurrentChannel = channel;
-    result = 1;
-  };
-  while (result < 0) {
-    ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
-    switch (ui.QueryDialogEvent(0)) {
-      case ui::event::FieldClicked:
-        focusField = 1;
-        focusButton = 0;
-        break;
-      case ui::event::Escape:
-        result = 0;
-        break;
-      case ui::event::Enter:
-        if (ui.QueryButtonState(OkButton) == ui::button::Highlighted) {
-          checkEntry();
-        } else {
-          result = 0;
-        }
-        break;
-      case ui::event::ButtonClicked: {
-        const i16 clicked = ui.QueryDialogEvent(1);
-        FocusClickedButton(ui, clicked, focusField, focusButton);
-        if (clicked == OkButton) {
-          checkEntry();
-        } else if (clicked == CancelButton) {
-          result = 0;
-        }
-        break;
-      }
-      case ui::event::Tab:
-        TabToNext(ui, focusField, focusButton);
-        break;
-      case ui::event::ShiftTab:
-        ui::FocusPrevious(ui, focusField, focusButton, ButtonCount);
-        break;
-      default:
-        break;
-    }
-  }
+    return 1;
+  });
   ui.CloseTextWindow(handle);
   return result;
 }
@@ -221,64 +236,14 @@ ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 8, 10, 0, 0, 1);
   ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 8, 21, 0, 0, 1);
 
-  // The dialog's own focus pair; focusField is the editor's row, set only on
-  // a refusal of the values in hand.
-  i16 dialogField = 1;
-  i16 dialogButton = 0;
-  i16 result = -1;
-  const auto runCopy = [&] {
+  // focusField is the editor's row, set only on a refusal of the values in hand.
+  const i16 result = RunChannelEntryLoop(ui, 2, [&]() -> i16 {
     i16 source = 0;
     i16 destination = 0;
-    if (!CheckEntry(ui, ui.EditFieldText(1), source)) return;
-    if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return;
-    result = CopyEntries(session, source, destination, inHand, focusField);
-  };
-  while (result < 0) {
-    ui.WaitDialogEvent(dialogButton, dialogField, FieldKindFor(dialogField), 0);
-    switch (ui.QueryDialogEvent(0)) {
-      case ui::event::FieldClicked:
-        dialogField = ui.QueryDialogEvent(2);
-        dialogButton = 0;
-        break;
-      case ui::event::Escape:
-        result = 0;
-        break;
-      case ui::event::Enter:
-        if (ui.QueryButtonState(OkButton) == ui::button::Highlighted) {
-          runCopy();
-        } else {
-          result = 0;
-        }
-        break;
-      case ui::event::ButtonClicked: {
-        const i16 clicked = ui.QueryDialogEvent(1);
-        FocusClickedButton(ui, clicked, dialogField, dialogButton);
-        if (clicked == OkButton) {
-          runCopy();
-        } else if (clicked == CancelButton) {
-          result = 0;
-        }
-        break;
-      }
-      case ui::event::Tab:
-        TabToNext(ui, dialogField, dialogButton);
-        break;
-      case ui::event::ShiftTab:
-        ui::FocusPrevious(ui, dialogField, dialogButton, ButtonCount);
-        break;
-      case ui::event::Up:
-      case ui::event::Down:
-        if (dialogField != 0) {
-          i16 channel = 0;
-          if (CheckEntry(ui, ui.EditFieldText(dialogField), channel)) {
-            dialogField = dialogField == 1 ? 2 : 1;
-          }
-        }
-        break;
-      default:
-        break;
-    }
-  }
+    if (!CheckEntry(ui, ui.EditFieldText(1), source)) return -1;
+    if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return -1;
+    return CopyEntries(session, source, destination, inHand, focusField);
+  });
   ui.CloseTextWindow(handle);
   return result;
 }

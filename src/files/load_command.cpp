@@ -17,6 +17,7 @@ using ui::i16;
 
 constexpr std::string_view NoFile = "NO FILE";
 constexpr std::string_view DataExtension = ".DAT";
+constexpr std::size_t DeleteQuestionWidth = 51;  // the interior of its box
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -33,8 +34,20 @@ bool NameOrder(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-void ShowNoDataFile(Session& session) {
-  session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
+// The start that Load and Delete share: the status box while the names are
+// gathered, the list, and "No data file exist" when there is none. True when a
+// file was chosen (it is in FileName).
+bool OfferDataFiles(Session& session, std::string_view statusLine) {
+  auto& state = session.state;
+  state.DiskErrorFlag = 0;
+  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, statusLine, "Please Wait", "");
+  ChooseDataFile(session);
+  CloseStatusBox(session);
+  if (state.FileName == NoFile) {
+    session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
+    return false;
+  }
+  return !state.FileName.empty();
 }
 
 // Reads FileName into the programming data; nothing changes unless the whole
@@ -123,15 +136,7 @@ void ChooseDataFile(Session& session) {
 
 void LoadDataFile(Session& session) {
   auto& state = session.state;
-  state.DiskErrorFlag = 0;
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
-  ChooseDataFile(session);
-  CloseStatusBox(session);
-  if (state.FileName == NoFile) {
-    ShowNoDataFile(session);
-    return;
-  }
-  if (state.FileName.empty()) return;
+  if (!OfferDataFiles(session, "....Loading....")) return;
 
   state.DiskErrorFlag = 0;
   state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
@@ -140,20 +145,15 @@ void LoadDataFile(Session& session) {
 
 void DeleteDataFile(Session& session) {
   auto& state = session.state;
-  state.DiskErrorFlag = 0;
-  state.StatusBoxWindow =
-      ui::ShowStatusBox(session.ui, "....Loading file names....", "Please Wait", "");
-  ChooseDataFile(session);
-  CloseStatusBox(session);
-  if (state.FileName == NoFile) {
-    ShowNoDataFile(session);
-    return;
-  }
-  if (state.FileName.empty()) return;
+  if (!OfferDataFiles(session, "....Loading file names....")) return;
 
-  const i16 answer = session.ui.ShowAlertBox(
-      4, "Do you really want to delete " + NameInBox(state.FileName) + " ?|", 6, 15, 9, 65, "OK",
-      "Cancel", "");
+  // A name on disk may be longer than a DOS name: rather than lose its end
+  // at the edge of the box, it gets a line of its own.
+  const std::string question = "Do you really want to delete ";
+  const std::string name = NameInBox(state.FileName) + " ?";
+  const bool oneLine = question.size() + name.size() <= DeleteQuestionWidth;
+  const i16 answer = session.ui.ShowAlertBox(4, question + (oneLine ? "" : "|") + name + "|", 6,
+                                             15, 9, 65, "OK", "Cancel", "");
   if (answer != 1) return;
   const pc::FileResult removed = session.files.Remove(state.FileName);
   if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);

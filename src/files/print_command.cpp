@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "files/commands.h"
+#include "files/file_name_dialog.h"
 #include "files/print_report.h"
 #include "pc/printer.h"
 #include "pc/printer_backends.h"
@@ -19,15 +20,7 @@ using ui::i16;
 void AskPrintFileName(Session& session) {
   ui::Toolkit& ui = session.ui;
   std::string& fileName = session.state.FileName;
-  const i16 handle = ui.NextFreeWindow();
-  ui.OpenTextWindow(handle, 8, 10, 12, 50, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
-  ui.DrawWindowRule(4);
-  ui.MoveWindowCursor(0, 7);
-  ui.PrintInWindow(2, "PRINT DATA UNDER FILE NAME");
-  ui.MoveWindowCursor(2, 3);
-  ui.PrintInWindow(2, "Enter the file name  :");
-  fileName.assign(1, ' ');  // (not = " ": g++ 12 warns falsely on that)
-  ui.AddEditField(1, fileName, 2, 27, 0, 0, 12, 12);
+  const i16 handle = OpenFileNameDialog(session, "PRINT DATA UNDER FILE NAME");
   ui.AddButton(1, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
   ui.AddButton(2, ui::button::Normal, "No Name", 5, 19, 0, 0, 1);
 

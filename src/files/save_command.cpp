@@ -11,6 +11,7 @@
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/disk_errors.h"
+#include "files/file_name_dialog.h"
 #include "files/save_command.h"
 #include "ui/dialog_helpers.h"
 
@@ -150,15 +151,7 @@ void SaveDataFile(Session& session) {
   auto& state = session.state;
   state.DiskErrorFlag = 0;
 
-  const i16 handle = ui.NextFreeWindow();
-  ui.OpenTextWindow(handle, 8, 10, 12, 50, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
-  ui.DrawWindowRule(4);
-  ui.MoveWindowCursor(0, 7);
-  ui.PrintInWindow(2, "SAVE DATA UNDER FILE NAME");
-  ui.MoveWindowCursor(2, 3);
-  ui.PrintInWindow(2, "Enter the file name  :");
-  state.FileName = " ";
-  ui.AddEditField(NameField, state.FileName, 2, 27, 0, 0, 12, 12);
+  const i16 handle = OpenFileNameDialog(session, "SAVE DATA UNDER FILE NAME");
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 5, 0, 0, 1);
   ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 15, 0, 0, 1);
   ui.AddButton(HelpButton, ui::button::Normal, "Help", 5, 29, 0, 0, 1);

@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "ui/cp437.h"
 #include "ui/curses_keys.h"
@@ -57,6 +59,15 @@ extern "C" void RestoreAndExit(int signalNumber) {
   _exit(128 + signalNumber);
 }
 
+// A read that fails without a signal may mean the terminal has hung up; a
+// pseudo-terminal whose other side closed says so with POLLHUP. Without this
+// check such a failure would be retried at once, for ever.
+bool TerminalHungUp() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) < 0) return false;
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // DOS colour numbers on the curses palette: the red and blue bits swap places.
 constexpr short CursesColourOf(int dos) {
   constexpr short Base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
@@ -73,7 +84,14 @@ NcursesTerminal::NcursesTerminal() {
   if (MB_CUR_MAX == 1) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   if (tcgetattr(STDIN_FILENO, &signalRestore.savedModes) == 0) signalRestore.haveModes = true;
-  if (initscr() == nullptr) throw std::runtime_error("cannot initialise the terminal");
+  // newterm, not initscr: initscr ends the process itself, with a message of
+  // its own, when the terminal type is unknown.
+  const char* type = std::getenv("TERM");
+  if (newterm(type, stdout, stdin) == nullptr) {
+    if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set");
+    throw std::runtime_error(std::string("the terminal type \"") + type + "\" is not known (TERM)");
+  }
+  def_prog_mode();
   active_ = true;
 
   raw();                       // Ctrl-X and the other control keys arrive as keys, not signals
@@ -86,6 +104,16 @@ NcursesTerminal::NcursesTerminal() {
   // them left unknown would arrive as Escape and close the dialog.
   for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
   for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
+  // With the keypad in application mode (keypad() switches it on) the numeric
+  // keypad sends ESC O and a letter; give those keys their characters, so that
+  // keypad "+" and "-" step tones and keypad digits type. Each pair below is
+  // the letter after ESC O and the character it stands for.
+  for (const char* pair : {"j*", "k+", "l,", "m-", "n.", "o/", "p0", "q1", "r2", "s3", "t4", "u5",
+                           "v6", "w7", "x8", "y9"}) {
+    const char sequence[] = {'\033', 'O', pair[0], '\0'};
+    define_key(sequence, static_cast<unsigned char>(pair[1]));
+  }
+  define_key("\033OM", KEY_ENTER);
   intrflush(stdscr, FALSE);    // an interrupt key must not flush what is on the way out
   scrollok(stdscr, FALSE);     // writing the bottom-right cell must not scroll the screen
   mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);  // only the left button is used
@@ -270,6 +298,7 @@ InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> t
     wint_t code = 0;
     const int result = wget_wch(stdscr, &code);
     if (result == ERR) {
+      if (TerminalHungUp()) throw std::runtime_error("the terminal has gone away");
       if (timeout && steady_clock::now() >= deadline) return {};
       continue;  // interrupted by a signal: wait again
     }

@@ -110,5 +110,30 @@ TEST(ChannelEditorEndToEnd, ValuesTypedAndSteppedAreStoredAndShownAgain) {
   EXPECT_EQ(app.ExitStatus(), 0);
 }
 
+// Terminals put the numeric keypad in application mode, where its keys send
+// escape sequences: they must still type digits and step tones, and the
+// Home key in the form tmux sends must open Goto rather than close the editor.
+TEST(ChannelEditorEndToEnd, KeypadKeysTypeAndStepAndHomeOpensGoto) {
+  TmuxSession app(WithoutPorts());
+  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("Select Model")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("Select Model")) << app.Dump();
+  app.SendKeys({"F8"});
+  ASSERT_TRUE(WaitForChannel(app, "CHANNEL 1   ")) << app.Dump();
+
+  app.SendKeys({"KP4", "KP5", "KP0", "KP1"});
+  ASSERT_TRUE(WaitForFrequency(app, RxFrequencyRow, "450.1000")) << app.Dump();
+  app.SendKeys({"Down", "KP+", "KP+"});
+  ASSERT_TRUE(WaitForTone(app, RxToneRow, " 71.9   ")) << app.Dump();
+  app.SendKeys({"KP-"});
+  ASSERT_TRUE(WaitForTone(app, RxToneRow, " 67.0   ")) << app.Dump();
+
+  app.SendKeys({"Home"});
+  ASSERT_TRUE(app.WaitForText("Go to channel [1..16]")) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("CHANNEL DATA")) << app.Dump();
+}
+
 }  // namespace
 }  // namespace rk570::e2e

@@ -1,7 +1,13 @@
 // The real program in tmux: start-up boxes, colours, the menus, the exit box.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <thread>
@@ -260,6 +266,81 @@ TEST(ShellEndToEnd, TheSimulatedRadioStandsInForCom1) {
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
   ExitWithOk(app);
+}
+
+// A terminal that goes away without a hang-up signal (here: a pseudo-terminal
+// that is not the program's controlling terminal, whose other side closes)
+// must end the program, not leave it retrying the failed read for ever.
+TEST(ShellEndToEnd, AVanishedTerminalEndsTheProgram) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  TempDirectory dir;
+  const std::string binary = std::getenv("RK570_BINARY");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(master);  // only the test holds the other side
+    setsid();       // a session of its own with no controlling terminal: no SIGHUP
+    const int tty = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    if (tty < 0 || chdir(dir.path().c_str()) != 0) _exit(90);
+    ioctl(tty, TIOCSWINSZ, &size);
+    dup2(tty, 0);
+    dup2(tty, 1);
+    dup2(tty, 2);
+    setenv("TERM", "xterm-256color", 1);
+    execl(binary.c_str(), binary.c_str(), "--com1", "/nonexistent/com1", "--com2",
+          "/nonexistent/com2", static_cast<char*>(nullptr));
+    _exit(91);
+  }
+  // Wait for the first frame, then drop the terminal.
+  std::string seen;
+  char buffer[4096];
+  const auto until = std::chrono::steady_clock::now() + 5s;
+  while (seen.find("Running this software on") == std::string::npos &&
+         std::chrono::steady_clock::now() < until) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 100) > 0) {
+      const auto n = read(master, buffer, sizeof buffer);
+      if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(seen.find("Running this software on"), std::string::npos);
+  close(master);
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the program was still running after its terminal had gone";
+  }
+  EXPECT_TRUE(WIFEXITED(status));
+}
+
+// An unknown terminal type is the program's own one-line message (run under
+// script(1), which gives it a terminal).
+TEST(ShellEndToEnd, AnUnknownTerminalTypeIsReported) {
+  const std::string binary = std::getenv("RK570_BINARY");
+  int status = 0;
+  const std::string output = RunCommand(
+      "script -qec " + ShellQuote("env TERM=no-such-terminal " + ShellQuote(binary) +
+                                  " --com1 /nonexistent/com1 --com2 /nonexistent/com2") +
+          " /dev/null </dev/null",
+      &status);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("rk570: the terminal type \"no-such-terminal\" is not known"),
+            std::string::npos)
+      << output;
 }
 
 TEST(ShellEndToEnd, CommandLineMistakesAndInformation) {

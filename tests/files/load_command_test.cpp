@@ -257,17 +257,25 @@ TEST_F(FileList, DeleteAsksAndOnlyOkDeletes) {
   EXPECT_EQ(ui.ActiveWindow(), 0);
 }
 
-TEST_F(FileList, TheDeleteQuestionKeepsANameWithAVerticalBarOnOneLine) {
-  dir.WriteFile("A|B.DAT", "");
-  term.Key(keys::Enter);
-  term.Then([&] {
-    EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65),
-              Lines{"Do you really want to delete A\xB3" "B.DAT ?"});
-  });
-  term.Key(keys::Enter);  // "OK"
-  Run(DeleteDataFile);
-  EXPECT_TRUE(term.ScriptEmpty());
-  EXPECT_TRUE(dir.Entries().empty());
+TEST_F(FileList, TheDeleteQuestionShowsTheWholeName) {
+  const struct {
+    const char* name;
+    Lines lines;
+  } cases[] = {
+      {"A|B.DAT", {"Do you really want to delete A\xB3" "B.DAT ?"}},
+      {"TWENTY-CHARACTER.DAT", {"Do you really want to delete TWENTY-CHARACTER.DAT ?"}},
+      {"TWENTY-CHARACTERS.DAT", {"Do you really want to delete", "TWENTY-CHARACTERS.DAT ?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.WriteFile(c.name, "");
+    term.Key(keys::Enter);
+    term.Then([&] { EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), c.lines); });
+    term.Key(keys::Enter);  // "OK"
+    Run(DeleteDataFile);
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_TRUE(dir.Entries().empty());
+  }
 }
 
 TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
