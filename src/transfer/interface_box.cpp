@@ -8,10 +8,13 @@ namespace {
 
 constexpr std::size_t WidestLine = 74;
 
-// Lines longer than the screen allows are broken at a blank.
+// Lines longer than the screen allows are broken at a blank. A "|" (it can
+// come in a device name or a reason) would start a line the box has no room
+// for, so it is shown as the vertical line of the character set.
 std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (std::string line : lines) {
+    std::replace(line.begin(), line.end(), '|', '\xB3');
     while (line.size() > WidestLine) {
       std::size_t cut = line.rfind(' ', WidestLine);
       if (cut == std::string::npos || cut == 0) cut = WidestLine;

@@ -268,6 +268,30 @@ TEST_F(TransferTest, APortThatCannotBeOpenedAtTransferTimeIsUnavailable) {
   EXPECT_TRUE(line.sent.empty());
 }
 
+TEST_F(TransferTest, ABarInADeviceNameDoesNotBreakTheBox) {
+  // A "|" would split the box into more lines than it has rows, and the box
+  // would not be shown at all.
+  state.FirstPortBase = "/tmp/a|b";
+  opener.missing["/tmp/a|b"] = "no such device";
+  term.Key(Enter);  // model
+  term.Key(Enter);  // deactivate
+  term.Key(Enter);  // the unavailable box
+  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(AnyFrameShows("/tmp/a\xB3" "b: no such device"));
+
+  state.SelectedPort = 0;
+  state.FirstPortProblem = "/tmp/a|b: no such device";
+  state.SecondPortProblem = "in|use";
+  term.Key(Enter);
+  EXPECT_TRUE(Run(ProgramCommand));
+  const ui::Screen& told = term.frames.back();
+  const int first = RowWith(told, "COM port is unavailable");
+  ASSERT_GT(first, 0);
+  EXPECT_NE(told.RowText(first + 1).find("/tmp/a\xB3" "b: no such device"), std::string::npos);
+  EXPECT_NE(told.RowText(first + 2).find("/dev/ttyS1: in\xB3" "use"), std::string::npos);
+  EXPECT_NE(told.RowText(first + 5).find("< Cancel >"), std::string::npos);
+}
+
 TEST_F(TransferTest, CancelBeforeSendingSendsNothingMoreThanTheBoxLines) {
   // Cancel in the deactivate box: nothing opened. Cancel in the last box:
   // the box has had its lines.
