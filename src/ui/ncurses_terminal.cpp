@@ -104,6 +104,14 @@ NcursesTerminal::NcursesTerminal() {
   // them left unknown would arrive as Escape and close the dialog.
   for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
   for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
+  // F1 to F5 likewise: ESC [11~ to ESC [15~ (PuTTY, rxvt) and ESC [[A to
+  // ESC [[E (the Linux console) reach a program whose TERM says xterm.
+  for (int k = 0; k < 5; ++k) {
+    const std::string numbered = "\033[" + std::to_string(11 + k) + "~";
+    const char console[] = {'\033', '[', '[', static_cast<char>('A' + k), '\0'};
+    define_key(numbered.c_str(), KEY_F(1 + k));
+    define_key(console, KEY_F(1 + k));
+  }
   // With the keypad in application mode (keypad() switches it on) the numeric
   // keypad sends ESC O and a letter; give those keys their characters, so that
   // keypad "+" and "-" step tones and keypad digits type. Each pair below is

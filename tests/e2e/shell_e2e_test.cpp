@@ -327,6 +327,34 @@ TEST(ShellEndToEnd, AVanishedTerminalEndsTheProgram) {
   EXPECT_TRUE(WIFEXITED(status));
 }
 
+// Terminals other than the one TERM names send F1 to F5 in other forms; each
+// must open its command, not be dropped as an unknown sequence.
+TEST(ShellEndToEnd, FunctionKeysInTheFormsOfOtherTerminalsAreKnown) {
+  TmuxOptions options = WithoutPorts();
+  options.arguments.insert(options.arguments.end(), {"--printer", "/nonexistent/lp"});
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  const std::pair<const char*, const char*> cases[] = {
+      {"\033[11~", "Displays this help file."},  // F1
+      {"\033[[A", "Displays this help file."},
+      {"\033[12~", "SAVE DATA UNDER FILE NAME"},  // F2
+      {"\033[[B", "SAVE DATA UNDER FILE NAME"},
+      {"\033[13~", "erase data of all channels"},  // F3
+      {"\033[[C", "erase data of all channels"},
+      {"\033[14~", "No data file exist"},  // F4 in an empty directory
+      {"\033[[D", "No data file exist"},
+      {"\033[15~", "Printer fault"},  // F5, the printer's folder missing
+      {"\033[[E", "Printer fault"},
+  };
+  for (const auto& [sequence, text] : cases) {
+    app.SendText(sequence);
+    ASSERT_TRUE(app.WaitForText(text)) << text << app.Dump();
+    app.SendKeys({"Escape"});
+    ASSERT_TRUE(app.WaitForTextGone(text)) << text << app.Dump();
+  }
+  ExitWithOk(app);
+}
+
 // An unknown terminal type is the program's own one-line message (run under
 // script(1), which gives it a terminal).
 TEST(ShellEndToEnd, AnUnknownTerminalTypeIsReported) {
