@@ -148,9 +148,13 @@ void RadioSimulator::RadioByte(std::uint8_t byte, double seconds, const VisibleL
     }
     if (nextBlock_ != 0) EndPass("framing error");
     blockPos_ = 0;
-    if ((byte >> 4) == 1) block_[blockPos_++] = byte;
+    if ((byte >> 4) == 1) {
+      blockStart_ = seconds;
+      block_[blockPos_++] = byte;
+    }
     return;
   }
+  if (blockPos_ == 0) blockStart_ = seconds;
   block_[blockPos_++] = byte;
   if (blockPos_ == block_.size()) {
     blockPos_ = 0;
@@ -170,7 +174,8 @@ void RadioSimulator::BlockComplete(double seconds) {
   if (number == 1) {
     if (nextBlock_ != 0) EndPass("a new pass began");
     passImage_ = {};
-    passStart_ = seconds;
+    // A pass lasts from the first byte of its first block.
+    passStart_ = blockStart_;
     ++passes_;
     nextBlock_ = 1;
   }

@@ -88,6 +88,7 @@ class RadioSimulator {
   bool radioSettingsReported_ = false;
   TransferBlock block_{};
   std::size_t blockPos_ = 0;
+  double blockStart_ = 0.0;  // when the block's first byte came
   int nextBlock_ = 0;  // 0: waiting for the block at 0x100
   RadioImage passImage_{};
   double passStart_ = 0.0;

@@ -87,6 +87,16 @@ TEST_F(SimulatorTest, PutsPassesTogetherAndKeepsTheLastComplete) {
   EXPECT_TRUE(Reported("pass 3 incomplete after 10 blocks"));
 }
 
+TEST_F(SimulatorTest, APassLastsFromItsFirstByteToItsLast) {
+  SetUpBox();
+  const std::vector<std::uint8_t> bytes = Pass(PatternImage(5));
+  // Bytes 1.25 ms apart: 839 gaps from the first to the last.
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    sim_.Receive(bytes[i], 10.0 + 0.00125 * static_cast<double>(i), {9600, 2});
+  }
+  EXPECT_TRUE(Reported("pass 1 complete in 1.049 s"));
+}
+
 TEST_F(SimulatorTest, FindsFramingFaults) {
   SetUpBox();
   std::vector<std::uint8_t> bytes = Pass(PatternImage(3));
