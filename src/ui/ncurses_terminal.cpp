@@ -14,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "ui/cp437.h"
 #include "ui/curses_keys.h"
@@ -104,6 +105,15 @@ NcursesTerminal::NcursesTerminal() {
   // them left unknown would arrive as Escape and close the dialog.
   for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
   for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
+  // The arrows in both cursor-key modes, for a terminal that does not switch.
+  const std::pair<char, int> arrows[] = {{'A', KEY_UP}, {'B', KEY_DOWN}, {'C', KEY_RIGHT},
+                                         {'D', KEY_LEFT}};
+  for (const auto& [letter, key] : arrows) {
+    for (const char introducer : {'[', 'O'}) {
+      const char sequence[] = {'\033', introducer, letter, '\0'};
+      define_key(sequence, key);
+    }
+  }
   // F1 to F5 likewise: ESC [11~ to ESC [15~ (PuTTY, rxvt) and ESC [[A to
   // ESC [[E (the Linux console) reach a program whose TERM says xterm.
   for (int k = 0; k < 5; ++k) {

@@ -327,8 +327,8 @@ TEST(ShellEndToEnd, AVanishedTerminalEndsTheProgram) {
   EXPECT_TRUE(WIFEXITED(status));
 }
 
-// Terminals other than the one TERM names send F1 to F5 in other forms; each
-// must open its command, not be dropped as an unknown sequence.
+// Terminals other than the one TERM names send F1 to F5 and the arrows in
+// other forms; each must act, not be dropped as an unknown sequence.
 TEST(ShellEndToEnd, FunctionKeysInTheFormsOfOtherTerminalsAreKnown) {
   TmuxOptions options = WithoutPorts();
   options.arguments.insert(options.arguments.end(), {"--printer", "/nonexistent/lp"});
@@ -352,6 +352,20 @@ TEST(ShellEndToEnd, FunctionKeysInTheFormsOfOtherTerminalsAreKnown) {
     app.SendKeys({"Escape"});
     ASSERT_TRUE(app.WaitForTextGone(text)) << text << app.Dump();
   }
+  // The arrows in normal cursor-key mode, though the program asked for the
+  // application mode: Down twice reaches Delete, Right opens Freq.Band.
+  app.SendKeys({"M-f"});
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  app.SendText("\033[B");
+  app.SendText("\033[B");
+  EXPECT_TRUE(app.WaitUntil([&] { return app.Colours()[4][3] == CellColour{7, 0}; }))
+      << "Delete selected" << app.Dump();
+  app.SendText("\033[C");
+  ASSERT_TRUE(app.WaitForText("UHF")) << app.Dump();
+  app.SendText("\033[D");
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
   ExitWithOk(app);
 }
 
