@@ -353,6 +353,9 @@ void PtyRadioServer::Run(int control) {
   lastInput_ = start_;
   std::string pendingCommand;
   int servedForSetup = -1;
+  // Nobody takes the radio's bytes off the line and the pty is full: wait
+  // until it has room rather than trying again and again.
+  bool lineFull = false;
   const auto seconds = [this](SteadyTime t) {
     return std::chrono::duration<double>(t - start_).count();
   };
@@ -362,7 +365,7 @@ void PtyRadioServer::Run(int control) {
     // long enough for a read to begin by itself.
     std::optional<SteadyTime> wake;
     if (replySent_ < reply_.size()) {
-      wake = replyStart_ + static_cast<long>(replySent_) * BytePacing;
+      if (!lineFull) wake = replyStart_ + static_cast<long>(replySent_) * BytePacing;
     } else if ((options_.AutoRead && simulator_.AwaitingRead() &&
                 servedForSetup != simulator_.Setups()) ||
                simulator_.PassInProgress()) {
@@ -373,11 +376,17 @@ void PtyRadioServer::Run(int control) {
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
       timeout = static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
     }
-    pollfd fds[2] = {{master_, POLLIN | POLLPRI, 0}, {control, POLLIN, 0}};
+    const short lineEvents = static_cast<short>(POLLIN | POLLPRI | (lineFull ? POLLOUT : 0));
+    pollfd fds[2] = {{master_, lineEvents, 0}, {control, POLLIN, 0}};
     const int r = poll(fds, 2, timeout);
     if (r < 0 && errno != EINTR) {
       Say(std::string("poll failed: ") + std::strerror(errno));
       return;
+    }
+    if (r > 0 && (fds[0].revents & POLLOUT) != 0) {
+      // Go on at the line's rate from now, not in one burst of what fell due.
+      lineFull = false;
+      replyStart_ = std::chrono::steady_clock::now() - static_cast<long>(replySent_) * BytePacing;
     }
     if (r > 0 && (fds[0].revents & (POLLIN | POLLPRI)) != 0) {
       std::uint8_t buffer[4097];
@@ -424,6 +433,8 @@ void PtyRadioServer::Run(int control) {
       const std::size_t upTo = std::min(reply_.size(), due);
       if (upTo > replySent_) {
         const ssize_t n = write(master_, reply_.data() + replySent_, upTo - replySent_);
+        lineFull = n < 0 ? (errno == EAGAIN || errno == EWOULDBLOCK)
+                         : static_cast<std::size_t>(n) < upTo - replySent_;
         if (n > 0) {
           if (options_.Record != nullptr) {
             for (std::size_t i = replySent_; i < replySent_ + static_cast<std::size_t>(n); ++i) {
