@@ -94,7 +94,11 @@ int Run() {
   }
   constexpr std::size_t PromptAfter = 350;
   port.timing = true;
+  // The start of the run each byte was paced from: its deadline is counted
+  // from there.
+  std::vector<pc::TimePoint> origins;
   port.onWrite = [&](std::size_t n) {
+    origins.push_back(link.PacingOrigin());
     if (n == PromptAfter) term.Key(ui::keys::Enter);  // "OK" at the prompt
   };
 
@@ -117,13 +121,14 @@ int Run() {
   long early = 0;
   double latest = 0.0;
   // Two runs of paced bytes: before the prompt and after it. Each byte's
-  // deadline is counted from the first byte of its run, which left at or
-  // after the run's own start, so this errs on the strict side.
+  // deadline is counted from the start of its run (a first byte that left
+  // late lets the next ones catch up, so the first byte's own time is no
+  // measure).
   for (const auto& [first, last] : {std::pair{std::size_t{0}, PromptAfter},
                                     std::pair{PromptAfter, w.size()}}) {
     if (last <= first) continue;
     for (std::size_t k = first; k < last; ++k) {
-      const double offset = std::chrono::duration<double>(w[k] - w[first]).count();
+      const double offset = std::chrono::duration<double>(w[k] - origins[first]).count();
       const double due = static_cast<double>(k - first) * pacing;
       if (offset < due) ++early;
       latest = std::max(latest, offset - due);

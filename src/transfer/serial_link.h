@@ -71,6 +71,8 @@ class RadioLink {
   // Byte k after StartPacing leaves no earlier than k * BytePacing after it;
   // late wake-ups do not add up because every byte has its own deadline.
   void StartPacing();
+  // When the current run of paced bytes began.
+  pc::TimePoint PacingOrigin() const { return pacingOrigin_; }
   LinkStatus SendRadioByte(std::uint8_t byte);
   LinkStatus Drain();
 
