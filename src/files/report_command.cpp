@@ -3,14 +3,11 @@
 #include "files/report_command.h"
 
 #include <cctype>
-#include <cstring>
-#include <filesystem>
 #include <ostream>
 
 #include "data/programming_data.h"
-#include "files/data_file_format.h"
+#include "files/batch_input.h"
 #include "files/print_report.h"
-#include "pc/file_system.h"
 #include "pc/printer.h"
 
 namespace rk570::files {
@@ -44,21 +41,8 @@ std::string NameAsPrinted(const std::optional<std::string>& name) {
 
 int RunReportCommand(const std::string& file, const std::optional<std::string>& name,
                      std::ostream& out, std::ostream& err) {
-  // The file layer takes a name inside a folder (and finds it without regard
-  // to letter case, as the Load command does).
-  const std::filesystem::path path(file);
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-  std::string text;
-  const pc::FileResult read = pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
-  if (!read.ok()) {
-    err << "rk570: cannot read " << file << ": " << std::strerror(read.error) << "\n";
-    return 1;
-  }
   data::ProgrammingData data;
-  if (ReadDataFileText(text, data) != DataFileReadResult::Loaded) {
-    err << "rk570: " << file << ": This is not data file of RK570 radio\n";
-    return 1;
-  }
+  if (!ReadDataFileForBatch(file, data, err)) return 1;
   StreamPrinter printer(out);
   bool failed = false;
   ReportPrinter report(printer, [&] { failed = true; });

@@ -1,5 +1,7 @@
 #include "transfer/image_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "data/program_state.h"
+#include "files/batch_input.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
 #include "transfer/image_text.h"
@@ -25,13 +28,13 @@ std::optional<std::string> ReadWhole(std::istream& in) {
 std::optional<std::string> ReadFile(const std::string& path, std::ostream& err) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    err << "rk570: " << path << ": is a directory\n";
+    err << "rk570: " << path << ": " << std::strerror(EISDIR) << "\n";
     return std::nullopt;
   }
   std::ifstream file(path, std::ios::binary);
   std::optional<std::string> text;
   if (file) text = ReadWhole(file);
-  if (!text) err << "rk570: " << path << ": cannot be read\n";
+  if (!text) err << "rk570: " << path << ": " << std::strerror(errno) << "\n";
   return text;
 }
 
@@ -54,13 +57,8 @@ std::string OneLine(std::string_view boxText) {
 }  // namespace
 
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
-  const std::optional<std::string> text = ReadFile(file, err);
-  if (!text) return 1;
   data::ProgrammingData data;
-  if (files::ReadDataFileText(*text, data) != files::DataFileReadResult::Loaded) {
-    err << "rk570: " << file << ": This is not data file of RK570 radio\n";
-    return 1;
-  }
+  if (!files::ReadDataFileForBatch(file, data, err)) return 1;
   const ReferenceSearch search = SearchReferenceFrequency(data);
   if (search.result != 0) {
     const int channel = search.result == 1 ? 1 : search.faultChannel;

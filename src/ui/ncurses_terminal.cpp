@@ -34,20 +34,31 @@ struct SignalRestore {
 };
 SignalRestore signalRestore;
 
-void AppendCapability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
-  const std::size_t n = std::strlen(value);
-  if (signalRestore.length + n >= sizeof signalRestore.sequence) return;
-  std::memcpy(signalRestore.sequence + signalRestore.length, value, n);
-  signalRestore.length += n;
-}
-
 void AppendText(const char* text) {
   const std::size_t n = std::strlen(text);
   if (signalRestore.length + n >= sizeof signalRestore.sequence) return;
   std::memcpy(signalRestore.sequence + signalRestore.length, text, n);
   signalRestore.length += n;
+}
+
+// A capability as the terminal takes it: without the delay notes ("$<2>")
+// that only the terminal library acts on, which would otherwise be printed.
+void AppendCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  std::string bytes;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p + 2, '>');
+      const auto inside = close != nullptr ? static_cast<std::size_t>(close - (p + 2)) : 0;
+      if (close != nullptr && std::strspn(p + 2, "0123456789.*/") == inside) {
+        p = close;
+        continue;
+      }
+    }
+    bytes += *p;
+  }
+  AppendText(bytes.c_str());
 }
 
 // SIGTERM, SIGHUP, SIGINT: only async-signal-safe calls (write, tcsetattr, _exit).

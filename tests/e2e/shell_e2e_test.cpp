@@ -222,6 +222,28 @@ TEST(ShellEndToEnd, TheTerminalIsRestoredOnExitAndOnSigtermAndSighup) {
   }
 }
 
+// A terminal description with delay notes (vt100: "sgr0=\E[m\017$<2>"): the
+// notes are for the terminal library and never reach the screen as text,
+// neither at a normal end nor at a signal.
+TEST(ShellEndToEnd, DelayNotesOfTheTerminalDescriptionAreNeverPrinted) {
+  for (const bool bySignal : {false, true}) {
+    TmuxOptions options = WithoutPorts();
+    options.environment = {{"TERM", "vt100"}};
+    TmuxSession app(options);
+    PassStartUpBoxes(app);
+    app.RecordOutput(app.PathOf("output"));
+    if (bySignal) {
+      RunCommand("kill -TERM " + std::to_string(app.Pid()));
+      ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+    } else {
+      ExitWithOk(app);
+    }
+    EXPECT_TRUE(app.WaitUntil([&] { return !ReadFile(app.PathOf("output")).empty(); }));
+    EXPECT_EQ(ReadFile(app.PathOf("output")).find("$<"), std::string::npos)
+        << (bySignal ? "at SIGTERM" : "at the end") << app.Dump();
+  }
+}
+
 TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   TmuxSession app(WithoutPorts());
   PassStartUpBoxes(app);

@@ -65,8 +65,8 @@ TEST(ReportCommand, RefusesWhatIsNoDataFile) {
     const char* message;
   } cases[] = {
       {dir.PathOf("OTHER.DAT"), "This is not data file of RK570 radio"},
-      {dir.PathOf("MISSING.DAT"), "cannot read"},
-      {dir.path(), "cannot read"},
+      {dir.PathOf("MISSING.DAT"), "No such file or directory"},
+      {dir.path(), "Is a directory"},
   };
   for (const auto& c : cases) {
     std::ostringstream out;

@@ -90,8 +90,8 @@ TEST_F(ImageCommand, ImageRefusals) {
        "At least one channel must be programmed (channel 1)\n"},
       {"not a data file", Write("X.DAT", "rk570\r\n 1 \r\n"),
        "This is not data file of RK570 radio\n"},
-      {"missing file", (dir_ / "NONE.DAT").string(), "cannot be read\n"},
-      {"a directory", dir_.string(), "is a directory\n"},
+      {"missing file", (dir_ / "NONE.DAT").string(), "No such file or directory\n"},
+      {"a directory", dir_.string(), "Is a directory\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Image(c.path), 1) << c.what;
@@ -158,7 +158,7 @@ TEST_F(ImageCommand, DecodeArguments) {
   EXPECT_NE(err_.str().find("P1P2 or P3"), std::string::npos);
   EXPECT_EQ(Decode("-", "p3", ExampleImage()), 2);
   EXPECT_EQ(Decode((dir_ / "NONE.TXT").string(), "P3"), 1);
-  EXPECT_NE(err_.str().find("cannot be read"), std::string::npos);
+  EXPECT_NE(err_.str().find("NONE.TXT: No such file or directory"), std::string::npos);
 }
 
 TEST(ImageText, FormatThenParseOnRandomImages) {

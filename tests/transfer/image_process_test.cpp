@@ -99,7 +99,7 @@ TEST_F(ImageProcess, Failures) {
 
   const Outcome missing = Run("image '" + (dir_ / "NONE.DAT").string() + "'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("cannot be read"), std::string::npos);
+  EXPECT_NE(missing.err.find("NONE.DAT: No such file or directory"), std::string::npos);
 
   std::string broken = ExampleImage();
   broken.replace(broken.find("0150: 00"), 8, "0150: ZZ");
