@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/serial_port.h"
+
 namespace rk570::pc {
 
 namespace {
@@ -25,11 +27,7 @@ bool IsKernelUart(const std::string& device) {
 }
 
 std::string Reason(const std::string& device, int error) {
-  std::string text = device + ": " + std::strerror(error);
-  if (error == EACCES || error == EPERM) {
-    text += " (the user must be allowed to use serial ports, e.g. the dialout group)";
-  }
-  return text;
+  return device + ": " + SerialOpenErrorText(error);
 }
 
 }  // namespace

@@ -76,18 +76,6 @@ namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-std::string OpenErrorText(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM: return "permission denied (serial ports need the dialout group)";
-    case EBUSY: return "in use by another program";
-    case ENOENT: return "no such device";
-    case ENXIO:
-    case ENODEV: return "no device behind this name";
-    default: return ErrnoText(error);
-  }
-}
-
 class TermiosSerialPort : public SerialPort {
  public:
   explicit TermiosSerialPort(int fd) : fd_(fd) {}
@@ -217,7 +205,7 @@ class TermiosSerialOpener : public SerialOpener {
   std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override {
     const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-      error = OpenErrorText(errno);
+      error = SerialOpenErrorText(errno);
       return nullptr;
     }
     if (!isatty(fd)) {
@@ -236,6 +224,18 @@ class TermiosSerialOpener : public SerialOpener {
 };
 
 }  // namespace
+
+std::string SerialOpenErrorText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "permission denied (serial ports need the dialout group)";
+    case EBUSY: return "in use by another program";
+    case ENOENT: return "no such device";
+    case ENXIO:
+    case ENODEV: return "no device behind this name";
+    default: return std::strerror(error);
+  }
+}
 
 std::unique_ptr<SerialOpener> MakeSerialOpener() { return std::make_unique<TermiosSerialOpener>(); }
 

@@ -26,6 +26,10 @@ struct SerialSettings {
 // "4800 8N1", "9600 8E2": for logs and messages.
 std::string DescribeSettings(const SerialSettings& settings);
 
+// Why a serial device could not be opened, in the user's words ("in use by
+// another program"); start-up detection and each transfer tell it alike.
+std::string SerialOpenErrorText(int error);
+
 // Turns `t` (the device's current settings) into the raw line for `settings`:
 // no echo, no line editing, no character translation, no flow control, the
 // modem status lines ignored, the receiver on, and the lines kept as they are

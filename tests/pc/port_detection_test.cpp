@@ -60,7 +60,7 @@ TEST(PortDetection, TheReasonNamesTheDeviceAndWhatWentWrong) {
   rk570::testing::TempDirectory dir;
   dir.WriteFile("plain", "x");
   EXPECT_EQ(ProbeSerialDevice(dir.PathOf("none")).problem,
-            dir.PathOf("none") + ": No such file or directory");
+            dir.PathOf("none") + ": no such device");
   EXPECT_EQ(ProbeSerialDevice("/dev/null").problem, "/dev/null: not a serial device");
   EXPECT_EQ(ProbeSerialDevice(dir.PathOf("plain")).problem,
             dir.PathOf("plain") + ": not a serial device");
@@ -73,9 +73,7 @@ TEST(PortDetection, ADeviceTheUserMayNotOpenTellsHowToGetAccess) {
   PseudoTerminal pty;
   ASSERT_EQ(chmod(pty.device().c_str(), 0), 0);
   EXPECT_EQ(ProbeSerialDevice(pty.device()).problem,
-            pty.device() +
-                ": Permission denied (the user must be allowed to use serial ports, e.g. the "
-                "dialout group)");
+            pty.device() + ": permission denied (serial ports need the dialout group)");
 }
 
 }  // namespace
