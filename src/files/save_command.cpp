@@ -107,8 +107,9 @@ FileNameCheck CheckFileName(Session& session) {
   auto& state = session.state;
   std::string& name = state.FileName;
   const auto dot = name.find('.');
-  // A name that is only an extension would be a hidden file, never listed.
-  if (name.empty() || dot == 0) {
+  // ".DAT" alone would be a hidden file that the file list never shows; any
+  // other extension gets the extension message below.
+  if (name.empty() || (dot == 0 && name.substr(1) == "DAT")) {
     ShowFileNameBox(session, "Invalid file name|", 9, 35, 12, 57);
     return Refuse;
   }

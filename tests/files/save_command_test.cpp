@@ -119,6 +119,7 @@ TEST_F(SaveCommand, BrokenNameRulesShowTheirBoxAndEmptyTheField) {
       {"a.txt", 9, 35, 13, 65, {".TXT extension is invalid.", "Use  .DAT  extension."}},
       {"a.", 9, 35, 13, 65, {". extension is invalid.", "Use  .DAT  extension."}},
       {"a.b.dat", 9, 35, 13, 65, {".B.DAT extension is invalid.", "Use  .DAT  extension."}},
+      {".txt", 9, 35, 13, 65, {".TXT extension is invalid.", "Use  .DAT  extension."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
