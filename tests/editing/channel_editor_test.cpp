@@ -546,6 +546,10 @@ TEST_F(ChannelEditor, AClickedFieldTakesTheMarkFromTheRowAButtonClickLeft) {
   ClickField(2);
   ClickButton(3);         // Help: the tone row stays marked under the button focus
   term.Key(keys::Enter);  // closes the help
+  term.Then([&] {
+    EXPECT_EQ(FocusedRow(), 2);
+    EXPECT_TRUE(Highlighted(3));
+  });
   ClickField(4);
   term.Then([&] { EXPECT_EQ(FocusedRow(), 4); });
   term.Key(keys::Escape);
