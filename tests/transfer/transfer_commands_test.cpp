@@ -311,6 +311,8 @@ TEST_F(TransferTest, AFailedCheckOpensTheEditorWithoutAskingForTheModel) {
   for (int c = 1; c <= data::ChannelCount; ++c) data::ClearChannel(state.Data, c);
   term.Key(Enter);  // the check's message
   EXPECT_FALSE(Run(ProgramCommand));  // ends waiting in the channel editor
+  EXPECT_TRUE(Shows(term.screen(), "CHANNEL DATA"));
+  EXPECT_FALSE(Shows(term.screen(), "At least one channel must be programmed"));
   EXPECT_TRUE(AnyFrameShows("At least one channel must be programmed"));
   EXPECT_FALSE(AnyFrameShows("Select Model"));
   EXPECT_EQ(state.CurrentChannel, 1);
