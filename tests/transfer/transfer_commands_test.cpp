@@ -369,7 +369,10 @@ TEST_F(ReadTest, ReadDecodesTheImageIntoTheData) {
   EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Enabled);
   EXPECT_EQ(state.Data, expected);
   EXPECT_EQ(state.Data.Band, data::Vhf);
+  EXPECT_DOUBLE_EQ(state.Data.Channel(1).RxFrequency, 150.0125);
+  EXPECT_DOUBLE_EQ(state.Data.Channel(3).RxFrequency, 160.5);
   EXPECT_DOUBLE_EQ(state.Data.Channel(3).TxFrequency, 161.0);
+  EXPECT_DOUBLE_EQ(state.Data.Common.TimeOutTime, 1.5);
   EXPECT_DOUBLE_EQ(state.Data.Channel(9).RxFrequency, 0.0);
   EXPECT_EQ(state.CurrentChannel, 1);
   EXPECT_EQ(term.beeps(), 1);
