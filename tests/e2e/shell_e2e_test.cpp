@@ -157,6 +157,18 @@ TEST(ShellEndToEnd, ThePortMenuWithoutPortsChecksCom2AndDisablesCom1) {
   EXPECT_EQ(app.Row(4).substr(33, 12), "\xB3 \xFB" "COM2    \xB3");
   EXPECT_EQ(app.Colours()[2][37].fore, 8) << "COM1 disabled";
   app.SendKeys({"1"});  // a disabled entry's access key does nothing
+  // The menu is still open: Right wraps round to the File menu (on the main
+  // screen Right does nothing).
+  app.SendKeys({"Right"});
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
+  // Opened again: the mark has not moved to COM1.
+  app.SendKeys({"M-p"});
+  ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
+  EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3  COM1    \xB3") << app.Dump();
+  EXPECT_EQ(app.Row(4).substr(33, 12), "\xB3 \xFB" "COM2    \xB3") << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
   ExitWithOk(app);
@@ -384,8 +396,10 @@ TEST(ShellEndToEnd, FunctionKeysInTheFormsOfOtherTerminalsAreKnown) {
       << "Delete selected" << app.Dump();
   app.SendText("\033[C");
   ASSERT_TRUE(app.WaitForText("UHF")) << app.Dump();
+  ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
   app.SendText("\033[D");
   ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  ASSERT_TRUE(app.WaitForTextGone("UHF")) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
   ExitWithOk(app);
