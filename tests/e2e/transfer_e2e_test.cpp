@@ -110,6 +110,9 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   EXPECT_EQ(ChannelOneRx(app), "000.0000");
   StartRead(app);
   app.SendKeys({"Enter"});
+  // The status box replaces the question in one frame: until the question is
+  // gone, "....Reading...." not being shown says nothing.
+  ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
   ASSERT_TRUE(app.WaitForTextGone("....Reading....", 10s)) << app.Dump();
   EXPECT_EQ(ChannelOneRx(app), "460.1250");
 
