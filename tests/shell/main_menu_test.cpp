@@ -123,7 +123,10 @@ TEST_F(ShellTest, ChoicesWithoutACommandDoNothing) {
   for (const auto& [m, e] : std::vector<std::pair<i16, i16>>{{1, 5}, {6, 0}, {7, 1}, {9, 9}, {0, 0}}) {
     DispatchMenuChoice(session(), m, e);
   }
-  EXPECT_EQ(state.Data.Band, before.Data.Band);
+  EXPECT_EQ(state.Data, before.Data);
+  EXPECT_EQ(state.CurrentChannel, before.CurrentChannel);
+  EXPECT_EQ(state.SelectedPort, before.SelectedPort);
+  EXPECT_EQ(state.FileName, before.FileName);
   EXPECT_FALSE(state.ExitRequested);
   DispatchMenuChoice(session(), 1, 7);
   EXPECT_TRUE(state.ExitRequested);
