@@ -153,6 +153,7 @@ TEST_F(PrintCommand, TheWaysOutOfTheNameDialog) {
   };
   for (const auto& c : cases) {
     state.Data.Channel(1).TxFrequency = 450.99999;
+    state.FileName = "EARLIER";  // each way out sets the name itself
     c.script(term);
     pc::MemoryPrinterConnector printer;
     Print(printer);
