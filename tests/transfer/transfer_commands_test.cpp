@@ -14,6 +14,7 @@
 #include "pc/serial_port_fake.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
+#include "transfer/model_choice.h"
 #include "transfer/program_radio.h"
 #include "transfer/simulated_radio.h"
 #include "ui/headless_terminal.h"
@@ -317,6 +318,31 @@ TEST_F(TransferTest, AFailedCheckOpensTheEditorWithoutAskingForTheModel) {
   EXPECT_FALSE(AnyFrameShows("Select Model"));
   EXPECT_EQ(state.CurrentChannel, 1);
   EXPECT_TRUE(opener.opened.empty());
+}
+
+// The model box sets the model from its answer, whatever the model was.
+TEST_F(TransferTest, TheModelBoxSetsTheModelFromTheAnswer) {
+  const struct {
+    const char* what;
+    ui::i16 before;
+    std::vector<ui::Key> keys;
+    ui::i16 after;
+  } cases[] = {
+      {"Enter on P1/P2", data::P3, {Enter}, data::P1P2},
+      {"Tab to P3", data::P1P2, {ui::keys::Tab, Enter}, data::P3},
+      {"Escape", data::P3, {Escape}, data::P1P2},
+      {"Escape from P3", data::P3, {ui::keys::Tab, Escape}, data::P1P2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.Data.Model = c.before;
+    for (ui::Key k : c.keys) term.Key(k);
+    ChooseModelVariant(session_);
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_EQ(state.Data.Model, c.after);
+    EXPECT_TRUE(AnyFrameShows("Select Model: RK570 P1/P2 or RK570 P3"));
+    term.frames.clear();
+  }
 }
 
 // --- Read ---
