@@ -310,9 +310,11 @@ TEST_F(TransferTest, CancelBeforeSendingSendsNothingMoreThanTheBoxLines) {
 
 TEST_F(TransferTest, AFailedCheckOpensTheEditorWithoutAskingForTheModel) {
   for (int c = 1; c <= data::ChannelCount; ++c) data::ClearChannel(state.Data, c);
+  state.CurrentChannel = 7;  // the check moves it to the channel at fault
   term.Key(Enter);  // the check's message
   EXPECT_FALSE(Run(ProgramCommand));  // ends waiting in the channel editor
   EXPECT_TRUE(Shows(term.screen(), "CHANNEL DATA"));
+  EXPECT_TRUE(Shows(term.screen(), "CHANNEL 1 "));
   EXPECT_FALSE(Shows(term.screen(), "At least one channel must be programmed"));
   EXPECT_TRUE(AnyFrameShows("At least one channel must be programmed"));
   EXPECT_FALSE(AnyFrameShows("Select Model"));
