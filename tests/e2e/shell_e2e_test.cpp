@@ -220,8 +220,16 @@ void ExpectTerminalRestored(const TmuxSession& app, const std::string& output) {
     return app.PaneFormat("#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"
                           "#{keypad_cursor_flag}") == "00000";
   })) << "alternate screen, mouse or cursor key modes still on";
-  const std::string written = ReadFile(output);
+  // tmux copies the output into the file in its own time: wait until the
+  // file holds the last of it (or the wait runs out and the checks tell).
+  std::string written;
   const auto last = [&](const char* sequence) { return written.rfind(sequence); };
+  app.WaitUntil([&] {
+    written = ReadFile(output);
+    return last("\033[?1049l") != std::string::npos && last("\033[?1000l") != std::string::npos &&
+           last("\033[?25h") != std::string::npos &&
+           (last("\033[?25l") == std::string::npos || last("\033[?25h") > last("\033[?25l"));
+  });
   ASSERT_NE(last("\033[?1049l"), std::string::npos) << "normal screen";
   EXPECT_NE(last("\033[?1000l"), std::string::npos) << "mouse reporting off";
   EXPECT_NE(last("\033[?25h"), std::string::npos) << "cursor shown";
@@ -266,7 +274,13 @@ TEST(ShellEndToEnd, DelayNotesOfTheTerminalDescriptionAreNeverPrinted) {
     } else {
       ExitWithOk(app);
     }
-    EXPECT_TRUE(app.WaitUntil([&] { return !ReadFile(app.PathOf("output")).empty(); }));
+    // Not just some output: the terminal given back (mouse reporting off,
+    // then the attributes reset), so that the last sequences are in the file.
+    EXPECT_TRUE(app.WaitUntil([&] {
+      const std::string written = ReadFile(app.PathOf("output"));
+      const std::size_t mouseOff = written.rfind("\033[?1000l");
+      return mouseOff != std::string::npos && written.find("\033[m", mouseOff) != std::string::npos;
+    })) << (bySignal ? "at SIGTERM" : "at the end") << app.Dump();
     EXPECT_EQ(ReadFile(app.PathOf("output")).find("$<"), std::string::npos)
         << (bySignal ? "at SIGTERM" : "at the end") << app.Dump();
   }
