@@ -292,6 +292,9 @@ TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   app.Resize(70, 20);
   ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x25")) << app.Dump();
   app.SendKeys({"M-f"});  // nobody can see a menu now: ignored
+  // Time to read the key while still small: a resize signal that overtook it
+  // would let the key open the menu at full size.
+  std::this_thread::sleep_for(200ms);
   app.Resize(80, 25);
   ASSERT_TRUE(app.WaitForText("RK570, V1.9")) << app.Dump();
   EXPECT_FALSE(app.ScreenContains("Please enlarge")) << app.Dump();
