@@ -1,6 +1,18 @@
 #include "ui/headless_terminal.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace rk570::ui {
+
+HeadlessTerminal::~HeadlessTerminal() {
+  if (actions_.empty()) return;
+  std::fprintf(stderr,
+               "HeadlessTerminal: %zu Then action(s) never ran: the run ended before the "
+               "script reached them\n",
+               actions_.size());
+  std::abort();
+}
 
 void HeadlessTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn) {
   screen_ = screen;

@@ -2,6 +2,7 @@
 // A terminal for tests: keys and clicks come from a script, the screen that
 // was presented last can be read cell by cell, beeps are counted.
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string_view>
@@ -16,6 +17,13 @@ struct ScriptExhausted {};
 
 class HeadlessTerminal : public Terminal {
  public:
+  HeadlessTerminal() = default;
+  HeadlessTerminal(const HeadlessTerminal&) = delete;
+  HeadlessTerminal& operator=(const HeadlessTerminal&) = delete;
+  // A Then the run never reached would let its checks pass unseen: that ends
+  // the test program with a message.
+  ~HeadlessTerminal() override;
+
   void Present(const Screen& screen, int cursorRow, int cursorColumn) override;
   InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Beep() override { ++beeps_; }
@@ -28,6 +36,8 @@ class HeadlessTerminal : public Terminal {
   // look at the screen in the middle of a dialog).
   void Then(std::function<void()> action);
   bool ScriptEmpty() const { return script_.empty(); }
+  // Then actions the run has not reached yet.
+  std::size_t PendingThens() const { return actions_.size(); }
 
   const Screen& screen() const { return screen_; }
   int beeps() const { return beeps_; }
