@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "start_up_boxes.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -40,11 +41,7 @@ bool WaitForTone(const TmuxSession& app, int row, const std::string& text) {
 
 TEST(ChannelEditorEndToEnd, ValuesTypedAndSteppedAreStoredAndShownAgain) {
   TmuxSession app(WithoutPorts());
-  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText("Select Model")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone("Select Model")) << app.Dump();
+  PassStartUpBoxes(app);
 
   app.SendKeys({"F8"});
   ASSERT_TRUE(app.WaitForText("CHANNEL DATA")) << app.Dump();
@@ -115,11 +112,7 @@ TEST(ChannelEditorEndToEnd, ValuesTypedAndSteppedAreStoredAndShownAgain) {
 // Home key in the form tmux sends must open Goto rather than close the editor.
 TEST(ChannelEditorEndToEnd, KeypadKeysTypeAndStepAndHomeOpensGoto) {
   TmuxSession app(WithoutPorts());
-  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText("Select Model")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone("Select Model")) << app.Dump();
+  PassStartUpBoxes(app);
   app.SendKeys({"F8"});
   ASSERT_TRUE(WaitForChannel(app, "CHANNEL 1   ")) << app.Dump();
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "start_up_boxes.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -16,13 +17,6 @@ TmuxOptions WithoutPorts() {
 }
 
 // Answers both start-up boxes with their first button.
-void PassStartUpBoxes(const TmuxSession& app) {
-  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText("Select Model: RK570 P1/P2 or RK570 P3")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone("Select Model")) << app.Dump();
-}
 
 void ExitWithOk(const TmuxSession& app) {
   app.SendKeys({"C-x"});

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "start_up_boxes.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -30,14 +31,6 @@ std::string ExampleFile() {
     text += " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n";
   }
   return text;
-}
-
-void PassStartUpBoxes(const TmuxSession& app) {
-  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText("Select Model")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone("Select Model")) << app.Dump();
 }
 
 TEST(FilesEndToEnd, F4LoadsAFileThatF2SavesAgainAndTheReportReads) {

@@ -5,21 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/start_up_boxes.h"
 #include "e2e/tmux_harness.h"
 #include "files/data_file_format.h"
 #include "files/report_command.h"
 
 namespace rk570::e2e {
 namespace {
-
-// Through the start-up boxes (display mode, then the model) to the main loop.
-void StartUp(TmuxSession& app) {
-  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText("Select Model")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone("Select Model")) << app.Dump();
-}
 
 void Exit(TmuxSession& app) {
   app.SendKeys({"C-x"});
@@ -46,7 +38,7 @@ TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
     options.arguments = {"--printer", prefix + output};
     options.workingDirectory = dir.path();
     TmuxSession app(options);
-    StartUp(app);
+    PassStartUpBoxes(app);
     app.SendKeys({"F5"});
     ASSERT_TRUE(app.WaitForText("PRINT DATA UNDER FILE NAME")) << app.Dump();
     app.SendText("e2e");
@@ -69,7 +61,7 @@ TEST(PrintEndToEnd, APrinterThatCannotBeOpenedShowsPrinterFault) {
   options.arguments = {"--printer", dir / "no-such-folder/printer.txt"};
   options.workingDirectory = dir.path();
   TmuxSession app(options);
-  StartUp(app);
+  PassStartUpBoxes(app);
   app.SendKeys({"F5"});
   ASSERT_TRUE(app.WaitForText("Printer fault")) << app.Dump();
   EXPECT_TRUE(app.ScreenContains("< Cancel >")) << app.Dump();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "start_up_boxes.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -23,13 +24,6 @@ constexpr const char* ModelQuestion = "Select Model: RK570 P1/P2 or RK570 P3";
 constexpr const char* ProgramPrompt = "1. Press and hold Key Lock and Monitor switch";
 constexpr const char* ResultLine = "If the LED is blinking, programming was successful.";
 
-void PassStartUpBoxes(const TmuxSession& app) {
-  ASSERT_TRUE(app.WaitForText("Running this software on")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone(ModelQuestion)) << app.Dump();
-}
 
 // F7 up to the last box before the radio sends (the box's lines go out
 // while the deactivate box closes, about a second and a half).
