@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "start_up_boxes.h"
+#include "program_steps.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {

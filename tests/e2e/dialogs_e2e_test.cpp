@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "start_up_boxes.h"
+#include "program_steps.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -14,16 +14,6 @@ TmuxOptions WithoutPorts() {
   TmuxOptions options;
   options.arguments = {"--com1", "/nonexistent/com1", "--com2", "/nonexistent/com2"};
   return options;
-}
-
-// Answers both start-up boxes with their first button.
-
-void ExitWithOk(const TmuxSession& app) {
-  app.SendKeys({"C-x"});
-  ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
-  EXPECT_EQ(app.ExitStatus(), 0);
 }
 
 bool RowHas(const TmuxSession& app, int row, const std::string& text) {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "start_up_boxes.h"
+#include "program_steps.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {

@@ -5,20 +5,13 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/start_up_boxes.h"
+#include "e2e/program_steps.h"
 #include "e2e/tmux_harness.h"
 #include "files/data_file_format.h"
 #include "files/report_command.h"
 
 namespace rk570::e2e {
 namespace {
-
-void Exit(TmuxSession& app) {
-  app.SendKeys({"C-x"});
-  ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
-}
 
 // A regular file is appended to; "|tee FILE" runs tee without a shell.
 TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
@@ -50,7 +43,7 @@ TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
     // The box stays until the command has ended.
     EXPECT_TRUE(app.WaitForTextGone("....Printing....")) << app.Dump();
     EXPECT_FALSE(app.ScreenContains("Printer fault")) << app.Dump();
-    Exit(app);
+    ExitWithOk(app);
     EXPECT_EQ(app.ExitStatus(), 0);
   }
 }
@@ -68,7 +61,7 @@ TEST(PrintEndToEnd, APrinterThatCannotBeOpenedShowsPrinterFault) {
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForTextGone("Printer fault")) << app.Dump();
   EXPECT_FALSE(app.ScreenContains("PRINT DATA UNDER FILE NAME")) << app.Dump();
-  Exit(app);
+  ExitWithOk(app);
 }
 
 TEST(ReportProcess, WritesTheSameReportAsThePrinter) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "program_steps.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -27,23 +28,6 @@ TmuxOptions WithoutPorts(const std::string& directory = "") {
   options.arguments = {"--com1", "/nonexistent/com1", "--com2", "/nonexistent/com2"};
   options.workingDirectory = directory;
   return options;
-}
-
-// Answers both start-up boxes with their first button and waits for the menu.
-void PassStartUpBoxes(const TmuxSession& app) {
-  ASSERT_TRUE(app.WaitForText(DisplayQuestion)) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForTextGone(ModelQuestion)) << app.Dump();
-}
-
-void ExitWithOk(const TmuxSession& app) {
-  app.SendKeys({"C-x"});
-  ASSERT_TRUE(app.WaitForText(ExitQuestion)) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
-  EXPECT_EQ(app.ExitStatus(), 0);
 }
 
 TEST(ShellEndToEnd, WithoutDisplayCfgTheScreenIsMonochromeAndColorIsWritten) {
