@@ -47,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "pc/temp_directory.h"
 #include "ui/cp437.h"
 
 namespace rk570::e2e {
@@ -93,33 +94,7 @@ inline std::string RunCommand(const std::string& command, int* status = nullptr)
 }
 
 // A directory under /tmp that is removed with everything in it.
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const auto candidate = std::filesystem::temp_directory_path() /
-                             ("rk570-test-" + std::to_string(getpid()) + "-" +
-                              std::to_string(random()));
-      if (std::filesystem::create_directory(candidate)) {
-        path_ = candidate.string();
-        return;
-      }
-    }
-    throw std::runtime_error("cannot create a temporary directory");
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDirectory = rk570::testing::TempDirectory;
 
 inline void WriteFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary);

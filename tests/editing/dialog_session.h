@@ -16,6 +16,7 @@
 #include "pc/file_system.h"
 #include "pc/printer.h"
 #include "pc/serial_port.h"
+#include "pc/temp_directory.h"
 #include "session.h"
 #include "ui/headless_terminal.h"
 #include "ui/toolkit.h"
@@ -46,10 +47,6 @@ inline int RowWith(const ui::Screen& screen, std::string_view text, int top = 1,
 class DialogSession : public ::testing::Test {
  protected:
   DialogSession() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rk570-dialogs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    directory_ = pattern;
     files_ = std::make_unique<pc::DirectoryFileSystem>(directory_);
     printer_ = pc::MakePrinterConnector((std::filesystem::path(directory_) / "printer").string());
     serial_ = pc::MakeSerialOpener();
@@ -57,10 +54,6 @@ class DialogSession : public ::testing::Test {
     ResetProgrammingData(state);
     ui.InitMenuTables();
     ui.InitWindowTables();
-  }
-  ~DialogSession() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
   }
 
   Session& session() { return *session_; }
@@ -74,7 +67,8 @@ class DialogSession : public ::testing::Test {
   data::ProgramState state;
 
  private:
-  std::string directory_;
+  rk570::testing::TempDirectory temp_;
+  std::string directory_ = temp_.path();
   pc::ManualClock clock_;
   std::unique_ptr<pc::DirectoryFileSystem> files_;
   std::unique_ptr<pc::PrinterConnector> printer_;

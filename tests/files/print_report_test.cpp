@@ -12,6 +12,7 @@
 
 #include "pc/printer_backends.h"
 #include "pc/printer_memory.h"
+#include "pc/temp_directory.h"
 
 namespace rk570::files {
 namespace {
@@ -67,21 +68,15 @@ const std::string Banner = "                  ************ RK570 P1/P2 U *******
 // file as the printer: both must receive the same text.
 class Report : public ::testing::TestWithParam<const char*> {
  protected:
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
   std::string Print(ProgrammingData& data, const std::string& fileName = " ") {
     if (std::string(GetParam()) == "memory") {
       pc::MemoryPrinterConnector printers;
       Run(*printers.Open(), data, fileName);
       return printers.LastJob();
     }
-    std::string pattern = (fs::temp_directory_path() / "rk570-report-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    const fs::path file = dir_ / "printer.txt";
-    Run(*pc::MakePrinterConnector(file.string())->Open(), data, fileName);
+    const rk570::testing::TempDirectory dir;
+    const std::string file = dir / "printer.txt";
+    Run(*pc::MakePrinterConnector(file)->Open(), data, fileName);
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -96,8 +91,6 @@ class Report : public ::testing::TestWithParam<const char*> {
     out.Finish();
     EXPECT_EQ(faults, 0);
   }
-
-  fs::path dir_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Printers, Report, ::testing::Values("memory", "file"));

@@ -17,6 +17,7 @@
 
 #include "pc/printer_backends.h"
 #include "pc/printer_memory.h"
+#include "pc/temp_directory.h"
 
 namespace rk570::pc {
 namespace {
@@ -36,13 +37,8 @@ std::string ReadAll(const fs::path& path) {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rk570-printer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  rk570::testing::TempDirectory temp_;
+  fs::path dir_{temp_.path()};
 };
 
 // The raw status register: busy (0x80) is inverted by the port, so a set bit

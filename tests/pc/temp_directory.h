@@ -30,6 +30,7 @@ class TempDirectory {
 
   const std::string& path() const { return path_; }
   std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
+  std::string operator/(const std::string& name) const { return PathOf(name); }
 
   void WriteFile(const std::string& name, const std::string& contents) const {
     std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "pc/temp_directory.h"
 #include "transfer/codec_examples.h"
 
 namespace rk570::transfer {
@@ -30,13 +31,6 @@ class ImageProcess : public ::testing::Test {
     const char* binary = std::getenv("RK570_BINARY");
     ASSERT_NE(binary, nullptr) << "RK570_BINARY is not set";
     binary_ = binary;
-    std::string pattern = (fs::temp_directory_path() / "rk570-process-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   std::string Write(const std::string& name, const std::string& text) {
@@ -63,7 +57,8 @@ class ImageProcess : public ::testing::Test {
   }
 
   std::string binary_;
-  fs::path dir_;
+  rk570::testing::TempDirectory temp_;
+  fs::path dir_{temp_.path()};
 };
 
 TEST_F(ImageProcess, ImageThenDecode) {

@@ -12,6 +12,7 @@
 #include "editing/dialog_session.h"
 #include "pc/printer_memory.h"
 #include "pc/serial_port_fake.h"
+#include "pc/temp_directory.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/model_choice.h"
@@ -64,10 +65,6 @@ class TransferTest : public ::testing::Test {
     ui.InitMenuTables();
     ui.InitWindowTables();
   }
-  ~TransferTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
 
   // Runs a command to its end, or to where it waits for a key the script
   // no longer holds (that point is then looked at by the test).
@@ -104,12 +101,8 @@ class TransferTest : public ::testing::Test {
   pc::FakeSerialOpener opener{line};
 
  private:
-  std::string directory_ = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rk570-transfer-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-  }();
+  rk570::testing::TempDirectory temp_;
+  std::string directory_ = temp_.path();
   pc::DirectoryFileSystem files_{directory_};
   pc::MemoryPrinterConnector printer_;
 
