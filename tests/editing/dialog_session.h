@@ -19,20 +19,12 @@
 #include "pc/temp_directory.h"
 #include "session.h"
 #include "ui/headless_terminal.h"
+#include "ui/recording_terminal.h"
 #include "ui/toolkit.h"
 
 namespace rk570::editing::testing {
 
-// Keeps the frames, so that a box that is open only between two reads (a
-// status box) can still be looked at.
-class RecordingTerminal : public ui::HeadlessTerminal {
- public:
-  void Present(const ui::Screen& screen, int cursorRow, int cursorColumn) override {
-    HeadlessTerminal::Present(screen, cursorRow, cursorColumn);
-    frames.push_back(screen);
-  }
-  std::vector<ui::Screen> frames;
-};
+using rk570::testing::RecordingTerminal;
 
 // The first screen row from `top` to `bottom` whose columns `left`..`right`
 // contain the text; 0 when none does.

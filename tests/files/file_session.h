@@ -19,6 +19,7 @@
 #include "pc/temp_directory.h"
 #include "session.h"
 #include "ui/headless_terminal.h"
+#include "ui/recording_terminal.h"
 #include "ui/toolkit.h"
 
 namespace rk570::files::testing {
@@ -92,16 +93,7 @@ class FailingFileSystem : public pc::FileSystem {
   pc::FileSystem& real_;
 };
 
-// Keeps the frames, so that a box open only between two reads (the status
-// box) can still be looked at.
-class RecordingTerminal : public ui::HeadlessTerminal {
- public:
-  void Present(const ui::Screen& screen, int cursorRow, int cursorColumn) override {
-    HeadlessTerminal::Present(screen, cursorRow, cursorColumn);
-    frames.push_back(screen);
-  }
-  std::vector<ui::Screen> frames;
-};
+using rk570::testing::RecordingTerminal;
 
 // The text lines of an alert box with the given interior: its rows above the
 // rule and the buttons, each without the blanks around it, trailing empty
