@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "pc/fatal_signals.h"
+
 namespace rk570::pc {
 
 FileErrorKind ClassifyErrno(int error) {
@@ -83,11 +85,14 @@ std::string BaseOf(const std::string& path) {
 }
 
 // Writes into a temporary file beside the target and renames it over the
-// target only when everything was written and flushed.
+// target only when everything was written and flushed. While it is open, a
+// signal that ends the program removes the temporary file.
 class AtomicFileWriter : public FileWriter {
  public:
   AtomicFileWriter(int fd, std::string temporary, std::string target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {
+    SetSaveInProgress(temporary_);
+  }
   ~AtomicFileWriter() override { Abandon(); }
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -110,13 +115,14 @@ class AtomicFileWriter : public FileWriter {
     if (::close(fd) != 0) {
       const FileResult failure = LastError();
       ::unlink(temporary_.c_str());
+      ClearSaveInProgress();
       return failure;
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      const FileResult failure = LastError();
-      ::unlink(temporary_.c_str());
-      return failure;
-    }
+    const bool renamed = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    const FileResult failure = renamed ? FileResult{} : LastError();
+    if (!renamed) ::unlink(temporary_.c_str());
+    ClearSaveInProgress();
+    if (!renamed) return failure;
     // Makes the rename itself durable; the file is in place either way.
     const int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -131,6 +137,7 @@ class AtomicFileWriter : public FileWriter {
     ::close(fd_);
     fd_ = -1;
     ::unlink(temporary_.c_str());
+    ClearSaveInProgress();
   }
 
  private:
@@ -253,9 +260,9 @@ FileResult DirectoryFileSystem::BeginWrite(const std::string& name,
   std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return LastError();
+  writer = std::make_unique<AtomicFileWriter>(fd, temporary, target);
   // mkstemp creates 0600; the file keeps the mode of the one it replaces.
   ::fchmod(fd, mode);
-  writer = std::make_unique<AtomicFileWriter>(fd, temporary, target);
   return {};
 }
 

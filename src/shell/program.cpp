@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "files/report_command.h"
+#include "pc/fatal_signals.h"
 #include "pc/printer.h"
 #include "pc/serial_port.h"
 #include "shell/command_line.h"
@@ -63,6 +64,7 @@ int RunFullScreen(const CommandLine& line) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  pc::InstallSignalHandlers();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.line) {

@@ -3,4 +3,4 @@ list(APPEND RK570_UI_SOURCES toolkit_menu.cpp cp437.cpp curses_keys.cpp ncurses_
 set(CURSES_NEED_NCURSES TRUE)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
-list(APPEND RK570_UI_DEPENDS ${CURSES_LIBRARIES})
+list(APPEND RK570_UI_DEPENDS ${CURSES_LIBRARIES} rk570_pc)

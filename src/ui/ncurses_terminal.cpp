@@ -9,13 +9,13 @@
 
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "pc/fatal_signals.h"
 #include "ui/cp437.h"
 #include "ui/curses_keys.h"
 
@@ -23,27 +23,9 @@ namespace rk570::ui {
 
 namespace {
 
-// What a signal handler needs to give the terminal back. A handler can only
-// reach static storage, so this is the one file-level state of the program;
-// it is written before the handlers are installed and only read afterwards.
-struct SignalRestore {
-  termios savedModes{};
-  bool haveModes = false;
-  char sequence[256] = {};
-  std::size_t length = 0;
-};
-SignalRestore signalRestore;
-
-void AppendText(const char* text) {
-  const std::size_t n = std::strlen(text);
-  if (signalRestore.length + n >= sizeof signalRestore.sequence) return;
-  std::memcpy(signalRestore.sequence + signalRestore.length, text, n);
-  signalRestore.length += n;
-}
-
 // A capability as the terminal takes it: without the delay notes ("$<2>")
 // that only the terminal library acts on, which would otherwise be printed.
-void AppendCapability(const char* name) {
+void AppendCapability(std::string& restore, const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
   std::string bytes;
@@ -58,17 +40,7 @@ void AppendCapability(const char* name) {
     }
     bytes += *p;
   }
-  AppendText(bytes.c_str());
-}
-
-// SIGTERM, SIGHUP, SIGINT: only async-signal-safe calls (write, tcsetattr, _exit).
-extern "C" void RestoreAndExit(int signalNumber) {
-  if (signalRestore.length > 0) {
-    [[maybe_unused]] auto written =
-        write(STDOUT_FILENO, signalRestore.sequence, signalRestore.length);
-  }
-  if (signalRestore.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.savedModes);
-  _exit(128 + signalNumber);
+  restore += bytes;
 }
 
 // A read that fails without a signal may mean the terminal has hung up; a
@@ -95,7 +67,8 @@ NcursesTerminal::NcursesTerminal() {
   std::setlocale(LC_ALL, "");
   if (MB_CUR_MAX == 1) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-  if (tcgetattr(STDIN_FILENO, &signalRestore.savedModes) == 0) signalRestore.haveModes = true;
+  termios savedModes{};
+  const bool haveModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
   // newterm, not initscr: initscr ends the process itself, with a message of
   // its own, when the terminal type is unknown.
   const char* type = std::getenv("TERM");
@@ -163,17 +136,12 @@ NcursesTerminal::NcursesTerminal() {
   // Mouse reporting off, normal cursor keys, plain attributes, the normal
   // screen, a visible cursor: written on a signal, and after endwin to make
   // sure of the last two.
-  AppendText("\033[?1006l\033[?1000l");
-  AppendCapability("rmkx");
-  AppendCapability("sgr0");
-  AppendCapability("rmcup");
-  AppendCapability("cnorm");
-  struct sigaction action {};
-  action.sa_handler = RestoreAndExit;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);  // only from outside: raw mode makes Ctrl-C a key
+  std::string restore = "\033[?1006l\033[?1000l";
+  AppendCapability(restore, "rmkx");
+  AppendCapability(restore, "sgr0");
+  AppendCapability(restore, "rmcup");
+  AppendCapability(restore, "cnorm");
+  pc::SetTerminalRestore(restore, haveModes ? &savedModes : nullptr);
 
   tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
   if (tooSmall_) ShowTooSmallMessage();
@@ -184,16 +152,11 @@ NcursesTerminal::~NcursesTerminal() { Restore(); }
 void NcursesTerminal::Restore() {
   if (!active_) return;
   active_ = false;
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGHUP, SIG_DFL);
-  signal(SIGINT, SIG_DFL);
   endwin();
   // Leaving the alternate screen can bring back the cursor state of the
   // moment it was entered, so the visible cursor is asked for afterwards.
-  if (signalRestore.length > 0) {
-    [[maybe_unused]] auto written = write(STDOUT_FILENO, signalRestore.sequence,
-                                          signalRestore.length);
-  }
+  pc::RestoreTerminalNow();
+  pc::ClearTerminalRestore();
 }
 
 void NcursesTerminal::DrawCell(int row, int column, const Cell& cell) {

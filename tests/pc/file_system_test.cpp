@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <set>
 
+#include "pc/fatal_signals.h"
+#include "pc/forked_child.h"
 #include "pc/temp_directory.h"
 
 namespace rk570::pc {
@@ -103,6 +107,23 @@ TEST_F(FileSystemTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
   ::umask(mask);
   ASSERT_EQ(::stat(dir.PathOf("B.DAT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(FileSystemTest, ASaveEndedBySignalLeavesTheOldFileAndNoTemporary) {
+  dir.WriteFile("OLD.DAT", "old contents");
+  for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    const int status = rk570::testing::WaitStatusOfChild([&] {
+      InstallSignalHandlers();
+      std::unique_ptr<FileWriter> writer;
+      if (!files.BeginWrite("OLD.DAT", writer).ok() || !writer->Write("half").ok()) return 3;
+      ::raise(signalNumber);
+      return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_EQ(dir.ReadFile("OLD.DAT"), "old contents");
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"OLD.DAT"})) << signalNumber;
+  }
 }
 
 TEST_F(FileSystemTest, NamesThatDifferOnlyInLetterCaseReachTheFileOnDisk) {

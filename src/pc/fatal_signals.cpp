@@ -1,0 +1,115 @@
+#include "pc/fatal_signals.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace rk570::pc {
+
+namespace {
+
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGSEGV,
+                                 SIGBUS,  SIGFPE,  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGXCPU, SIGXFSZ, SIGPIPE};
+
+// The handler's state: written only with the ending signals blocked, so a
+// handler never sees it half changed.
+struct HandlerState {
+  char restoreBytes[512] = {};
+  std::size_t restoreLength = 0;
+  termios modes{};
+  bool haveModes = false;
+  char savePath[PATH_MAX] = {};
+  bool haveSavePath = false;
+};
+HandlerState handlerState;
+
+// A stack of its own, so that a stack overflow (SIGSEGV) still runs the handler.
+alignas(16) char alternateStack[64 * 1024];
+
+// Blocks the ending signals for the life of the object.
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : EndingSignals) sigaddset(&set, signalNumber);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
+// Only async-signal-safe calls: unlink, write, tcsetattr, raise.
+extern "C" void CleanUpAndDie(int signalNumber) {
+  if (handlerState.haveSavePath) unlink(handlerState.savePath);
+  RestoreTerminalNow();
+  // SA_RESETHAND put the default action back and SA_NODEFER lets the signal
+  // through at once: the process ends by it, so its parent sees which.
+  raise(signalNumber);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+
+  struct sigaction action {};
+  action.sa_handler = CleanUpAndDie;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  for (const int signalNumber : EndingSignals) sigaction(signalNumber, &action, nullptr);
+  // A printer or a pipe whose reader went away fails the write instead.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void SetTerminalRestore(std::string_view bytes, const termios* modes) {
+  EndingSignalsBlocked blocked;
+  const std::size_t length = std::min(bytes.size(), sizeof handlerState.restoreBytes);
+  std::memcpy(handlerState.restoreBytes, bytes.data(), length);
+  handlerState.restoreLength = length;
+  handlerState.haveModes = modes != nullptr;
+  if (modes != nullptr) handlerState.modes = *modes;
+}
+
+void ClearTerminalRestore() {
+  EndingSignalsBlocked blocked;
+  handlerState.restoreLength = 0;
+  handlerState.haveModes = false;
+}
+
+void RestoreTerminalNow() {
+  std::size_t done = 0;
+  while (done < handlerState.restoreLength) {
+    const ssize_t n =
+        write(STDOUT_FILENO, handlerState.restoreBytes + done, handlerState.restoreLength - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (handlerState.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &handlerState.modes);
+}
+
+void SetSaveInProgress(std::string_view temporaryPath) {
+  EndingSignalsBlocked blocked;
+  handlerState.haveSavePath = temporaryPath.size() < sizeof handlerState.savePath;
+  if (!handlerState.haveSavePath) return;
+  std::memcpy(handlerState.savePath, temporaryPath.data(), temporaryPath.size());
+  handlerState.savePath[temporaryPath.size()] = '\0';
+}
+
+void ClearSaveInProgress() {
+  EndingSignalsBlocked blocked;
+  handlerState.haveSavePath = false;
+}
+
+}  // namespace rk570::pc

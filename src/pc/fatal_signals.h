@@ -1,0 +1,36 @@
+#pragma once
+// The signals that end the program: what their handler gives back before the
+// process dies (the terminal's modes and screen, the temporary file of a save
+// in progress), and the handlers themselves. A handler can reach only static
+// storage and async-signal-safe calls, so the state lives here, set from
+// normal code with the handled signals blocked.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace rk570::pc {
+
+// Start-up, once for the whole program: SIGPIPE is ignored (every writer
+// turns EPIPE into its own failure); SIGTERM, SIGHUP, SIGINT and the fatal
+// signals (SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGUSR1,
+// SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ) remove the save's temporary file, give
+// the terminal back, and end the process by the same signal.
+void InstallSignalHandlers();
+
+// While the full-screen terminal is in use: the bytes that leave its modes
+// (written to standard output) and the terminal modes to put back on standard
+// input (none when `modes` is null). Bytes beyond the handler's buffer are
+// left out.
+void SetTerminalRestore(std::string_view bytes, const termios* modes);
+void ClearTerminalRestore();
+// Writes the restore bytes and sets the modes now; async-signal-safe.
+void RestoreTerminalNow();
+
+// The temporary file of a save in progress, removed when a signal ends the
+// program before the save is done. A path too long for the handler's buffer
+// is not kept (the save itself is unaffected).
+void SetSaveInProgress(std::string_view temporaryPath);
+void ClearSaveInProgress();
+
+}  // namespace rk570::pc

@@ -1,0 +1,103 @@
+// The signal handlers of the program, each run in a child process: the
+// terminal given back and the save's temporary file removed before the
+// process dies of the signal it got, and SIGPIPE ignored.
+#include "pc/fatal_signals.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "pc/forked_child.h"
+#include "pc/temp_directory.h"
+
+namespace rk570::pc {
+namespace {
+
+using rk570::testing::WaitStatusOfChild;
+
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+TEST(FatalSignals, EachEndingSignalRestoresTheTerminalRemovesTheSaveAndEndsByItself) {
+  const int signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGSEGV,
+                         SIGBUS,  SIGFPE,  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM,
+                         SIGXCPU, SIGXFSZ};
+  const std::string restore = "\033[?1000l\033[?1l\033>\033[?1049l";
+  for (const int signalNumber : signals) {
+    rk570::testing::TempDirectory dir;
+    const std::string temporary = dir.PathOf(".A.DAT.x1y2z3");
+    dir.WriteFile(".A.DAT.x1y2z3", "half written");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const int status = WaitStatusOfChild([&] {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);  // the signals that dump core need not here
+      ::dup2(out[1], STDOUT_FILENO);
+      InstallSignalHandlers();
+      SetTerminalRestore(restore, nullptr);
+      SetSaveInProgress(temporary);
+      ::raise(signalNumber);
+      return 0;  // never reached when the signal ends the process
+    });
+    ::close(out[1]);
+    const std::string written = ReadToEnd(out[0]);
+    ::close(out[0]);
+    const std::string name = ::strsignal(signalNumber);
+    ASSERT_TRUE(WIFSIGNALED(status)) << name << ": status " << status;
+    EXPECT_EQ(WTERMSIG(status), signalNumber) << name;
+    EXPECT_EQ(written, restore) << name;
+    EXPECT_FALSE(dir.Exists(".A.DAT.x1y2z3")) << name;
+  }
+}
+
+TEST(FatalSignals, NothingIsWrittenOrRemovedOnceTheTerminalAndTheSaveAreDone) {
+  rk570::testing::TempDirectory dir;
+  dir.WriteFile("A.DAT", "kept");
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const int status = WaitStatusOfChild([&] {
+    ::dup2(out[1], STDOUT_FILENO);
+    InstallSignalHandlers();
+    SetTerminalRestore("\033[?1049l", nullptr);
+    SetSaveInProgress(dir.PathOf("A.DAT"));
+    ClearTerminalRestore();
+    ClearSaveInProgress();
+    ::raise(SIGTERM);
+    return 0;
+  });
+  ::close(out[1]);
+  EXPECT_EQ(ReadToEnd(out[0]), "");
+  ::close(out[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(dir.ReadFile("A.DAT"), "kept");
+}
+
+TEST(FatalSignals, AWriteToAPipeWithoutReaderFailsWithEpipeInsteadOfEndingTheProgram) {
+  const int status = WaitStatusOfChild([] {
+    InstallSignalHandlers();
+    int fds[2];
+    if (::pipe(fds) != 0) return 3;
+    ::close(fds[0]);
+    const bool refused = ::write(fds[1], "x", 1) < 0 && errno == EPIPE;
+    return refused ? 0 : 4;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace rk570::pc
