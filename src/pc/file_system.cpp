@@ -146,6 +146,14 @@ class AtomicFileWriter : public FileWriter {
   std::string target_;
 };
 
+// The new file takes the old one's owner and group where the program may
+// give them (root); otherwise at least the group, when the user is in it.
+// Either failing leaves the new file the user's own, which is no error.
+void KeepOwnership(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 }  // namespace
 
 std::string DirectoryFileSystem::PathOf(const std::string& name) const {
@@ -249,18 +257,21 @@ FileResult DirectoryFileSystem::BeginWrite(const std::string& name,
   ::umask(mask);
   mode_t mode = static_cast<mode_t>(0666 & ~mask);
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
+  const bool replacing = ::stat(target.c_str(), &existing) == 0;
+  if (replacing) {
     if (S_ISDIR(existing.st_mode)) return FileResult::FromErrno(EISDIR);
     if (!S_ISREG(existing.st_mode)) return FileResult::FromErrno(EINVAL);
     // A file that could not be opened for writing is not replaced either.
     if (::access(target.c_str(), W_OK) != 0) return LastError();
-    mode = existing.st_mode & 07777;
+    // The permissions carry over; set-user-ID, set-group-ID and sticky never do.
+    mode = existing.st_mode & 0777;
   }
 
   std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return LastError();
   writer = std::make_unique<AtomicFileWriter>(fd, temporary, target);
+  if (replacing) KeepOwnership(fd, existing);
   // mkstemp creates 0600; the file keeps the mode of the one it replaces.
   ::fchmod(fd, mode);
   return {};

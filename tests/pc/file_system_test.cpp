@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <grp.h>
 #include <signal.h>
 
 #include <cerrno>
@@ -124,6 +125,63 @@ TEST_F(FileSystemTest, ASaveEndedBySignalLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(dir.ReadFile("OLD.DAT"), "old contents");
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"OLD.DAT"})) << signalNumber;
   }
+}
+
+struct Ownership {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+};
+
+Ownership OwnershipOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {0, 0, 0};
+  return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+// Root may give the new file to anyone: it gets the old file's owner and
+// group. The set-ID and sticky bits never come along.
+TEST_F(FileSystemTest, AReplacedFileKeepsOwnerAndGroupButNeverTheSetIdBits) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand files to another user";
+  const struct {
+    mode_t before;
+    mode_t after;
+  } cases[] = {{06755, 0755}, {02750, 0750}, {04700, 0700}, {01666, 0666}, {0640, 0640}};
+  for (const auto& c : cases) {
+    dir.WriteFile("A.DAT", "old");
+    ASSERT_EQ(::chown(dir.PathOf("A.DAT").c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(dir.PathOf("A.DAT").c_str(), c.before), 0);
+    ASSERT_TRUE(WriteWhole("A.DAT", "new").ok());
+    const Ownership now = OwnershipOf(dir.PathOf("A.DAT"));
+    EXPECT_EQ(now.owner, 4321u) << std::oct << c.before;
+    EXPECT_EQ(now.group, 4322u) << std::oct << c.before;
+    EXPECT_EQ(now.mode, c.after) << std::oct << c.before;
+  }
+}
+
+// A user who may not give files away keeps the group of the file replaced
+// where the user is in that group; the file becomes the user's own.
+TEST_F(FileSystemTest, AUserReplacingAGroupFileKeepsItsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t User = 4331;
+  constexpr gid_t OwnGroup = 4332;
+  constexpr gid_t SharedGroup = 4333;
+  ASSERT_EQ(::chown(dir.path().c_str(), User, OwnGroup), 0);
+  dir.WriteFile("A.DAT", "old");
+  ASSERT_EQ(::chown(dir.PathOf("A.DAT").c_str(), 0, SharedGroup), 0);
+  ASSERT_EQ(::chmod(dir.PathOf("A.DAT").c_str(), 02664), 0);
+  const int status = rk570::testing::WaitStatusOfChild([&] {
+    const gid_t groups[] = {OwnGroup, SharedGroup};
+    if (::setgroups(2, groups) != 0 || ::setgid(OwnGroup) != 0 || ::setuid(User) != 0) return 3;
+    return WriteWhole("A.DAT", "new").ok() ? 0 : 4;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const Ownership now = OwnershipOf(dir.PathOf("A.DAT"));
+  EXPECT_EQ(now.owner, User);
+  EXPECT_EQ(now.group, SharedGroup);
+  EXPECT_EQ(now.mode, 0664u);
+  EXPECT_EQ(dir.ReadFile("A.DAT"), "new");
 }
 
 TEST_F(FileSystemTest, NamesThatDifferOnlyInLetterCaseReachTheFileOnDisk) {
