@@ -68,6 +68,12 @@ void PrintProgrammingData(Session& session) {
   data::ProgramState& state = session.state;
   std::unique_ptr<pc::Printer> printer = session.printer.Open();
   if (!printer) printer = pc::MakeFaultyPrinter();
+  // Escape ends a wait on a printer that takes no data, as a fault.
+  bool printerWaited = false;
+  printer->SetAbortCheck([&] {
+    printerWaited = true;
+    return ui.ReadKeyNoWait() == ui::keys::Escape;
+  });
 
   bool statusBoxOpen = false;
   auto showStatusBox = [&](std::string_view line1, std::string_view line3) {
@@ -80,8 +86,12 @@ void PrintProgrammingData(Session& session) {
     statusBoxOpen = false;
   };
   // CheckPrinterStatus found a fault: the status box gives way to the alert.
+  // After a wait on the printer the alert answers only keys pressed once it
+  // is shown.
   ReportPrinter out(*printer, [&] {
     closeStatusBox();
+    while (printerWaited && ui.ReadKeyNoWait() != ui::keys::None) {
+    }
     ui.ShowAlertBox(4, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
   });
 

@@ -27,24 +27,27 @@ void Pause(std::chrono::milliseconds duration) {
   ::poll(nullptr, 0, static_cast<int>(duration.count()));
 }
 
-// Writes all of text; returns 0 or the errno of the write that failed. A
-// write that would block asks `wouldBlock` (told how much is written so
-// far), which returns 0 to try again or the errno to fail with.
-int WriteAll(int fd, std::string_view text, const std::function<int(std::size_t)>& wouldBlock) {
+// Writes all of text to a descriptor opened without blocking; returns 0 or
+// the errno of the failure. While the descriptor takes no data, `faultNow`
+// is asked every 20 ms (an errno from it ends the write), and a write that
+// makes no progress for `stallLimit` ends with ETIMEDOUT.
+int WriteWithStallLimit(int fd, std::string_view text, std::chrono::milliseconds stallLimit,
+                        const std::function<int()>& faultNow) {
   std::size_t done = 0;
+  auto lastProgress = SteadyTime::now();
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
+      lastProgress = SteadyTime::now();
       continue;
     }
     const int error = n < 0 ? errno : EIO;
     if (error == EINTR) continue;
-    if ((error == EAGAIN || error == EWOULDBLOCK) && wouldBlock) {
-      if (const int verdict = wouldBlock(done); verdict != 0) return verdict;
-      continue;
-    }
-    return error;
+    if (error != EAGAIN && error != EWOULDBLOCK) return error;
+    if (const int fault = faultNow(); fault != 0) return fault;
+    if (SteadyTime::now() - lastProgress >= stallLimit) return ETIMEDOUT;
+    Pause(std::chrono::milliseconds(20));
   }
   return 0;
 }
@@ -69,21 +72,13 @@ class DevicePrinter : public Printer {
 
   bool Write(std::string_view text) override {
     if (fd_ < 0) return false;
-    auto lastProgress = SteadyTime::now();
-    std::size_t lastDone = 0;
-    const int error = WriteAll(fd_, text, [&](std::size_t done) -> int {
+    const int error = WriteWithStallLimit(fd_, text, stallLimit_, [this] {
       // The lp driver refuses data without blocking while the printer is busy
       // or in trouble: a fault shown by the port ends the write at once, a
       // printer that stays busy times out.
       int raw = 0;
       if (::ioctl(fd_, LPGETSTATUS, &raw) == 0 && FaultBitsOfPortStatus(raw) != 0) return EIO;
-      if (done != lastDone) {
-        lastDone = done;
-        lastProgress = SteadyTime::now();
-      }
-      if (SteadyTime::now() - lastProgress >= stallLimit_) return ETIMEDOUT;
-      Pause(std::chrono::milliseconds(20));
-      return 0;
+      return Aborted() ? ECANCELED : 0;
     });
     if (error == 0) return true;
     faults_ |= FaultBitsOfErrno(error);
@@ -109,23 +104,23 @@ class DevicePrinter : public Printer {
 
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(const std::string& path) {
-    // O_NONBLOCK only for the open: a FIFO without a reader must not hang it.
+  FilePrinter(const std::string& path, std::chrono::milliseconds stallLimit)
+      : stallLimit_(stallLimit) {
+    // Without blocking: a FIFO without a reader must not hang the open, nor
+    // one whose reader stops reading the writes. A regular file never blocks.
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
                  0666);
-    if (fd_ < 0) {
-      faults_ = printer_status::IoError;
-      return;
-    }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    if (fd_ < 0) faults_ = printer_status::IoError;
   }
   ~FilePrinter() override { Finish(); }
 
   bool Write(std::string_view text) override {
     if (fd_ < 0) return false;
-    if (WriteAll(fd_, text, nullptr) == 0) return true;
-    faults_ = printer_status::IoError;
+    const int error =
+        WriteWithStallLimit(fd_, text, stallLimit_, [this] { return Aborted() ? ECANCELED : 0; });
+    if (error == 0) return true;
+    // A reader that went away (EPIPE) is an I/O error like any other.
+    faults_ = error == ETIMEDOUT ? printer_status::TimeOut : printer_status::IoError;
     return false;
   }
   std::uint8_t Status() override { return faults_; }
@@ -140,37 +135,7 @@ class FilePrinter : public Printer {
  private:
   int fd_ = -1;
   std::uint8_t faults_ = 0;
-};
-
-// SIGPIPE is held back while writing to a command, so that a command that
-// has ended makes the write fail with EPIPE instead of ending the program.
-class SigpipeHeld {
- public:
-  SigpipeHeld() {
-    sigset_t pipeSet;
-    sigemptyset(&pipeSet);
-    sigaddset(&pipeSet, SIGPIPE);
-    sigset_t pending;
-    sigemptyset(&pending);
-    sigpending(&pending);
-    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipeSet, &old_);
-  }
-  // A SIGPIPE raised by our own write is taken before the mask is restored.
-  void Discard() {
-    if (wasPending_) return;
-    sigset_t pipeSet;
-    sigemptyset(&pipeSet);
-    sigaddset(&pipeSet, SIGPIPE);
-    const timespec zero{0, 0};
-    while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
-    }
-  }
-  ~SigpipeHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-
- private:
-  sigset_t old_{};
-  bool wasPending_ = false;
+  std::chrono::milliseconds stallLimit_;
 };
 
 class CommandPrinter : public Printer {
@@ -201,7 +166,8 @@ class CommandPrinter : public Printer {
     // the serial port's descriptors.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 #endif
-    // The command starts with no signal blocked and SIGPIPE at its default.
+    // The command starts with no signal blocked and SIGPIPE at its default
+    // (the program ignores it).
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -211,7 +177,10 @@ class CommandPrinter : public Printer {
     sigemptyset(&pipeSet);
     sigaddset(&pipeSet, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &pipeSet);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own, so that what the command starts can be ended with it.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -227,16 +196,19 @@ class CommandPrinter : public Printer {
       return;
     }
     input_ = fds[1];
+    // Only this end: the command's standard input stays blocking.
+    const int flags = ::fcntl(input_, F_GETFL);
+    if (flags >= 0) ::fcntl(input_, F_SETFL, flags | O_NONBLOCK);
   }
   ~CommandPrinter() override { Finish(); }
 
   bool Write(std::string_view text) override {
     if (input_ < 0) return false;
-    SigpipeHeld held;
-    const int error = WriteAll(input_, text, nullptr);
+    // A command that has ended fails the write with EPIPE.
+    const int error = WriteWithStallLimit(input_, text, WriteStallLimit,
+                                          [this] { return Aborted() ? ECANCELED : 0; });
     if (error == 0) return true;
-    if (error == EPIPE) held.Discard();
-    faults_ = printer_status::IoError;
+    faults_ = error == ETIMEDOUT ? printer_status::TimeOut : printer_status::IoError;
     return false;
   }
 
@@ -255,31 +227,52 @@ class CommandPrinter : public Printer {
   }
 
  private:
-  // Reaps the command; true when it ended by itself with status 0.
+  // Reaps the command; true when it ended by itself with status 0. Escape
+  // ends the wait at once; a command that does not end is stopped.
   bool WaitForCommand() {
     const auto deadline = SteadyTime::now() + exitLimit_;
-    int status = 0;
     for (;;) {
-      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      if (done < 0 && errno != EINTR) return false;
-      if (SteadyTime::now() >= deadline) break;
-      Pause(std::chrono::milliseconds(10));
-    }
-    // A command that does not end after its input is stopped, never waited
-    // for without end.
-    ::kill(pid_, SIGTERM);
-    const auto killDeadline = SteadyTime::now() + std::chrono::seconds(1);
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (SteadyTime::now() >= killDeadline) {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      siginfo_t info{};
+      if (LeaderEnded(info)) {
+        const bool succeeded = info.si_code == CLD_EXITED && info.si_status == 0;
+        if (!succeeded) EndGroup();
+        Reap();
+        return succeeded;
+      }
+      if (Aborted()) break;
+      if (SteadyTime::now() >= deadline) {
+        // Asked first to end; a command that traps SIGTERM still ends below.
+        ::kill(-pid_, SIGTERM);
+        const auto termDeadline = SteadyTime::now() + std::chrono::seconds(1);
+        while (!LeaderEnded(info) && SteadyTime::now() < termDeadline && !Aborted()) {
+          Pause(std::chrono::milliseconds(10));
         }
         break;
       }
       Pause(std::chrono::milliseconds(10));
     }
+    EndGroup();
+    Reap();
     return false;
+  }
+
+  // Whether the command has ended, without reaping it: while it is not
+  // reaped its process group ID cannot be taken by another process.
+  bool LeaderEnded(siginfo_t& info) const {
+    info.si_pid = 0;
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+      if (errno != EINTR) return true;  // nothing left to wait for
+    }
+    return info.si_pid == pid_;
+  }
+
+  // Ends whatever the command left running in its group.
+  void EndGroup() const { ::kill(-pid_, SIGKILL); }
+
+  void Reap() const {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
   }
 
   pid_t pid_ = -1;
@@ -300,7 +293,7 @@ class PathPrinterConnector : public PrinterConnector {
     }
     struct stat info {};
     if (::stat(path_.c_str(), &info) == 0) {
-      if (S_ISCHR(info.st_mode)) return OpenDevicePrinter(path_, DeviceStallLimit);
+      if (S_ISCHR(info.st_mode)) return OpenDevicePrinter(path_, WriteStallLimit);
     } else if (path_.starts_with("/dev/")) {
       // A missing device is a printer that is not there, never a new file.
       return MakeFaultyPrinter();
@@ -339,8 +332,9 @@ std::unique_ptr<Printer> OpenDevicePrinter(const std::string& path,
   return std::make_unique<DevicePrinter>(path, stallLimit);
 }
 
-std::unique_ptr<Printer> OpenFilePrinter(const std::string& path) {
-  return std::make_unique<FilePrinter>(path);
+std::unique_ptr<Printer> OpenFilePrinter(const std::string& path,
+                                         std::chrono::milliseconds stallLimit) {
+  return std::make_unique<FilePrinter>(path, stallLimit);
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view command) {

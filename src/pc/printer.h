@@ -3,6 +3,7 @@
 // ("|lp") that receives the report on its standard input.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ class Printer {
   // Ends the job (a command's input is closed and the command waited for);
   // false when the job did not complete. Status() then tells the fault.
   virtual bool Finish() { return true; }
+
+  // Asked again and again while a write or the end of the job waits on the
+  // printer; true (the user pressed Escape) ends the wait at once as a fault.
+  void SetAbortCheck(std::function<bool()> aborted) { aborted_ = std::move(aborted); }
+
+ protected:
+  bool Aborted() const { return aborted_ && aborted_(); }
+
+ private:
+  std::function<bool()> aborted_;
 };
 
 class PrinterConnector {

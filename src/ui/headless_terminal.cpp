@@ -41,6 +41,7 @@ InputEvent HeadlessTerminal::ReadInput(std::optional<std::chrono::milliseconds> 
     throw ScriptExhausted{};
   }
   InputEvent input = script_.front();
+  if (input.type == InputEvent::Type::None && timeout) return {};  // Idle: nothing yet
   script_.pop_front();
   ++consumed_;
   return input;

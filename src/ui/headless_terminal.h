@@ -32,6 +32,9 @@ class HeadlessTerminal : public Terminal {
   void Key(ui::Key key) { script_.push_back(InputEvent::OfKey(key)); }
   void Type(std::string_view text);  // one key per character
   void Click(int row, int column) { script_.push_back(InputEvent::OfClick(row, column)); }
+  // Nothing typed until the program next waits for input: reads without
+  // waiting find nothing here, a waiting read passes on to what follows.
+  void Idle() { script_.push_back(InputEvent{}); }
   // Runs `action` when the program reaches this point of the script (for a
   // look at the screen in the middle of a dialog).
   void Then(std::function<void()> action);

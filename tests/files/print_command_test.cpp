@@ -1,6 +1,9 @@
 // The Print command on a scripted terminal: the printer check, the name
 // dialog, the status boxes, Escape and printer faults.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "pc/printer.h"
 #include "pc/printer_memory.h"
 #include "pc/serial_port.h"
+#include "pc/stalled_fifo.h"
 #include "pc/temp_directory.h"
 #include "session.h"
 #include "ui/toolkit.h"
@@ -235,9 +239,25 @@ TEST_F(PrintCommand, AFailingPrintCommandIsAFaultAtTheEnd) {
   auto printer = pc::MakePrinterConnector("|sh -c cat>/dev/null;false");
   term.Key(keys::Enter);
   term.Type("xy");  // the two Escape checks
+  term.Idle();      // while the command is waited for
   term.Key(keys::Enter);
   Print(*printer);
   ExpectFaultAlertAlone(term);
+}
+
+TEST_F(PrintCommand, EscapeEndsAStalledPrinterAsAFaultWhoseBoxIgnoresEarlierKeys) {
+  testing::StalledFifo fifo(dir.PathOf("fifo"));
+  ASSERT_TRUE(fifo.ok());
+  auto printer = pc::MakePrinterConnector(dir.PathOf("fifo"));
+  term.Key(keys::Escape);  // during the printer check's stalled write
+  term.Key(keys::Enter);   // typed before the box: must not answer it
+  term.Idle();
+  term.Then([&] {
+    EXPECT_NE(term.screen().Text(6, 22, 58).find("Printer fault"), std::string::npos);
+  });
+  term.Key(keys::Enter);
+  Print(*printer);
+  EXPECT_FALSE(Shown("PRINT DATA UNDER FILE NAME"));
 }
 
 }  // namespace

@@ -1,22 +1,30 @@
 #include "pc/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "pc/fatal_signals.h"
+#include "pc/forked_child.h"
 #include "pc/printer_backends.h"
 #include "pc/printer_memory.h"
+#include "pc/stalled_fifo.h"
 #include "pc/temp_directory.h"
 
 namespace rk570::pc {
@@ -35,8 +43,11 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
+// The program's signal set-up: SIGPIPE ignored, so a reader that went away
+// fails the write instead of ending the process.
 class TempDir : public ::testing::Test {
  protected:
+  void SetUp() override { InstallSignalHandlers(); }
   rk570::testing::TempDirectory temp_;
   fs::path dir_{temp_.path()};
 };
@@ -131,6 +142,71 @@ TEST_F(FilePrinterTest, AFifoWithoutReaderDoesNotHangTheOpen) {
   auto job = MakePrinterConnector(fifo.string())->Open();
   EXPECT_FALSE(job->Write("x\n"));
   EXPECT_EQ(job->Status(), Io);
+}
+
+TEST_F(FilePrinterTest, AFifoWhoseReaderWentAwayIsAFaultAndTheProgramGoesOn) {
+  const fs::path fifo = dir_ / "fifo";
+  rk570::testing::StalledFifo reader(fifo.string());
+  ASSERT_TRUE(reader.ok());
+  auto job = MakePrinterConnector(fifo.string())->Open();
+  reader.CloseReader();
+  EXPECT_FALSE(job->Write("    \n"));
+  EXPECT_EQ(job->Status(), Io);
+}
+
+TEST_F(FilePrinterTest, AFifoThatTakesNoDataTimesOut) {
+  const fs::path fifo = dir_ / "fifo";
+  rk570::testing::StalledFifo reader(fifo.string());
+  ASSERT_TRUE(reader.ok());
+  // In a child with an alarm clock: a write that blocks for good ends it.
+  const int status = rk570::testing::WaitStatusOfChild([&] {
+    ::alarm(20);
+    auto job = OpenFilePrinter(fifo.string(), 100ms);
+    if (job->Write("    \n")) return 3;
+    return job->Status() == printer_status::TimeOut ? 0 : 4;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Escape ends each kind of wait on a printer at once, long before its limit,
+// as a fault.
+TEST_F(FilePrinterTest, EscapeEndsEveryWaitOnAPrinterAsAFault) {
+  const fs::path fifo = dir_ / "fifo";
+  rk570::testing::StalledFifo reader(fifo.string());
+  ASSERT_TRUE(reader.ok());
+  int master = -1;
+  int slave = -1;
+  char ptyName[256];
+  ASSERT_EQ(::openpty(&master, &slave, ptyName, nullptr, nullptr), 0);
+  const std::string big(1 << 20, 'x');
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<Printer>()> open;
+    bool viaFinish;  // the wait is for the command to end
+  } cases[] = {
+      {"a FIFO not read", [&] { return OpenFilePrinter(fifo.string(), 1h); }, false},
+      {"a device not read", [&] { return OpenDevicePrinter(ptyName, 1h); }, false},
+      {"a command not reading", [] { return StartCommandPrinter({"sleep", "3600"}, -1, 1h); },
+       false},
+      {"a command not ending", [] { return StartCommandPrinter({"sleep", "3600"}, -1, 1h); },
+       true},
+  };
+  for (const auto& c : cases) {
+    auto job = c.open();
+    int asked = 0;
+    job->SetAbortCheck([&] { return ++asked >= 3; });
+    if (c.viaFinish) {
+      EXPECT_TRUE(job->Write("    \n")) << c.what;
+      EXPECT_FALSE(job->Finish()) << c.what;
+    } else {
+      EXPECT_FALSE(job->Write(big)) << c.what;
+    }
+    EXPECT_EQ(asked, 3) << c.what;
+    EXPECT_NE(job->Status(), 0) << c.what;
+  }
+  ::close(slave);
+  ::close(master);
 }
 
 TEST(DevicePrinter, ACharacterDeviceGetsCrLfAndNoStatusFaultWithoutThePortIoctl) {
@@ -245,6 +321,36 @@ TEST_F(CommandPrinterTest, ACommandThatEndsEarlyFailsTheWriteWithoutEndingThePro
   EXPECT_EQ(job->Status(), Io);
   job->Finish();
   EXPECT_EQ(job->Status(), Io);
+}
+
+// Whether the process is gone (or only a zombie waiting for its parent).
+bool ProcessEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+TEST_F(CommandPrinterTest, ACommandThatIsStoppedTakesWhatItStartedWithIt) {
+  // The script and its child ignore SIGTERM; the child would outlive a
+  // stop aimed at the script alone.
+  const fs::path pidFile = dir_ / "child.pid";
+  auto job = StartCommandPrinter(
+      {"sh", "-c", "trap '' TERM; sleep 1000 & echo $! > " + pidFile.string() + "; wait"}, -1,
+      300ms);
+  EXPECT_TRUE(job->Write("    \n"));
+  EXPECT_FALSE(job->Finish());
+  const std::string pidText = ReadAll(pidFile);
+  ASSERT_FALSE(pidText.empty());
+  const pid_t child = static_cast<pid_t>(std::stol(pidText));
+  bool ended = false;
+  for (int k = 0; k < 200 && !ended; ++k) {
+    ended = ProcessEnded(child);
+    if (!ended) ::poll(nullptr, 0, 10);
+  }
+  EXPECT_TRUE(ended) << "sleep " << child << " still runs";
+  if (!ended) ::kill(child, SIGKILL);
 }
 
 TEST_F(CommandPrinterTest, ACommandThatFailsOrDoesNotEndIsAFaultAtTheEnd) {
