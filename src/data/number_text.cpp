@@ -1,7 +1,9 @@
 #include "data/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <string>
 
 namespace rk570::data {
@@ -20,6 +22,32 @@ struct RoundedDigits {
   int exponent = 0;    // power of ten of the first digit
 };
 
+// One more in the last of the digits, carried upwards.
+RoundedDigits RoundedUp(RoundedDigits cut) {
+  int i = SignificantDigits - 1;
+  while (i >= 0 && cut.digits[static_cast<std::size_t>(i)] == '9') {
+    cut.digits[static_cast<std::size_t>(i)] = '0';
+    --i;
+  }
+  if (i < 0) {
+    cut.digits.insert(cut.digits.begin(), '1');
+    cut.digits.resize(SignificantDigits);
+    ++cut.exponent;
+  } else {
+    ++cut.digits[static_cast<std::size_t>(i)];
+  }
+  return cut;
+}
+
+// Whether the digits read back as a finite double.
+bool ReadsBackFinite(const RoundedDigits& rounded) {
+  const std::string text = rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) + "e" +
+                           std::to_string(rounded.exponent);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && std::isfinite(value);
+}
+
 RoundedDigits RoundToSignificant(double magnitude) {
   char buffer[64];
   // 1 digit before the point and 30 after: far more than a double holds.
@@ -27,7 +55,7 @@ RoundedDigits RoundToSignificant(double magnitude) {
   std::string text(buffer);
   const auto ePos = text.find('e');
   std::string mantissa = text.substr(0, ePos);
-  int exponent = std::stoi(text.substr(ePos + 1));
+  const int exponent = std::stoi(text.substr(ePos + 1));
   std::string digits;
   for (char c : mantissa) {
     if (c >= '0' && c <= '9') digits.push_back(c);
@@ -35,21 +63,12 @@ RoundedDigits RoundToSignificant(double magnitude) {
   digits.resize(SignificantDigits + 1, '0');
   const bool roundUp = digits.back() >= '5';
   digits.resize(SignificantDigits);
-  if (roundUp) {
-    int i = SignificantDigits - 1;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
-      digits[static_cast<std::size_t>(i)] = '0';
-      --i;
-    }
-    if (i < 0) {
-      digits.insert(digits.begin(), '1');
-      digits.resize(SignificantDigits);
-      ++exponent;
-    } else {
-      ++digits[static_cast<std::size_t>(i)];
-    }
-  }
-  return {digits, exponent};
+  const RoundedDigits cut{digits, exponent};
+  if (!roundUp) return cut;
+  // Near the largest double, rounding up can pass it, and the text would
+  // never read back: there the digits are cut instead.
+  const RoundedDigits up = RoundedUp(cut);
+  return up.exponent < 308 || ReadsBackFinite(up) ? up : cut;
 }
 
 std::string StripTrailingZeros(std::string digits) {

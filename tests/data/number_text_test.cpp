@@ -44,6 +44,13 @@ TEST(NumberText, Doubles) {
       {1e-16, " 1E-16"},
       {-2.25e-20, "-2.25E-20"},
       {9999999999999999.0, " 1E+16"},
+      // Rounding up would pass the largest double: cut instead, so the
+      // text reads back.
+      {std::numeric_limits<double>::max(), " 1.79769313486231E+308"},
+      {-std::numeric_limits<double>::max(), "-1.79769313486231E+308"},
+      {1.7976931348623149e308, " 1.79769313486231E+308"},
+      {1.79769313486230e308, " 1.7976931348623E+308"},
+      {9.999999999999999e307, " 1E+308"},
       {std::numeric_limits<double>::infinity(), " INF"},
       {-std::numeric_limits<double>::infinity(), "-INF"},
       {std::numeric_limits<double>::quiet_NaN(), " NAN"},

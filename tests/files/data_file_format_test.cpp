@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +96,27 @@ TEST(DataFileFormat, SaveThenLoadGivesEveryFieldBack) {
     ProgrammingData back;
     ASSERT_EQ(ReadDataFileText(DataFileText(data), back), DataFileReadResult::Loaded);
     ASSERT_EQ(back, data) << DataFileText(data);
+  }
+}
+
+// Values at the ends of the double range, from a file or from the radio: the
+// file saved loads back, and saving that again gives the same file.
+TEST(DataFileFormat, ExtremeValuesSaveToAFileThatLoadsBackTheSame) {
+  const double values[] = {std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::max(),
+                           1.7976931348623149e308,
+                           std::numeric_limits<double>::min(),
+                           -std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(),
+                           1e-320};
+  for (const double value : values) {
+    ProgrammingData data;
+    data.Channel(3).RxFrequency = value;
+    data.Common.TimeOutTime = value;
+    const std::string saved = DataFileText(data);
+    ProgrammingData back;
+    ASSERT_EQ(ReadDataFileText(saved, back), DataFileReadResult::Loaded) << value;
+    EXPECT_EQ(DataFileText(back), saved) << value;
   }
 }
 
