@@ -20,7 +20,8 @@ bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
     err << "rk570: " << file << ": " << std::strerror(read.error) << "\n";
     return false;
   }
-  if (ReadDataFileText(text, data) != DataFileReadResult::Loaded) {
+  const TextExtent extent = read.cut ? TextExtent::FirstPart : TextExtent::WholeFile;
+  if (ReadDataFileText(text, data, extent) != DataFileReadResult::Loaded) {
     err << "rk570: " << file << ": This is not data file of RK570 radio\n";
     return false;
   }

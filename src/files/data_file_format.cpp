@@ -52,6 +52,9 @@ class ItemReader {
     return text_.substr(begin, pos_ - begin);
   }
 
+  // Whether the last item was ended by a separator, not by the end of the text.
+  bool LastItemEnded() const { return pos_ < text_.size(); }
+
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
@@ -122,7 +125,8 @@ std::string DataFileText(const data::ProgrammingData& data) {
   return text;
 }
 
-DataFileReadResult ReadDataFileText(std::string_view text, data::ProgrammingData& data) {
+DataFileReadResult ReadDataFileText(std::string_view text, data::ProgrammingData& data,
+                                    TextExtent extent) {
   ItemReader reader(text);
   std::optional<std::string_view> signature = reader.Next(false);
   if (signature) {
@@ -133,14 +137,23 @@ DataFileReadResult ReadDataFileText(std::string_view text, data::ProgrammingData
   data::ProgrammingData loaded = data;
   loaded.Channels = {};  // cleared before the channel values are read
   bool valid = true;
+  bool everyItem = true;
   ForEachField(loaded, [&](auto* field) {
     if (!valid) return;
     const std::optional<std::string_view> item = reader.Next(true);
-    if (!item) return;  // past the end: the field keeps its value
+    if (!item) {  // past the end: the field keeps its value
+      everyItem = false;
+      return;
+    }
     const std::optional<double> value = ParseNumber(*item);
     valid = value && Store(field, *value);
   });
   if (!valid) return DataFileReadResult::NotDataFile;
+  // Of a file's first part, only a whole set of items counts: the part may
+  // end in the middle of a number, or before the items that follow.
+  if (extent == TextExtent::FirstPart && !(everyItem && reader.LastItemEnded())) {
+    return DataFileReadResult::NotDataFile;
+  }
   data = loaded;
   return DataFileReadResult::Loaded;
 }

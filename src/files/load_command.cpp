@@ -68,7 +68,8 @@ void ReadChosenFile(Session& session) {
   // The reader starts from the data in hand, so a field that a short file
   // does not hold keeps its value (channels are cleared by the reader).
   data::ProgrammingData incoming = state.Data;
-  if (ReadDataFileText(text, incoming) != DataFileReadResult::Loaded) {
+  const TextExtent extent = result.cut ? TextExtent::FirstPart : TextExtent::WholeFile;
+  if (ReadDataFileText(text, incoming, extent) != DataFileReadResult::Loaded) {
     CloseStatusBox(session);
     session.ui.ShowAlertBox(4, "This is not data file of RK570 radio", 6, 15, 9, 65, "Cancel",
                             "", "");

@@ -208,9 +208,10 @@ FileResult DirectoryFileSystem::Read(const std::string& name, std::string& conte
     ::close(fd);
     return FileResult::FromErrno(error);
   }
+  // One byte beyond the limit tells a file that goes on from one that ends there.
   char buffer[4096];
-  while (contents.size() < MaxReadBytes) {
-    const std::size_t wanted = std::min(sizeof buffer, MaxReadBytes - contents.size());
+  while (contents.size() <= MaxReadBytes) {
+    const std::size_t wanted = std::min(sizeof buffer, MaxReadBytes + 1 - contents.size());
     const ssize_t n = ::read(fd, buffer, wanted);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -223,7 +224,12 @@ FileResult DirectoryFileSystem::Read(const std::string& name, std::string& conte
     contents.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return {};
+  FileResult result;
+  if (contents.size() > MaxReadBytes) {
+    contents.resize(MaxReadBytes);
+    result.cut = true;
+  }
+  return result;
 }
 
 FileResult DirectoryFileSystem::Probe(const std::string& name) {

@@ -16,6 +16,7 @@ enum class FileErrorKind { None, NotFound, DiskFull, WriteProtected, NotReady, O
 struct FileResult {
   FileErrorKind kind = FileErrorKind::None;
   int error = 0;  // errno, for the message of an "other" failure
+  bool cut = false;  // a Read that stopped at MaxReadBytes, the file going on
   bool ok() const { return kind == FileErrorKind::None; }
   static FileResult FromErrno(int error);
 };
@@ -46,7 +47,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // The names of the directory's entries that are regular files.
   virtual FileResult List(std::vector<std::string>& names) = 0;
-  // The file's bytes (at most MaxReadBytes of them).
+  // The file's bytes: at most MaxReadBytes of them, `cut` set in the result
+  // when the file goes on beyond.
   virtual FileResult Read(const std::string& name, std::string& contents) = 0;
   // Opens the file for reading and closes it again: does it exist?
   virtual FileResult Probe(const std::string& name) = 0;

@@ -120,6 +120,38 @@ TEST(DataFileFormat, ExtremeValuesSaveToAFileThatLoadsBackTheSame) {
   }
 }
 
+// The first part of a file longer than the program reads: only a whole set
+// of items, the last one ended, is taken; a part that ends inside or before
+// the items is refused rather than loaded in part.
+TEST(DataFileFormat, TheFirstPartOfALongFileLoadsOnlyWithEveryItem) {
+  ProgrammingData data;
+  data.Channel(1).RxFrequency = 450.0125;
+  data.Channel(16).HighPower = 1;
+  const std::string whole = DataFileText(data);
+  const std::size_t lastItem = whole.rfind(" 1 ");
+  const struct {
+    const char* what;
+    std::string text;
+    DataFileReadResult result;
+  } cases[] = {
+      {"every item, then padding", whole + std::string(5000, ' '), DataFileReadResult::Loaded},
+      {"every item, the last line end", whole, DataFileReadResult::Loaded},
+      {"ends right after the last item", whole.substr(0, lastItem + 2),
+       DataFileReadResult::NotDataFile},
+      {"ends inside a number", whole.substr(0, whole.find("450.01") + 6),
+       DataFileReadResult::NotDataFile},
+      {"ends before the channels", whole.substr(0, whole.find("450.01")),
+       DataFileReadResult::NotDataFile},
+  };
+  for (const auto& c : cases) {
+    ProgrammingData loaded;
+    EXPECT_EQ(ReadDataFileText(c.text, loaded, TextExtent::FirstPart), c.result) << c.what;
+    if (c.result == DataFileReadResult::Loaded) {
+      EXPECT_EQ(loaded, data) << c.what;
+    }
+  }
+}
+
 TEST(DataFileFormat, CutShortAfterLine40) {
   const std::vector<std::string> lines = DataFileLines(DistinctData());
   for (const char* lastLineEnd : {"\r\n", ""}) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/data_file_format.h"
+#include "pc/file_system.h"
 #include "pc/temp_directory.h"
 
 namespace rk570::files {
@@ -54,6 +55,32 @@ TEST(ReportCommand, WritesTheReportOfTheFile) {
     EXPECT_EQ(RunReportCommand(dir.PathOf("ONE.DAT"), c.name, out, err), 0);
     EXPECT_EQ(out.str(), c.head + Body) << c.name.value_or("(no name)");
     EXPECT_EQ(err.str(), "");
+  }
+}
+
+// A file longer than the program reads is read to the end of its last item
+// or refused, never loaded in part.
+TEST(ReportCommand, AFileOverTheReadLimitIsReportedWholeOrRefused) {
+  testing::TempDirectory dir;
+  const std::string text = DataFileText(OneChannel());
+  const std::size_t cutAt = text.find("450.0124") + 6;  // the limit falls inside the number
+  // Blanks after the signature push the number to the limit.
+  dir.WriteFile("CUT.DAT", text.substr(0, 5) + std::string(pc::MaxReadBytes - cutAt, ' ') +
+                               text.substr(5));
+  dir.WriteFile("PADDED.DAT", text + std::string(pc::MaxReadBytes, ' '));
+  {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunReportCommand(dir.PathOf("CUT.DAT"), std::nullopt, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "rk570: " + dir.PathOf("CUT.DAT") +
+                             ": This is not data file of RK570 radio\n");
+  }
+  {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunReportCommand(dir.PathOf("PADDED.DAT"), std::nullopt, out, err), 0);
+    EXPECT_EQ(out.str(), std::string("    \n") + Body);
   }
 }
 

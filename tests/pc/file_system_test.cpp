@@ -261,11 +261,23 @@ TEST_F(FileSystemTest, ListGivesRegularFilesOnly) {
             (std::set<std::string>{"A.DAT", "b.txt"}));
 }
 
-TEST_F(FileSystemTest, AHugeFileIsReadOnlyUpToTheLimit) {
-  dir.WriteFile("BIG.DAT", std::string(MaxReadBytes + 100, 'x'));
-  std::string text;
-  ASSERT_TRUE(files.Read("BIG.DAT", text).ok());
-  EXPECT_EQ(text.size(), MaxReadBytes);
+TEST_F(FileSystemTest, AHugeFileIsReadOnlyUpToTheLimitAndSaysSo) {
+  const struct {
+    std::size_t size;
+    std::size_t read;
+    bool cut;
+  } cases[] = {{MaxReadBytes + 100, MaxReadBytes, true},
+               {MaxReadBytes + 1, MaxReadBytes, true},
+               {MaxReadBytes, MaxReadBytes, false},
+               {10, 10, false}};
+  for (const auto& c : cases) {
+    dir.WriteFile("BIG.DAT", std::string(c.size, 'x'));
+    std::string text;
+    const FileResult result = files.Read("BIG.DAT", text);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(text.size(), c.read) << c.size;
+    EXPECT_EQ(result.cut, c.cut) << c.size;
+  }
 }
 
 }  // namespace
