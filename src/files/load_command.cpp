@@ -57,11 +57,8 @@ void ReadChosenFile(Session& session) {
   std::string text;
   const pc::FileResult result = session.files.Read(state.FileName, text);
   if (!result.ok()) {
-    // A file that vanished or failed in no known way shows nothing.
-    if (result.kind == pc::FileErrorKind::WriteProtected ||
-        result.kind == pc::FileErrorKind::NotReady) {
-      ReportDiskError(session, result, DiskOperation::Read);
-    }
+    // Every failure is told (a file that vanished is an answer: nothing).
+    ReportDiskError(session, result, DiskOperation::Read);
     CloseStatusBox(session);
     return;
   }

@@ -1,11 +1,14 @@
 // File/Load and File/Delete on real files: the list of data files, the
 // refusal of files that are not data files, and failures that change nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -297,6 +300,8 @@ TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
       {"read", &files.failRead, EIO, LoadDataFile, 1, 6, 35, 9, 55, {"Disk is not ready"}},
       {"read", &files.failRead, EACCES, LoadDataFile, 1, 6, 35, 9, 62,
        {"Disk is write-protected"}},
+      {"read", &files.failRead, EMFILE, LoadDataFile, 1, 6, 15, 10, 65,
+       {"The file could not be read.", std::strerror(EMFILE)}},
       {"delete", &files.failRemove, EROFS, DeleteDataFile, 2, 6, 35, 9, 62,
        {"Disk is write-protected"}},
       {"delete", &files.failRemove, EBUSY, DeleteDataFile, 2, 6, 15, 10, 65,
@@ -324,19 +329,49 @@ TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
   }
 }
 
-TEST_F(FileList, AFileThatVanishedOrFailsInNoKnownWayLoadsNothingSilently) {
+TEST_F(FileList, AFileThatVanishedLoadsNothingSilently) {
   dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
-  for (int error : {ENOENT, EMFILE}) {
-    SCOPED_TRACE(std::strerror(error));
+  Mark();
+  files.failRead = ENOENT;
+  term.Key(keys::Enter);
+  Run(LoadDataFile);  // a box would wait for a key the script does not hold
+  files.failRead = 0;
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_EQ(state.StatusBoxWindow, 0);
+  ExpectUnchanged();
+  EXPECT_EQ(ui.ActiveWindow(), 0);
+}
+
+// Between the list and Enter the file became something that is not a file.
+TEST_F(FileList, AFileReplacedAfterTheListIsToldWithItsReason) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> replace;
+    int error;
+  } cases[] = {
+      {"a directory", [](const std::string& path) { ::mkdir(path.c_str(), 0700); }, EISDIR},
+      {"a FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, EINVAL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Mark();
-    files.failRead = error;
+    dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));
+    term.Then([&] {
+      std::remove(dir.PathOf("TEST.DAT").c_str());
+      c.replace(dir.PathOf("TEST.DAT"));
+    });
     term.Key(keys::Enter);
-    Run(LoadDataFile);  // a box would wait for a key the script does not hold
-    files.failRead = 0;
+    term.Then([&] {
+      EXPECT_EQ(BoxLines(screen(), 6, 15, 10, 65),
+                (Lines{"The file could not be read.", std::strerror(c.error)}));
+    });
+    term.Key(keys::Escape);
+    Run(LoadDataFile);
     EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_EQ(state.StatusBoxWindow, 0);
     ExpectUnchanged();
     EXPECT_EQ(ui.ActiveWindow(), 0);
+    std::filesystem::remove(dir.PathOf("TEST.DAT"));
   }
 }
 
