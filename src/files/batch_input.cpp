@@ -1,5 +1,6 @@
 #include "files/batch_input.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -9,18 +10,26 @@
 
 namespace rk570::files {
 
-bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
-                          std::ostream& err) {
+bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err) {
   // The file layer takes a name inside a folder.
   const std::filesystem::path path(file);
   const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-  std::string text;
   const pc::FileResult read = pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
-  if (!read.ok()) {
-    err << "rk570: " << file << ": " << std::strerror(read.error) << "\n";
+  const int error = !read.ok() ? read.error : (read.cut && cut == nullptr) ? EFBIG : 0;
+  if (error != 0) {
+    err << "rk570: " << file << ": " << std::strerror(error) << "\n";
     return false;
   }
-  const TextExtent extent = read.cut ? TextExtent::FirstPart : TextExtent::WholeFile;
+  if (cut != nullptr) *cut = read.cut;
+  return true;
+}
+
+bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
+                          std::ostream& err) {
+  std::string text;
+  bool cut = false;
+  if (!ReadFileForBatch(file, text, &cut, err)) return false;
+  const TextExtent extent = cut ? TextExtent::FirstPart : TextExtent::WholeFile;
   if (ReadDataFileText(text, data, extent) != DataFileReadResult::Loaded) {
     err << "rk570: " << file << ": This is not data file of RK570 radio\n";
     return false;

@@ -8,6 +8,13 @@
 
 namespace rk570::files {
 
+// Reads `file` into `text` as the batch commands read their files: found
+// without regard to letter case (as Load finds names), a regular file only
+// (a directory, FIFO or device is refused), and not over pc::MaxReadBytes
+// unless `cut` may tell that only the first part was read (null: a longer
+// file is refused). False after a one-line message on `err`.
+bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err);
+
 // Reads `file` (found without regard to letter case, as Load finds names)
 // into `data`. False after a one-line message on `err` when the file cannot
 // be read or is not a data file.

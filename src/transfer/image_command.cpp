@@ -2,15 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "data/program_state.h"
 #include "files/batch_input.h"
 #include "files/data_file_format.h"
+#include "pc/file_system.h"
 #include "transfer/data_check.h"
 #include "transfer/image_text.h"
 #include "transfer/radio_image.h"
@@ -19,22 +17,22 @@ namespace rk570::transfer {
 
 namespace {
 
-std::optional<std::string> ReadWhole(std::istream& in) {
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
-std::optional<std::string> ReadFile(const std::string& path, std::ostream& err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    err << "rk570: " << path << ": " << std::strerror(EISDIR) << "\n";
+// Standard input up to the limit of a file (an image text is under 2 KB); an
+// input that goes on beyond it is refused, so that an endless one ends too.
+std::optional<std::string> ReadInput(std::istream& in, std::ostream& err) {
+  std::string text;
+  char buffer[4096];
+  while (text.size() <= pc::MaxReadBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    err << "rk570: the standard input cannot be read\n";
     return std::nullopt;
   }
-  std::ifstream file(path, std::ios::binary);
-  std::optional<std::string> text;
-  if (file) text = ReadWhole(file);
-  if (!text) err << "rk570: " << path << ": " << std::strerror(errno) << "\n";
+  if (text.size() > pc::MaxReadBytes) {
+    err << "rk570: standard input: " << std::strerror(EFBIG) << "\n";
+    return std::nullopt;
+  }
   return text;
 }
 
@@ -82,10 +80,9 @@ int RunDecodeCommand(const std::string& file, const std::string& model, std::ist
 
   std::optional<std::string> text;
   if (file == "-") {
-    text = ReadWhole(in);
-    if (!text) err << "rk570: the standard input cannot be read\n";
-  } else {
-    text = ReadFile(file, err);
+    text = ReadInput(in, err);
+  } else if (std::string read; files::ReadFileForBatch(file, read, nullptr, err)) {
+    text = std::move(read);
   }
   if (!text) return 1;
 

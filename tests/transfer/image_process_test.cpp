@@ -1,6 +1,7 @@
 // `rk570 image` and `rk570 decode` run as processes on the examples.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -102,6 +103,39 @@ TEST_F(ImageProcess, Failures) {
   EXPECT_EQ(malformed.status, 1);
   EXPECT_EQ(malformed.out, "");
   EXPECT_NE(malformed.err.find("line 6: \"ZZ\" is not a byte"), std::string::npos) << malformed.err;
+}
+
+// An image text is under 2 KB: decode reads no input without end and takes
+// a special file no more than image and report do.
+TEST_F(ImageProcess, DecodeRefusesEndlessHugeAndSpecialInput) {
+  const std::string newlines = Write("NEWLINES.TXT", std::string(3 << 20, '\n'));
+  const std::string fifo = (dir_ / "FIFO.TXT").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string arguments;
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"decode '" + newlines + "'", "/dev/null", newlines + ": File too large"},
+      {"decode -", newlines, "standard input: File too large"},
+      {"decode -", "/dev/zero", "standard input: File too large"},
+      {"decode /dev/zero", "/dev/null", "/dev/zero: Invalid argument"},
+      {"decode '" + fifo + "'", "/dev/null", fifo + ": Invalid argument"},
+      {"decode '" + dir_.string() + "'", "/dev/null", dir_.string() + ": Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const Outcome decoded = Run(c.arguments + " --model P1P2", c.input);
+    EXPECT_EQ(decoded.status, 1) << c.arguments;
+    EXPECT_EQ(decoded.out, "") << c.arguments;
+    EXPECT_EQ(decoded.err, "rk570: " + c.message + "\n") << c.arguments;
+  }
+  // An input that never ends, ended by the limit.
+  const std::string endless = "yes '' | '" + binary_ + "' decode - --model P1P2 >/dev/null 2>'" +
+                              (dir_ / "err").string() + "'";
+  const int raw = std::system(endless.c_str());
+  ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(Read("err"), "rk570: standard input: File too large\n");
 }
 
 }  // namespace
