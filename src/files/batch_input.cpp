@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "data/escape_controls.h"
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
 
@@ -17,7 +18,7 @@ bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std
   const pc::FileResult read = pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
   const int error = !read.ok() ? read.error : (read.cut && cut == nullptr) ? EFBIG : 0;
   if (error != 0) {
-    err << "rk570: " << file << ": " << std::strerror(error) << "\n";
+    err << "rk570: " << data::EscapeControls(file) << ": " << std::strerror(error) << "\n";
     return false;
   }
   if (cut != nullptr) *cut = read.cut;
@@ -31,7 +32,7 @@ bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
   if (!ReadFileForBatch(file, text, &cut, err)) return false;
   const TextExtent extent = cut ? TextExtent::FirstPart : TextExtent::WholeFile;
   if (ReadDataFileText(text, data, extent) != DataFileReadResult::Loaded) {
-    err << "rk570: " << file << ": This is not data file of RK570 radio\n";
+    err << "rk570: " << data::EscapeControls(file) << ": This is not data file of RK570 radio\n";
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <ostream>
 
+#include "data/escape_controls.h"
 #include "data/programming_data.h"
 #include "files/batch_input.h"
 #include "files/print_report.h"
@@ -29,12 +30,12 @@ class StreamPrinter : public pc::Printer {
 };
 
 // The name field of the print dialog upper-cases letters; the command line
-// gives the same report.
+// gives the same report. Its control bytes are shown escaped.
 std::string NameAsPrinted(const std::optional<std::string>& name) {
   if (!name) return " ";
   std::string upper = *name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return PrintFileNameOf(upper);
+  return PrintFileNameOf(data::EscapeControls(upper));
 }
 
 }  // namespace

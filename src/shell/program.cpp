@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "data/escape_controls.h"
 #include "files/report_command.h"
 #include "pc/fatal_signals.h"
 #include "pc/printer.h"
@@ -68,7 +69,8 @@ int RunProgram(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.line) {
-    std::cerr << "rk570: " << parsed.error << "\n" << UsageText();
+    // The message may quote an argument: shown escaped, like every outside text.
+    std::cerr << "rk570: " << data::EscapeControls(parsed.error) << "\n" << UsageText();
     return 2;
   }
   const CommandLine& line = *parsed.line;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "data/escape_controls.h"
 #include "data/program_state.h"
 #include "files/batch_input.h"
 #include "files/data_file_format.h"
@@ -60,8 +61,8 @@ int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& er
   const ReferenceSearch search = SearchReferenceFrequency(data);
   if (search.result != 0) {
     const int channel = search.result == 1 ? 1 : search.faultChannel;
-    err << "rk570: " << file << ": " << OneLine(CheckMessage(search.result)) << " (channel "
-        << channel << ")\n";
+    err << "rk570: " << data::EscapeControls(file) << ": " << OneLine(CheckMessage(search.result))
+        << " (channel " << channel << ")\n";
     return 1;
   }
   out << FormatImageText(BuildRadioImage(data, search.referenceFrequency));
@@ -74,7 +75,8 @@ int RunDecodeCommand(const std::string& file, const std::string& model, std::ist
   if (model == "P1P2") modelValue = data::P1P2;
   if (model == "P3") modelValue = data::P3;
   if (modelValue == 0) {
-    err << "rk570: decode: --model must be P1P2 or P3, not \"" << model << "\"\n";
+    err << "rk570: decode: --model must be P1P2 or P3, not \"" << data::EscapeControls(model)
+        << "\"\n";
     return 2;
   }
 
@@ -89,7 +91,8 @@ int RunDecodeCommand(const std::string& file, const std::string& model, std::ist
   RadioImage image{};
   std::string error;
   if (!ParseImageText(*text, image, error)) {
-    err << "rk570: " << (file == "-" ? "standard input" : file) << ": " << error << "\n";
+    err << "rk570: " << (file == "-" ? "standard input" : data::EscapeControls(file)) << ": "
+        << error << "\n";
     return 1;
   }
   data::ProgramState state;

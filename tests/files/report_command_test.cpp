@@ -84,6 +84,39 @@ TEST(ReportCommand, AFileOverTheReadLimitIsReportedWholeOrRefused) {
   }
 }
 
+// Names from outside reach the terminal or the report with their control
+// bytes escaped: a title or clipboard sequence in a name does nothing.
+TEST(ReportCommand, HostileNamesArePrintedEscaped) {
+  testing::TempDirectory dir;
+  const std::string title = "X\033]0;PWNED\007.DAT";
+  const std::string titleShown = "X\\033]0;PWNED\\a.DAT";
+  dir.WriteFile(title, "HELLO\r\n");
+  const struct {
+    std::string file;
+    std::optional<std::string> name;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {dir.PathOf(title), std::nullopt, 1, "",
+       "rk570: " + dir.PathOf(titleShown) + ": This is not data file of RK570 radio\n"},
+      {dir.PathOf("\033]52;c;SGk=\007"), std::nullopt, 1, "",
+       "rk570: " + dir.PathOf("\\033]52;c;SGk=\\a") + ": No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunReportCommand(c.file, c.name, out, err), c.status);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
+  dir.WriteFile("ONE.DAT", DataFileText(OneChannel()));
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunReportCommand(dir.PathOf("ONE.DAT"), "a\033[2Jb\xFF", out, err), 0);
+  EXPECT_EQ(out.str(), "    \n                    FILE NAME: A\\033[2JB?\n\n" + std::string(Body));
+}
+
 TEST(ReportCommand, RefusesWhatIsNoDataFile) {
   testing::TempDirectory dir;
   dir.WriteFile("OTHER.DAT", "HELLO\r\n1 \r\n");

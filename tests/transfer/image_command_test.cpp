@@ -159,6 +159,17 @@ TEST_F(ImageCommand, DecodeArguments) {
   EXPECT_EQ(Decode("-", "p3", ExampleImage()), 2);
   EXPECT_EQ(Decode((dir_ / "NONE.TXT").string(), "P3"), 1);
   EXPECT_NE(err_.str().find("NONE.TXT: No such file or directory"), std::string::npos);
+  // What comes from outside is shown with its control bytes escaped.
+  EXPECT_EQ(Decode("-", "\033]0;X\007", ExampleImage()), 2);
+  EXPECT_EQ(err_.str(), "rk570: decode: --model must be P1P2 or P3, not \"\\033]0;X\\a\"\n");
+  EXPECT_EQ(Decode((dir_ / "\033[2J.TXT").string(), "P3"), 1);
+  EXPECT_EQ(err_.str(),
+            "rk570: " + (dir_ / "\\033[2J.TXT").string() + ": No such file or directory\n");
+  const std::string broken = (dir_ / "\033[5m.TXT").string();
+  std::ofstream(broken) << "0000: ZZ\n";
+  EXPECT_EQ(Decode(broken, "P3"), 1);
+  EXPECT_EQ(err_.str().rfind("rk570: " + (dir_ / "\\033[5m.TXT").string() + ": line 1", 0), 0u)
+      << err_.str();
 }
 
 TEST(ImageText, FormatThenParseOnRandomImages) {

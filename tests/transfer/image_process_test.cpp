@@ -105,6 +105,13 @@ TEST_F(ImageProcess, Failures) {
   EXPECT_NE(malformed.err.find("line 6: \"ZZ\" is not a byte"), std::string::npos) << malformed.err;
 }
 
+TEST_F(ImageProcess, AnArgumentInAUsageErrorIsShownEscaped) {
+  const Outcome usage = Run("$(printf 'image --x\\033]0;T\\007')");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err.find('\033'), std::string::npos) << usage.err;
+  EXPECT_NE(usage.err.find("\\033]0;T\\a"), std::string::npos) << usage.err;
+}
+
 // An image text is under 2 KB: decode reads no input without end and takes
 // a special file no more than image and report do.
 TEST_F(ImageProcess, DecodeRefusesEndlessHugeAndSpecialInput) {
