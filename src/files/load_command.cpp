@@ -146,9 +146,11 @@ void DeleteDataFile(Session& session) {
   if (!OfferDataFiles(session, "....Loading file names....")) return;
 
   // A name on disk may be longer than a DOS name: rather than lose its end
-  // at the edge of the box, it gets a line of its own.
+  // at the edge of the box, it gets a line of its own, shortened in the
+  // middle when even that line is too narrow.
   const std::string question = "Do you really want to delete ";
-  const std::string name = NameInBox(state.FileName) + " ?";
+  const std::string name =
+      ui::ShortenInMiddle(NameInBox(state.FileName), DeleteQuestionWidth - 2) + " ?";
   const bool oneLine = question.size() + name.size() <= DeleteQuestionWidth;
   const i16 answer = session.ui.ShowAlertBox(4, question + (oneLine ? "" : "|") + name + "|", 6,
                                              15, 9, 65, "OK", "Cancel", "");

@@ -60,4 +60,15 @@ void FocusPrevious(Toolkit& ui, i16& focusField, i16& focusButton, i16 n) {
   }
 }
 
+std::string ShortenInMiddle(std::string_view text, std::size_t width) {
+  // Code page 437 has no ellipsis character: three points stand for it.
+  constexpr std::string_view Ellipsis = "...";
+  if (text.size() <= width) return std::string(text);
+  if (width <= Ellipsis.size()) return std::string(text.substr(0, width));
+  const std::size_t kept = width - Ellipsis.size();
+  const std::size_t end = kept / 2;
+  return std::string(text.substr(0, kept - end)) + std::string(Ellipsis) +
+         std::string(text.substr(text.size() - end));
+}
+
 }  // namespace rk570::ui

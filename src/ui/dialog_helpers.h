@@ -2,6 +2,8 @@
 // Small dialog operations that most commands share: the status box and the
 // focus ring over a dialog's edit rows and push buttons.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "ui/toolkit.h"
@@ -18,5 +20,10 @@ i16 TakeHighlightedButton(Toolkit& ui, i16 n);
 // Tab and Shift-Tab over one field and n buttons (focusButton 0: the field).
 void FocusNext(Toolkit& ui, i16& focusField, i16& focusButton, i16 n);
 void FocusPrevious(Toolkit& ui, i16& focusField, i16& focusButton, i16 n);
+
+// A text (a file name) in at most `width` cells: one that is longer keeps its
+// start and its end with "..." between, so that names differing late still
+// differ and an extension stays in sight.
+std::string ShortenInMiddle(std::string_view text, std::size_t width);
 
 }  // namespace rk570::ui

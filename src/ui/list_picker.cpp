@@ -2,6 +2,7 @@
 // the buttons "OK" and "Cancel"; it answers with the chosen line's index.
 #include <algorithm>
 
+#include "ui/dialog_helpers.h"
 #include "ui/toolkit.h"
 #include "ui/window_system.h"
 
@@ -50,7 +51,8 @@ void DrawList(Screen& screen, const Window& w, const std::vector<std::string>& i
     const int index = list.top + line - 1;
     std::string text;
     if (index <= list.count) {
-      text = items[static_cast<std::size_t>(index - 1)].substr(0, static_cast<std::size_t>(textWidth));
+      text = ShortenInMiddle(items[static_cast<std::size_t>(index - 1)],
+                             static_cast<std::size_t>(textWidth));
     }
     text.resize(static_cast<std::size_t>(textWidth), ' ');
     const std::uint8_t attribute =

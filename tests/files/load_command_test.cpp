@@ -268,6 +268,10 @@ TEST_F(FileList, TheDeleteQuestionShowsTheWholeName) {
       {"A|B.DAT", {"Do you really want to delete A\xB3" "B.DAT ?"}},
       {"TWENTY-CHARACTER.DAT", {"Do you really want to delete TWENTY-CHARACTER.DAT ?"}},
       {"TWENTY-CHARACTERS.DAT", {"Do you really want to delete", "TWENTY-CHARACTERS.DAT ?"}},
+      {"A-NAME-OF-FORTY-NINE-CHARACTERS-FITS-ITS-LINE.DAT",
+       {"Do you really want to delete", "A-NAME-OF-FORTY-NINE-CHARACTERS-FITS-ITS-LINE.DAT ?"}},
+      {"A-NAME-OF-FIFTY-CHARACTERS-IS-SHORTENED-TO-FIT.DAT",
+       {"Do you really want to delete", "A-NAME-OF-FIFTY-CHARACT...IS-SHORTENED-TO-FIT.DAT ?"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

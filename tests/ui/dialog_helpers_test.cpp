@@ -80,5 +80,23 @@ TEST_F(DialogHelpers, FocusRingWithThreeButtons) {
   step(false, 1, 0, "211");  // button 1 stays highlighted
 }
 
+TEST(ShortenInMiddle, KeepsStartAndEndOfALongText) {
+  const struct {
+    std::string text;
+    std::size_t width;
+    std::string shown;
+  } cases[] = {
+      {"TEST.DAT", 21, "TEST.DAT"},
+      {"ABCDEFGHIJKLMNOPQRSTU", 21, "ABCDEFGHIJKLMNOPQRSTU"},
+      {"ABCDEFGHIJKLMNOPQRSTUV", 21, "ABCDEFGHI...NOPQRSTUV"},
+      {"LONG-NAME-NUMBER-ONE.DAT", 10, "LONG...DAT"},
+      {"ABCDEFG", 3, "ABC"},  // no room for more than the start
+      {"", 5, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShortenInMiddle(c.text, c.width), c.shown) << c.text << " in " << c.width;
+  }
+}
+
 }  // namespace
 }  // namespace rk570::ui::testing

@@ -171,13 +171,17 @@ TEST_F(ListPicker, OpensUnderHandleOneClosingWhatWasThere) {
   EXPECT_TRUE(ui.screen() == before);
 }
 
-TEST_F(ListPicker, NamesAreDrawnAsBytesAndCut) {
+TEST_F(ListPicker, NamesAreDrawnAsBytesAndLongOnesShortenedInTheMiddle) {
   const std::vector<std::string> names = {std::string("\x01\x1B[2J\x7F\xFF", 7),
-                                          "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE.DAT"};
+                                          "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE.DAT",
+                                          "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE2.DAT",
+                                          "EXACTLY-21-CHARS.DAT!"};
   term.Then([&] {
     const Screen& s = term.screen();
     EXPECT_EQ(s.Text(5, 30, 36), names[0]);
-    EXPECT_EQ(s.Text(6, 29, 51), " " + names[1].substr(0, 21) + " ");
+    EXPECT_EQ(s.Text(6, 29, 51), " A_NAME_LO..._WIDE.DAT ");
+    EXPECT_EQ(s.Text(7, 29, 51), " A_NAME_LO...WIDE2.DAT ");
+    EXPECT_EQ(s.Text(8, 29, 51), " EXACTLY-21-CHARS.DAT! ");
   });
   term.Key(keys::Down);
   term.Key(keys::Enter);
