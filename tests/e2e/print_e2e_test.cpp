@@ -1,7 +1,9 @@
 // Printing from outside: F5 in the full-screen program with --printer, and
 // `rk570 report` as a process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -62,6 +64,33 @@ TEST(PrintEndToEnd, APrinterThatCannotBeOpenedShowsPrinterFault) {
   ASSERT_TRUE(app.WaitForTextGone("Printer fault")) << app.Dump();
   EXPECT_FALSE(app.ScreenContains("PRINT DATA UNDER FILE NAME")) << app.Dump();
   ExitWithOk(app);
+}
+
+// A FIFO printer whose reader goes away after the printer check: the next
+// write meets a closed pipe, which is a printer fault, and the program goes on.
+TEST(PrintEndToEnd, AFifoPrinterWhoseReaderWentAwayIsAPrinterFault) {
+  TempDirectory dir;
+  const std::string fifo = dir / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reader takes the first line (the printer check) and ends.
+  const std::string done = dir / "reader.done";
+  RunCommand("(head -c 5 <" + ShellQuote(fifo) + " >/dev/null 2>&1; touch " + ShellQuote(done) +
+             ") >/dev/null 2>&1 &");
+  TmuxOptions options;
+  options.arguments = {"--printer", fifo};
+  options.workingDirectory = dir.path();
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  app.SendKeys({"F5"});
+  ASSERT_TRUE(app.WaitForText("PRINT DATA UNDER FILE NAME")) << app.Dump();
+  // Once the reader has ended, the report meets a pipe without a reader.
+  ASSERT_TRUE(app.WaitUntil([&] { return std::filesystem::exists(done); }));
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("Printer fault")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("Printer fault")) << app.Dump();
+  ExitWithOk(app);
+  EXPECT_EQ(app.ExitStatus(), 0);
 }
 
 TEST(ReportProcess, WritesTheSameReportAsThePrinter) {

@@ -242,6 +242,24 @@ TEST(ShellEndToEnd, TheTerminalIsRestoredOnExitAndOnSigtermAndSighup) {
   }
 }
 
+// The signals that end a program on their own: the terminal is given back
+// first, and the shell sees the program ended by the signal it got.
+TEST(ShellEndToEnd, TheTerminalIsRestoredOnEachFatalSignal) {
+  const std::pair<const char*, int> signals[] = {
+      {"QUIT", 131}, {"ABRT", 134}, {"SEGV", 139}, {"BUS", 135},  {"FPE", 136},  {"ILL", 132},
+      {"USR1", 138}, {"USR2", 140}, {"ALRM", 142}, {"XCPU", 152}, {"XFSZ", 153}, {"INT", 130}};
+  for (const auto& [signalName, status] : signals) {
+    SCOPED_TRACE(signalName);
+    TmuxSession app(WithoutPorts());
+    PassStartUpBoxes(app);
+    app.RecordOutput(app.PathOf("output"));
+    RunCommand(std::string("kill -") + signalName + " " + std::to_string(app.Pid()));
+    ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+    EXPECT_EQ(app.ExitStatus(), status);
+    ExpectTerminalRestored(app, app.PathOf("output"));
+  }
+}
+
 // A terminal description with delay notes (vt100: "sgr0=\E[m\017$<2>"): the
 // notes are for the terminal library and never reach the screen as text,
 // neither at a normal end nor at a signal.
