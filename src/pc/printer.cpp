@@ -112,7 +112,12 @@ class FilePrinter : public Printer {
                  0666);
     if (fd_ < 0) faults_ = printer_status::IoError;
   }
-  ~FilePrinter() override { Finish(); }
+  // A job dropped unfinished ends without asking the abort check, whose
+  // state may be gone by now (an aborted job still ends at once).
+  ~FilePrinter() override {
+    SetAbortCheck(nullptr);
+    Finish();
+  }
 
   bool Write(std::string_view text) override {
     if (fd_ < 0) return false;
@@ -179,8 +184,8 @@ class CommandPrinter : public Printer {
     posix_spawnattr_setsigdefault(&attributes, &pipeSet);
     // A group of its own, so that what the command starts can be ended with it.
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                              POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -200,7 +205,10 @@ class CommandPrinter : public Printer {
     const int flags = ::fcntl(input_, F_GETFL);
     if (flags >= 0) ::fcntl(input_, F_SETFL, flags | O_NONBLOCK);
   }
-  ~CommandPrinter() override { Finish(); }
+  ~CommandPrinter() override {
+    SetAbortCheck(nullptr);
+    Finish();
+  }
 
   bool Write(std::string_view text) override {
     if (input_ < 0) return false;

@@ -33,14 +33,19 @@ class Printer {
   virtual bool Finish() { return true; }
 
   // Asked again and again while a write or the end of the job waits on the
-  // printer; true (the user pressed Escape) ends the wait at once as a fault.
+  // printer; true (the user pressed Escape) ends the wait at once as a fault,
+  // and every later wait of the job too.
   void SetAbortCheck(std::function<bool()> aborted) { aborted_ = std::move(aborted); }
 
  protected:
-  bool Aborted() const { return aborted_ && aborted_(); }
+  bool Aborted() {
+    if (!abortedOnce_ && aborted_) abortedOnce_ = aborted_();
+    return abortedOnce_;
+  }
 
  private:
   std::function<bool()> aborted_;
+  bool abortedOnce_ = false;
 };
 
 class PrinterConnector {
