@@ -14,21 +14,25 @@ TEST(EscapeControls, ControlBytesAreShownEscapedAndPrintableTextStays) {
   } cases[] = {
       {"TEST.DAT", "TEST.DAT"},
       {"", ""},
-      {"X\033]0;PWNED\007.DAT", "X\\033]0;PWNED\\a.DAT"},         // sets a title
+      {"X\033]0;PWNED\007.DAT", "X\\033]0;PWNED\\a.DAT"},            // sets a title
       {"\033]52;c;SGVsbG8=\033\\", "\\033]52;c;SGVsbG8=\\033\\\\"},  // writes the clipboard
       {std::string("A\0B", 3), "A\\000B"},
       {"\t\n\r\b\f\v", "\\t\\n\\r\\b\\f\\v"},
       {"\x01\x1F\x7F", "\\001\\037\\177"},
       {"C:\\DATA", "C:\\\\DATA"},
       {"K\xC3\x96LN \xE2\x82\xAC \xF0\x9F\x93\xBB", "K\xC3\x96LN \xE2\x82\xAC \xF0\x9F\x93\xBB"},
-      {"\xC2\x9B" "31m\xC2\x9D", "\\302\\23331m\\302\\235"},  // CSI and OSC as C1 controls
-      {"\xC2\xA0", "\xC2\xA0"},                                 // no-break space is text
-      {"A\x9B" "B", "A?B"},                                     // a lone 8-bit CSI
+      {"\xC2\x9B"
+       "31m\xC2\x9D",
+       "\\302\\23331m\\302\\235"},  // CSI and OSC as C1 controls
+      {"\xC2\xA0", "\xC2\xA0"},     // no-break space is text
+      {"A\x9B"
+       "B",
+       "A?B"},  // a lone 8-bit CSI
       {"\xFF\xFE", "??"},
-      {"\xC3", "?"},                  // cut short
-      {"\xC0\x80", "??"},             // overlong NUL
-      {"\xED\xA0\x80", "???"},        // a surrogate
-      {"\xF4\x90\x80\x80", "????"},   // beyond U+10FFFF
+      {"\xC3", "?"},                 // cut short
+      {"\xC0\x80", "??"},            // overlong NUL
+      {"\xED\xA0\x80", "???"},       // a surrogate
+      {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.text), c.shown) << c.shown;
 }

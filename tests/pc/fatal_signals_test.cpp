@@ -32,9 +32,8 @@ std::string ReadToEnd(int fd) {
 }
 
 TEST(FatalSignals, EachEndingSignalRestoresTheTerminalRemovesTheSaveAndEndsByItself) {
-  const int signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGSEGV,
-                         SIGBUS,  SIGFPE,  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM,
-                         SIGXCPU, SIGXFSZ};
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                         SIGFPE,  SIGILL, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
   const std::string restore = "\033[?1000l\033[?1l\033>\033[?1049l";
   for (const int signalNumber : signals) {
     rk570::testing::TempDirectory dir;
