@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "data/escape_controls.h"
 #include "files/data_file_format.h"
 #include "transfer/image_text.h"
 #include "transfer/radio_image.h"
@@ -47,9 +48,16 @@ std::string CheckDecoded(const transfer::RadioImage& image, std::int16_t model) 
 
 std::string FuzzDataFileReader(const std::uint8_t* bytes, std::size_t size) {
   data::ProgrammingData data;
+  // As the first part of a longer file: loads only with every item ended,
+  // and then the same as the whole text.
+  data::ProgrammingData firstPart;
+  const bool firstPartLoads =
+      files::ReadDataFileText(AsText(bytes, size), firstPart, files::TextExtent::FirstPart) ==
+      files::DataFileReadResult::Loaded;
   if (files::ReadDataFileText(AsText(bytes, size), data) != files::DataFileReadResult::Loaded) {
-    return "";
+    return firstPartLoads ? "a first part loads that as a whole file does not" : "";
   }
+  if (firstPartLoads && !(firstPart == data)) return "a first part loads other data";
   const std::string saved = files::DataFileText(data);
   data::ProgrammingData again;
   if (files::ReadDataFileText(saved, again) != files::DataFileReadResult::Loaded) {
@@ -57,6 +65,31 @@ std::string FuzzDataFileReader(const std::uint8_t* bytes, std::size_t size) {
   }
   if (files::DataFileText(again) != saved) return "saving again gives another text";
   (void)transfer::BuildRadioImage(data, 12.5);
+  return "";
+}
+
+std::string FuzzEscapeControls(const std::uint8_t* bytes, std::size_t size) {
+  const std::string shown = data::EscapeControls(AsText(bytes, size));
+  for (std::size_t at = 0; at < shown.size();) {
+    const auto byte = static_cast<std::uint8_t>(shown[at]);
+    if (byte < 0x20 || byte == 0x7F) return "a control byte is left";
+    if (byte < 0x80) {
+      ++at;
+      continue;
+    }
+    // Only whole UTF-8 sequences of printable characters may remain.
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+    if (length == 0 || at + length > shown.size()) return "invalid UTF-8 is left";
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<std::uint8_t>(shown[at + k]) & 0xC0) != 0x80) {
+        return "invalid UTF-8 is left";
+      }
+    }
+    if (byte == 0xC2 && static_cast<std::uint8_t>(shown[at + 1]) < 0xA0) {
+      return "a C1 control is left";
+    }
+    at += length;
+  }
   return "";
 }
 

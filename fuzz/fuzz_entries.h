@@ -13,6 +13,10 @@ namespace rk570::fuzz {
 // the same text.
 std::string FuzzDataFileReader(const std::uint8_t* bytes, std::size_t size);
 
+// Any bytes as text from outside: shown escaped, no byte of it may be a
+// control (C0, DEL, C1) and the result must be valid UTF-8.
+std::string FuzzEscapeControls(const std::uint8_t* bytes, std::size_t size);
+
 // Any bytes as an image text, and their first 384 bytes as a raw image,
 // decoded for both models; decoded data must build and save.
 std::string FuzzImageDecoder(const std::uint8_t* bytes, std::size_t size);
