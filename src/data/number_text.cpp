@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 namespace rk570::data {
 

@@ -252,9 +252,8 @@ TEST_F(PrintCommand, EscapeEndsAStalledPrinterAsAFaultWhoseBoxIgnoresEarlierKeys
   term.Key(keys::Escape);  // during the printer check's stalled write
   term.Key(keys::Enter);   // typed before the box: must not answer it
   term.Idle();
-  term.Then([&] {
-    EXPECT_NE(term.screen().Text(6, 22, 58).find("Printer fault"), std::string::npos);
-  });
+  term.Then(
+      [&] { EXPECT_NE(term.screen().Text(6, 22, 58).find("Printer fault"), std::string::npos); });
   term.Key(keys::Enter);
   Print(*printer);
   EXPECT_FALSE(Shown("PRINT DATA UNDER FILE NAME"));

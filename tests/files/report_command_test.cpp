@@ -65,16 +65,16 @@ TEST(ReportCommand, AFileOverTheReadLimitIsReportedWholeOrRefused) {
   const std::string text = DataFileText(OneChannel());
   const std::size_t cutAt = text.find("450.0124") + 6;  // the limit falls inside the number
   // Blanks after the signature push the number to the limit.
-  dir.WriteFile("CUT.DAT", text.substr(0, 5) + std::string(pc::MaxReadBytes - cutAt, ' ') +
-                               text.substr(5));
+  dir.WriteFile("CUT.DAT",
+                text.substr(0, 5) + std::string(pc::MaxReadBytes - cutAt, ' ') + text.substr(5));
   dir.WriteFile("PADDED.DAT", text + std::string(pc::MaxReadBytes, ' '));
   {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunReportCommand(dir.PathOf("CUT.DAT"), std::nullopt, out, err), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "rk570: " + dir.PathOf("CUT.DAT") +
-                             ": This is not data file of RK570 radio\n");
+    EXPECT_EQ(err.str(),
+              "rk570: " + dir.PathOf("CUT.DAT") + ": This is not data file of RK570 radio\n");
   }
   {
     std::ostringstream out;

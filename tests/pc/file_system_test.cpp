@@ -2,12 +2,11 @@
 // name matching that ignores letter case, and the error kinds.
 #include "pc/file_system.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <grp.h>
-#include <signal.h>
 
 #include <cerrno>
 #include <set>

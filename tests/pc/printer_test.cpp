@@ -1,22 +1,21 @@
 #include "pc/printer.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <signal.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -180,6 +179,7 @@ TEST_F(FilePrinterTest, EscapeEndsEveryWaitOnAPrinterAsAFault) {
   char ptyName[256];
   ASSERT_EQ(::openpty(&master, &slave, ptyName, nullptr, nullptr), 0);
   const std::string big(1 << 20, 'x');
+  const auto sleeper = [] { return StartCommandPrinter({"sleep", "3600"}, -1, 1h); };
   const struct {
     const char* what;
     std::function<std::unique_ptr<Printer>()> open;
@@ -187,10 +187,8 @@ TEST_F(FilePrinterTest, EscapeEndsEveryWaitOnAPrinterAsAFault) {
   } cases[] = {
       {"a FIFO not read", [&] { return OpenFilePrinter(fifo.string(), 1h); }, false},
       {"a device not read", [&] { return OpenDevicePrinter(ptyName, 1h); }, false},
-      {"a command not reading", [] { return StartCommandPrinter({"sleep", "3600"}, -1, 1h); },
-       false},
-      {"a command not ending", [] { return StartCommandPrinter({"sleep", "3600"}, -1, 1h); },
-       true},
+      {"a command not reading", sleeper, false},
+      {"a command not ending", sleeper, true},
   };
   for (const auto& c : cases) {
     auto job = c.open();

@@ -172,10 +172,9 @@ TEST_F(ListPicker, OpensUnderHandleOneClosingWhatWasThere) {
 }
 
 TEST_F(ListPicker, NamesAreDrawnAsBytesAndLongOnesShortenedInTheMiddle) {
-  const std::vector<std::string> names = {std::string("\x01\x1B[2J\x7F\xFF", 7),
-                                          "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE.DAT",
-                                          "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE2.DAT",
-                                          "EXACTLY-21-CHARS.DAT!"};
+  const std::vector<std::string> names = {
+      std::string("\x01\x1B[2J\x7F\xFF", 7), "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE.DAT",
+      "A_NAME_LONGER_THAN_THE_LIST_IS_WIDE2.DAT", "EXACTLY-21-CHARS.DAT!"};
   term.Then([&] {
     const Screen& s = term.screen();
     EXPECT_EQ(s.Text(5, 30, 36), names[0]);
