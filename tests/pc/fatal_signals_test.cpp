@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +62,35 @@ TEST(FatalSignals, EachEndingSignalRestoresTheTerminalRemovesTheSaveAndEndsByIts
     EXPECT_EQ(written, restore) << name;
     EXPECT_FALSE(dir.Exists(".A.DAT.x1y2z3")) << name;
   }
+}
+
+// The terminal's own modes come back: a terminal left raw would not echo or
+// take lines in the shell.
+TEST(FatalSignals, TheTerminalModesComeBackFromRawMode) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const int status = WaitStatusOfChild([&] {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::dup2(slave, STDIN_FILENO);
+    termios cooked{};
+    if (::tcgetattr(STDIN_FILENO, &cooked) != 0) return 3;
+    InstallSignalHandlers();
+    SetTerminalRestore("", &cooked);
+    termios raw = cooked;
+    ::cfmakeraw(&raw);
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return 4;
+    ::raise(SIGQUIT);
+    return 0;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  termios now{};
+  ASSERT_EQ(::tcgetattr(slave, &now), 0);
+  EXPECT_NE(now.c_lflag & ICANON, 0u);
+  EXPECT_NE(now.c_lflag & ECHO, 0u);
+  ::close(slave);
+  ::close(master);
 }
 
 TEST(FatalSignals, NothingIsWrittenOrRemovedOnceTheTerminalAndTheSaveAreDone) {
