@@ -67,7 +67,7 @@ void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = CleanUpAndDie;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   for (const int signalNumber : EndingSignals) sigaction(signalNumber, &action, nullptr);
   // A printer or a pipe whose reader went away fails the write instead.
   signal(SIGPIPE, SIG_IGN);
