@@ -43,24 +43,15 @@ std::string PowerWords(std::int16_t highPower) {
   return "value " + PlainNumber(highPower);
 }
 
-// Three octal digits, as the code is written: "023".
-std::string DcsCodeText(std::int16_t position) {
-  std::string digits = std::to_string(DcsCodeTable[static_cast<std::size_t>(position - 1)]);
-  return std::string(3 - digits.size(), '0') + digits;
-}
-
 // The squelch tone as the screens and the report name it; a kind and index
 // that do not go together (a file may hold anything) are given as numbers.
 std::string ToneWords(std::pair<std::int16_t, std::int16_t> tone) {
   const auto [kind, index] = tone;
-  const auto dcsCount = static_cast<std::int16_t>(DcsCodeTable.size());
-  const auto ctcssCount = static_cast<std::int16_t>(CtcssToneTable.size());
   if (kind == NoTone && index == 0) return "no tone";
-  if (kind == Ctcss && index >= 1 && index <= ctcssCount) {
-    const std::string text = CtcssToneText(index);  // " 67.0 "
-    return "CTCSS " + text.substr(1, text.size() - 2);
+  if (kind == Ctcss && !CtcssFrequencyText(index).empty()) {
+    return "CTCSS " + CtcssFrequencyText(index);
   }
-  if ((kind == DcsInvert || kind == DcsNonInvert) && index >= 1 && index <= dcsCount) {
+  if ((kind == DcsInvert || kind == DcsNonInvert) && !DcsCodeText(index).empty()) {
     return "DCS " + DcsCodeText(index) + (kind == DcsInvert ? " Inv." : " NonInv.");
   }
   return "tone kind " + PlainNumber(kind) + " index " + PlainNumber(index);
