@@ -33,8 +33,7 @@ std::string CtcssFrequencyText(std::int16_t position) {
 
 std::string DcsCodeText(std::int16_t position) {
   if (position < 1 || position > static_cast<std::int16_t>(DcsCodeTable.size())) return "";
-  const std::string digits =
-      std::to_string(DcsCodeTable[static_cast<std::size_t>(position - 1)]);
+  const std::string digits = std::to_string(DcsCodeTable[static_cast<std::size_t>(position - 1)]);
   return std::string(3 - digits.size(), '0') + digits;
 }
 
