@@ -9,17 +9,22 @@
 
 namespace rk570::files {
 
-bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
-                          std::ostream& err) {
+bool ReadFileForBatch(const std::string& file, std::string& text, std::ostream& err) {
   // The file layer takes a name inside a folder.
   const std::filesystem::path path(file);
   const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-  std::string text;
   const pc::FileResult read = pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
   if (!read.ok()) {
     err << "rk570: " << file << ": " << std::strerror(read.error) << "\n";
     return false;
   }
+  return true;
+}
+
+bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
+                          std::ostream& err) {
+  std::string text;
+  if (!ReadFileForBatch(file, text, err)) return false;
   if (ReadDataFileText(text, data) != DataFileReadResult::Loaded) {
     err << "rk570: " << file << ": This is not data file of RK570 radio\n";
     return false;

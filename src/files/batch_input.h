@@ -8,6 +8,10 @@
 
 namespace rk570::files {
 
+// Reads the text of `file` (found without regard to letter case, as Load
+// finds names). False after a one-line message on `err` when it cannot be read.
+bool ReadFileForBatch(const std::string& file, std::string& text, std::ostream& err);
+
 // Reads `file` (found without regard to letter case, as Load finds names)
 // into `data`. False after a one-line message on `err` when the file cannot
 // be read or is not a data file.
