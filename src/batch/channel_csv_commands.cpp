@@ -8,6 +8,7 @@
 #include "batch/output_file.h"
 #include "files/batch_input.h"
 #include "files/data_file_format.h"
+#include "pc/file_system.h"
 #include "transfer/data_check.h"
 
 namespace rk570::batch {
@@ -58,6 +59,12 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
 int RunImportCommand(const ImportOptions& options, std::ostream& err) {
   std::string text;
   if (!files::ReadFileForBatch(options.File, text, err)) return 1;
+  // The file layer stops reading there: the rest would be lost unseen.
+  if (text.size() >= pc::MaxReadBytes) {
+    err << "rk570: " << options.File << ": larger than a channel CSV can be ("
+        << pc::MaxReadBytes / 1024 << " KiB or more)\n";
+    return 1;
+  }
   const files::ChannelCsvImport read = files::ReadChannelCsv(text, options.Settings);
   if (!read.Data) {
     for (const files::CsvRefusal& refusal : read.Refusals) {

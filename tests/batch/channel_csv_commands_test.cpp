@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/data_file_format.h"
+#include "pc/file_system.h"
 #include "pc/temp_directory.h"
 
 namespace rk570::batch {
@@ -100,6 +101,14 @@ TEST(ChannelCsvCommands, FilesThatCannotBeReadOrWritten) {
   std::ostringstream importErr;
   EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", nowhere, {}}, importErr), 1);
   EXPECT_EQ(importErr.str(), "rk570: " + nowhere + ": No such file or directory\n");
+  // Beyond what is read of a file: refused, not cut short unseen.
+  dir.WriteFile("HUGE.CSV", "Location,Frequency,Comment\n1,145.5," +
+                                std::string(pc::MaxReadBytes, 'x') + "\n2,146.5,\n");
+  std::ostringstream hugeErr;
+  EXPECT_EQ(RunImportCommand({dir / "HUGE.CSV", dir / "HUGE.DAT", {}}, hugeErr), 1);
+  EXPECT_EQ(hugeErr.str(), "rk570: " + dir / "HUGE.CSV" +
+                               ": larger than a channel CSV can be (1024 KiB or more)\n");
+  EXPECT_FALSE(dir.Exists("HUGE.DAT"));
   std::ostringstream missingErr;
   EXPECT_EQ(RunImportCommand({dir / "NONE.CSV", dir / "X.DAT", {}}, missingErr), 1);
   EXPECT_EQ(missingErr.str(), "rk570: " + dir / "NONE.CSV" + ": No such file or directory\n");
