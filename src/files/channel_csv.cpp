@@ -407,7 +407,7 @@ class RowReader {
     const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || ptr != text.data() + text.size() || value < 1 ||
         value > data::ChannelCount) {
-      reasons_.push_back("Location " + Quoted(text) + " is not a channel 1 to 16");
+      Refuse("Location " + Quoted(text) + " is not a channel 1 to 16");
       return std::nullopt;
     }
     return value;
@@ -417,7 +417,7 @@ class RowReader {
     const std::string_view rxText = row_["Frequency"];
     const std::optional<Decimal> rx = ParseDecimal(rxText);
     if (!rx) {
-      reasons_.push_back("Frequency " + Quoted(rxText) + " is not a frequency in MHz");
+      Refuse("Frequency " + Quoted(rxText) + " is not a frequency in MHz");
       return;
     }
     channel.RxFrequency = DecimalValue(*rx);
@@ -431,14 +431,14 @@ class RowReader {
       return;
     }
     if (duplex != "+" && duplex != "-" && duplex != "split") {
-      reasons_.push_back("Duplex " + Quoted(duplex) +
+      Refuse("Duplex " + Quoted(duplex) +
                          " is not \"\", \"+\", \"-\", \"split\" or \"off\"");
       return;
     }
     const std::string_view offsetText = row_["Offset"];
     const std::optional<Decimal> offset = ParseDecimal(offsetText);
     if (!offset) {
-      reasons_.push_back("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
+      Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
       return;
     }
     if (duplex == "split") {
@@ -448,7 +448,7 @@ class RowReader {
     } else if (const auto tx = Difference(*rx, *offset)) {
       channel.TxFrequency = DecimalValue(*tx);
     } else {
-      reasons_.push_back("Offset " + std::string(offsetText) + " is larger than the frequency");
+      Refuse("Offset " + std::string(offsetText) + " is larger than the frequency");
     }
   }
 
@@ -474,11 +474,11 @@ class RowReader {
       }
       const auto known = [](std::string_view c) { return c.empty() || c == "Tone" || c == "DTCS"; };
       if (arrow == std::string_view::npos || !known(txClass) || !known(rxClass)) {
-        reasons_.push_back("CrossMode " + Quoted(mode) + " is not a cross mode");
+        Refuse("CrossMode " + Quoted(mode) + " is not a cross mode");
         return;
       }
     } else if (!tone.empty()) {
-      reasons_.push_back("Tone " + Quoted(tone) +
+      Refuse("Tone " + Quoted(tone) +
                          " is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\"");
       return;
     }
@@ -486,7 +486,7 @@ class RowReader {
     const bool dcs = txClass == "DTCS" || rxClass == "DTCS";
     if (dcs &&
         (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string_view::npos)) {
-      reasons_.push_back("DtcsPolarity " + Quoted(polarity) + " is not two letters N or R");
+      Refuse("DtcsPolarity " + Quoted(polarity) + " is not two letters N or R");
       return;
     }
     ReadTone(txClass, txColumn, txCodeColumn, dcs ? polarity[0] : 'N', channel.TxToneKind,
@@ -498,7 +498,7 @@ class RowReader {
   void Mode() {
     const std::string_view mode = row_["Mode"];
     if (!mode.empty() && mode != "FM") {
-      reasons_.push_back("Mode " + Quoted(mode) + ": the radio has only FM");
+      Refuse("Mode " + Quoted(mode) + ": the radio has only FM");
     }
   }
 
@@ -507,7 +507,7 @@ class RowReader {
     if (power == "High") {
       channel.HighPower = 1;
     } else if (!power.empty() && power != "Low") {
-      reasons_.push_back("Power " + Quoted(power) + " is not High or Low");
+      Refuse("Power " + Quoted(power) + " is not High or Low");
     }
   }
 
@@ -521,7 +521,7 @@ class RowReader {
         kind = data::Ctcss;
         index = *position;
       } else {
-        reasons_.push_back(std::string(ctcssColumn) + " " + Quoted(text) +
+        Refuse(std::string(ctcssColumn) + " " + Quoted(text) +
                            " is not a tone of the CTCSS table");
       }
     } else if (toneClass == "DTCS") {
@@ -530,9 +530,16 @@ class RowReader {
         kind = polarity == 'R' ? data::DcsInvert : data::DcsNonInvert;
         index = *position;
       } else {
-        reasons_.push_back(std::string(codeColumn) + " " + Quoted(text) +
+        Refuse(std::string(codeColumn) + " " + Quoted(text) +
                            " is not a code of the DCS table");
       }
+    }
+  }
+
+  // TSQL and DTCS read one column for both directions: its fault is told once.
+  void Refuse(std::string reason) {
+    if (std::find(reasons_.begin(), reasons_.end(), reason) == reasons_.end()) {
+      reasons_.push_back(std::move(reason));
     }
   }
 

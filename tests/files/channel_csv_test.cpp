@@ -270,8 +270,6 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
        std::nullopt,
        {{2, "rToneFreq \"67.5\" is not a tone of the CTCSS table"},
         {3, "cToneFreq \"67.05\" is not a tone of the CTCSS table"},
-        {3, "cToneFreq \"67.05\" is not a tone of the CTCSS table"},
-        {4, "DtcsCode \"024\" is not a code of the DCS table"},
         {4, "DtcsCode \"024\" is not a code of the DCS table"},
         {5, "RxDtcsCode \"7777\" is not a code of the DCS table"},
         {6, "DtcsPolarity \"NX\" is not two letters N or R"},
