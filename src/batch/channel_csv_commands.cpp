@@ -46,6 +46,8 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
     }
     return 1;
   }
+  for (const std::string& note : csv.Notes)
+    err << "rk570: " << options.File << ": " << note << "\n";
   if (options.Output) return WriteOutputFile(*options.Output, csv.Text, err) ? 0 : 1;
   out << csv.Text;
   out.flush();

@@ -241,8 +241,14 @@ ChannelCsvExport ChannelCsvText(const data::ProgrammingData& data, const Channel
   }
   text += "\n";
   for (int number = 1; number <= data::ChannelCount; ++number) {
-    if (!data::IsChannelProgrammed(data, number)) continue;
     const data::ChannelEntry& channel = data.Channel(number);
+    if (!data::IsChannelProgrammed(data, number)) {
+      if (channel != data::ChannelEntry{}) {
+        result.Notes.push_back(NumberOfChannel(number) +
+                               "no receive frequency, so its other values are left out");
+      }
+      continue;
+    }
     bool writable = true;
     for (const auto& [kind, index, direction] :
          {std::tuple{channel.RxToneKind, channel.RxToneIndex, "RX"},
@@ -431,8 +437,7 @@ class RowReader {
       return;
     }
     if (duplex != "+" && duplex != "-" && duplex != "split") {
-      Refuse("Duplex " + Quoted(duplex) +
-                         " is not \"\", \"+\", \"-\", \"split\" or \"off\"");
+      Refuse("Duplex " + Quoted(duplex) + " is not \"\", \"+\", \"-\", \"split\" or \"off\"");
       return;
     }
     const std::string_view offsetText = row_["Offset"];
@@ -478,8 +483,7 @@ class RowReader {
         return;
       }
     } else if (!tone.empty()) {
-      Refuse("Tone " + Quoted(tone) +
-                         " is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\"");
+      Refuse("Tone " + Quoted(tone) + " is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\"");
       return;
     }
     const std::string_view polarity = row_["DtcsPolarity"];
@@ -521,8 +525,7 @@ class RowReader {
         kind = data::Ctcss;
         index = *position;
       } else {
-        Refuse(std::string(ctcssColumn) + " " + Quoted(text) +
-                           " is not a tone of the CTCSS table");
+        Refuse(std::string(ctcssColumn) + " " + Quoted(text) + " is not a tone of the CTCSS table");
       }
     } else if (toneClass == "DTCS") {
       const std::string_view text = row_[codeColumn];
@@ -530,8 +533,7 @@ class RowReader {
         kind = polarity == 'R' ? data::DcsInvert : data::DcsNonInvert;
         index = *position;
       } else {
-        Refuse(std::string(codeColumn) + " " + Quoted(text) +
-                           " is not a code of the DCS table");
+        Refuse(std::string(codeColumn) + " " + Quoted(text) + " is not a code of the DCS table");
       }
     }
   }

@@ -26,10 +26,12 @@ using ChannelSteps = std::array<double, data::ChannelCount>;
 struct ChannelCsvExport {
   std::string Text;                   // the header and the rows, "\n" line ends
   std::vector<std::string> Refusals;  // "channel 3: ..."; Text is empty when any
+  std::vector<std::string> Notes;     // what is left out: "channel 5: ..."
 };
 
 // Programmed channels (receive frequency above 0.0) become rows; model, band,
-// time-out and the fields of empty channels have no column. A tone kind and
+// time-out and the fields of empty channels have no column (an empty channel
+// that holds other values gets a note). A tone kind and
 // index that name no tone of the tables cannot be written and are refused.
 ChannelCsvExport ChannelCsvText(const data::ProgrammingData& data, const ChannelSteps& steps);
 

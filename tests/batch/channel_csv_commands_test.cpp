@@ -90,6 +90,18 @@ TEST(ChannelCsvCommands, RefusalsAreMessagesAndNothingIsWritten) {
   EXPECT_FALSE(dir.Exists("ODD.CSV"));
 }
 
+TEST(ChannelCsvCommands, WhatTheCsvLeavesOutIsSaid) {
+  testing::TempDirectory dir;
+  data::ProgrammingData data = Plan();
+  data.Channel(9).TxFrequency = 146.0;  // no receive frequency: not a row
+  dir.WriteFile("PLAN.DAT", files::DataFileText(data));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunExportCommand({dir / "PLAN.DAT", std::nullopt}, out, err), 0);
+  EXPECT_EQ(err.str(), "rk570: " + dir / "PLAN.DAT" +
+                           ": channel 9: no receive frequency, so its other values are left out\n");
+  EXPECT_EQ(out.str().find("\n9,"), std::string::npos);
+}
+
 TEST(ChannelCsvCommands, FilesThatCannotBeReadOrWritten) {
   testing::TempDirectory dir;
   dir.WriteFile("PLAN.DAT", files::DataFileText(Plan()));

@@ -112,6 +112,9 @@ TEST(ChannelCsvExport, OnlyProgrammedChannelsInOrderWithTheirSteps) {
                           "2,,450.005000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,Low,\n"
                           "9,,450.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,50.00,,Low,"
                           "\n");
+  EXPECT_EQ(csv.Notes, std::vector<std::string>{
+                           "channel 5: no receive frequency, so its other values are left out"});
+  EXPECT_EQ(csv.Refusals, std::vector<std::string>{});
 }
 
 TEST(ChannelCsvExport, RefusesTonesThatNoTableHolds) {
