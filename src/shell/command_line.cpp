@@ -130,6 +130,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   line.file = words[1];
   const bool takesOutput = command == "export" || command == "import";
   if (line.output && !takesOutput) return Fail("-o belongs to the export and import commands");
+  if (line.output && line.output->empty()) return Fail("-o needs a file name");
   if ((line.band || line.timeout) && command != "import") {
     return Fail("--band and --timeout belong to the import command");
   }

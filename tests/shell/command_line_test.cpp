@@ -100,6 +100,7 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"export", "A.DAT", "--band", "UHF"}, "--band and --timeout belong to the import command"},
       {{"export", "A.DAT", "--model", "P3"}, "--model belongs to the decode and import commands"},
       {{"import", "A.CSV"}, "import needs -o FILE.DAT"},
+      {{"export", "A.DAT", "-o", ""}, "-o needs a file name"},
       {{"import", "A.CSV", "-o", "A.DAT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
       {{"import", "A.CSV", "-oA.DAT", "--band", "uhf"}, "--band must be UHF or VHF, not uhf"},
       {{"import", "A.CSV", "-o", "A.DAT", "--timeout", "2.25"},
