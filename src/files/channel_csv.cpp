@@ -320,7 +320,9 @@ bool SplitRecords(std::string_view text, std::vector<CsvRecord>& records, CsvRef
     wasQuoted = false;
   };
   const auto endRecord = [&] {
-    const bool blank = record.Fields.size() == 1 && record.Fields[0].empty();
+    // Spreadsheets end a sheet with rows of empty cells, ",,,,": no channel.
+    const bool blank = std::all_of(record.Fields.begin(), record.Fields.end(),
+                                   [](const std::string& f) { return Trimmed(f).empty(); });
     if (!blank) records.push_back(std::move(record));
     record = CsvRecord{line, {}};
   };
@@ -634,8 +636,10 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings&
       result.Refusals.push_back({record.Line, "more than 16 channels"});
     }
     if (record.Fields.size() != header.Fields.size()) {
-      result.Refusals.push_back({record.Line, std::to_string(record.Fields.size()) +
-                                                  " fields where the header has " +
+      const std::size_t count = record.Fields.size();
+      result.Refusals.push_back({record.Line, std::to_string(count) +
+                                                  (count == 1 ? " field" : " fields") +
+                                                  " where the header has " +
                                                   std::to_string(header.Fields.size())});
       continue;
     }

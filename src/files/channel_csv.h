@@ -55,10 +55,10 @@ struct ChannelCsvImport {
 };
 
 // Any column order, unknown columns ignored, quoted fields, CRLF or LF line
-// ends, blank lines skipped. Refused: what the radio cannot hold (more than
-// 16 rows, a location outside 1 to 16 or repeated, a frequency outside the
-// band, a tone not in the CTCSS table or a code not in the DCS table, a mode
-// other than FM) and what does not read as the format.
+// ends, blank lines and rows of empty fields skipped. Refused: what the radio
+// cannot hold (more than 16 rows, a location outside 1 to 16 or repeated, a
+// frequency outside the band, a tone not in the CTCSS table or a code not in
+// the DCS table, a mode other than FM) and what does not read as the format.
 ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings& settings);
 
 }  // namespace rk570::files

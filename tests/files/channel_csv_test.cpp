@@ -198,7 +198,10 @@ TEST(ChannelCsvImport, ReadsByHeaderNameWhateverTheLayout) {
       "\"\",Low,145.500000,Cross,\"2\",split,146.1,,88.5,67,NR,25,754,Tone->,\r\n"
       ",,145.5,Cross,3,-,0.6,,67.0,88.5,RR,023,754,->DTCS,\r\n"
       " , , 146.52 , DTCS , 16 , + , 3.48625 ,,,, RN , 51 ,,,\r\n"
-      "\r\n";
+      "\r\n"
+      "  \r\n"
+      ",,,,,,,,,,,,,,\r\n"
+      ",\"\",,,,,,,,,,,,,\r\n";
   const ChannelCsvImport read = ReadChannelCsv(text, {data::P3, std::nullopt, 8.5});
   ASSERT_TRUE(read.Data) << read.Refusals.front().Line << ": " << read.Refusals.front().Reason;
   ProgrammingData expected;
@@ -239,7 +242,8 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
         {3, "Location \"17\" is not a channel 1 to 16"},
         {4, "Location \"x\" is not a channel 1 to 16"},
         {6, "Location 3 is already on line 5"}}},
-      {header + "1,450.0\n", std::nullopt, {{2, "2 fields where the header has 13"}}},
+      {header + "1,450.0\n" + "16\n", std::nullopt,
+       {{2, "2 fields where the header has 13"}, {3, "1 field where the header has 13"}}},
       {header + "1,\"450.0" + row, std::nullopt, {{2, "a quoted field is not closed"}}},
       {"Location,Frequency,Comment\n1,450,\"two\nlines\"\n2,4.5E2,\n",
        std::nullopt,
