@@ -3,8 +3,9 @@ BUILD_DIR ?= build
 SAN_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize fuzz bench clean format
+.PHONY: all build run test sanitize fuzz bench install clean format
 
 all: build
 
@@ -33,6 +34,10 @@ fuzz:
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
+
+# PREFIX (default /usr/local) and DESTDIR (for packaging) choose where.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,9 +1,12 @@
 #include "fuzz_entries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "data/escape_controls.h"
+#include "files/channel_csv.h"
 #include "files/data_file_format.h"
 #include "transfer/image_text.h"
 #include "transfer/radio_image.h"
@@ -110,6 +113,35 @@ std::string FuzzImageDecoder(const std::uint8_t* bytes, std::size_t size) {
   for (std::int16_t model : {data::P1P2, data::P3}) {
     const std::string problem = CheckDecoded(image, model);
     if (!problem.empty()) return problem;
+  }
+  return "";
+}
+
+std::string FuzzChannelCsv(const std::uint8_t* bytes, std::size_t size) {
+  const std::string_view text = AsText(bytes, size);
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+  for (const std::optional<std::int16_t> band :
+       {std::optional<std::int16_t>(), std::optional<std::int16_t>(data::Vhf)}) {
+    const files::ChannelCsvSettings settings{data::P3, band, 1.5};
+    const files::ChannelCsvImport read = files::ReadChannelCsv(text, settings);
+    if (!read.Data) {
+      if (read.Refusals.empty()) return "refused without a reason";
+      for (const files::CsvRefusal& refusal : read.Refusals) {
+        if (refusal.Line < 1 || refusal.Line > lines) return "a refusal names no line of the text";
+      }
+      continue;
+    }
+    if (!read.Refusals.empty()) return "imported with refusals";
+    files::ChannelSteps steps{};
+    steps.fill(12.5);
+    const files::ChannelCsvExport csv = files::ChannelCsvText(*read.Data, steps);
+    if (!csv.Refusals.empty()) return "imported data does not export: " + csv.Refusals.front();
+    const files::ChannelCsvImport again =
+        files::ReadChannelCsv(csv.Text, {data::P3, read.Data->Band, 1.5});
+    if (!again.Data) return "an export does not import: " + again.Refusals.front().Reason;
+    if (files::DataFileText(*again.Data) != files::DataFileText(*read.Data)) {
+      return "export and import give another data file";
+    }
   }
   return "";
 }

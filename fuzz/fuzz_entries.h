@@ -21,4 +21,9 @@ std::string FuzzEscapeControls(const std::uint8_t* bytes, std::size_t size);
 // decoded for both models; decoded data must build and save.
 std::string FuzzImageDecoder(const std::uint8_t* bytes, std::size_t size);
 
+// Any bytes as a channel CSV, with and without a band given; refusals name a
+// line of the text, and what imports must export and import again to the
+// same data file.
+std::string FuzzChannelCsv(const std::uint8_t* bytes, std::size_t size);
+
 }  // namespace rk570::fuzz

@@ -20,10 +20,21 @@ const std::array<std::int16_t, 104> DcsCodeTable = {
 
 std::string CtcssToneText(std::int16_t position) {
   if (position == 0) return " OFF ";
+  const std::string tone = CtcssFrequencyText(position);
+  return tone.empty() ? "" : " " + tone + " ";
+}
+
+std::string CtcssFrequencyText(std::int16_t position) {
   if (position < 1 || position > static_cast<std::int16_t>(CtcssToneTable.size())) return "";
   // Tenths of a hertz as an integer: the text does not depend on the C locale.
   const long tenths = std::lround(CtcssToneTable[static_cast<std::size_t>(position - 1)] * 10.0);
-  return " " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " ";
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string DcsCodeText(std::int16_t position) {
+  if (position < 1 || position > static_cast<std::int16_t>(DcsCodeTable.size())) return "";
+  const std::string digits = std::to_string(DcsCodeTable[static_cast<std::size_t>(position - 1)]);
+  return std::string(3 - digits.size(), '0') + digits;
 }
 
 std::int16_t StepWithWrap(StepKey key, std::int16_t value, std::int16_t highest,

@@ -17,6 +17,12 @@ extern const std::array<std::int16_t, 104> DcsCodeTable;
 // " OFF " for 0, " 67.0 " ... " 250.3 " for 1 to 38, "" for any other position.
 std::string CtcssToneText(std::int16_t position);
 
+// The tone alone, "67.0" ... "250.3", for 1 to 38; "" for any other position.
+std::string CtcssFrequencyText(std::int16_t position);
+// The code with its three octal digits, "023" ... "754", for 1 to 104; "" for
+// any other position.
+std::string DcsCodeText(std::int16_t position);
+
 enum class StepKey { Plus, Minus };
 // Plus below the highest value adds the step, else gives the lowest; minus
 // above the lowest subtracts it, else gives the highest.

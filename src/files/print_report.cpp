@@ -123,7 +123,7 @@ class ReportWriter {
     ++lineCount_;
     if (lineCount_ != PageLineLimit) return;
     lineCount_ = 0;
-    for (int k = 0; k < PageGapLines; ++k) out_.PrintLine("");
+    out_.PrintPageGap();
   }
 
   data::ProgrammingData& data_;
@@ -174,11 +174,23 @@ ReportPrinter::ReportPrinter(pc::Printer& printer, std::function<void()> showFau
     : printer_(printer), showFault_(std::move(showFault)) {}
 
 void ReportPrinter::PrintLine(std::string_view text) {
-  if (printerFault_ != 0) return;
   std::string line(text);
   line += printer_.LineEnd();
-  // Without a fault in the status the line is lost and printing goes on.
-  if (!printer_.Write(line)) CheckPrinterStatus();
+  Send(line);
+}
+
+void ReportPrinter::PrintPageGap() {
+  if (printer_.PartsPagesByFormFeed()) {
+    Send("\f");  // the next line starts the new page
+    return;
+  }
+  for (int k = 0; k < PageGapLines; ++k) PrintLine("");
+}
+
+void ReportPrinter::Send(const std::string& text) {
+  if (printerFault_ != 0) return;
+  // Without a fault in the status the text is lost and printing goes on.
+  if (!printer_.Write(text)) CheckPrinterStatus();
 }
 
 void ReportPrinter::Finish() {

@@ -41,12 +41,17 @@ class ReportPrinter {
   ReportPrinter(pc::Printer& printer, std::function<void()> showFault);
 
   void PrintLine(std::string_view text);
+  // The page gap: PageGapLines empty lines, or one form feed for a printer
+  // that parts pages by it.
+  void PrintPageGap();
   // Ends the job; a job that did not complete is checked like a failed step.
   void Finish();
   std::int16_t PrinterFault() const { return printerFault_; }
 
  private:
   void CheckPrinterStatus();
+  // One output step.
+  void Send(const std::string& text);
 
   pc::Printer& printer_;
   std::function<void()> showFault_;

@@ -128,6 +128,7 @@ class FilePrinter : public Printer {
     faults_ = error == ETIMEDOUT ? printer_status::TimeOut : printer_status::IoError;
     return false;
   }
+  bool PartsPagesByFormFeed() const override { return true; }
   std::uint8_t Status() override { return faults_; }
   bool Finish() override {
     if (fd_ < 0) return faults_ == 0;
@@ -220,6 +221,7 @@ class CommandPrinter : public Printer {
     return false;
   }
 
+  bool PartsPagesByFormFeed() const override { return true; }
   std::uint8_t Status() override { return faults_; }
 
   bool Finish() override {

@@ -28,6 +28,10 @@ class Printer {
   // The bytes that end a report line: CR LF for a printer device (a printer
   // needs the carriage return), LF for a file or a command's input.
   virtual std::string_view LineEnd() const { return "\n"; }
+  // How the report's pages are parted: its blank lines for the continuous
+  // paper of a printer device, a form feed for a file or a spooler's
+  // command, whose page printer starts the next page cleanly on it.
+  virtual bool PartsPagesByFormFeed() const { return false; }
   // Ends the job (a command's input is closed and the command waited for);
   // false when the job did not complete. Status() then tells the fault.
   virtual bool Finish() { return true; }

@@ -13,6 +13,7 @@ class MemoryPrinter : public Printer {
     bool refuseFinish;
     std::uint8_t finishStatus;
     std::string lineEnd;
+    bool formFeedPages;
   };
   MemoryPrinter(std::shared_ptr<std::string> text, std::shared_ptr<int> finished, Setup setup)
       : text_(std::move(text)), finished_(std::move(finished)), setup_(std::move(setup)) {}
@@ -31,6 +32,7 @@ class MemoryPrinter : public Printer {
   }
   std::uint8_t Status() override { return status_; }
   std::string_view LineEnd() const override { return setup_.lineEnd; }
+  bool PartsPagesByFormFeed() const override { return setup_.formFeedPages; }
   bool Finish() override {
     ++*finished_;
     if (!setup_.refuseFinish) return true;
@@ -53,7 +55,7 @@ std::unique_ptr<Printer> MemoryPrinterConnector::Open() {
   return std::make_unique<MemoryPrinter>(
       jobs_.back(), finished_,
       MemoryPrinter::Setup{refuseFirst_, refuseCount_, refuseStatus_, refuseFinish_, finishStatus_,
-                           lineEnd_});
+                           lineEnd_, formFeedPages_});
 }
 
 void MemoryPrinterConnector::RefuseWrites(int first, std::uint8_t status, int count) {

@@ -21,6 +21,9 @@ class MemoryPrinterConnector : public PrinterConnector {
   // Finish() answers false with `status`.
   void RefuseFinish(std::uint8_t status);
   void SetLineEnd(std::string lineEnd) { lineEnd_ = std::move(lineEnd); }
+  // As a file or a command: pages parted by a form feed (a device's blank
+  // lines by default).
+  void SetFormFeedPages(bool formFeed) { formFeedPages_ = formFeed; }
 
   int JobCount() const { return static_cast<int>(jobs_.size()); }
   // The text a job received, line ends included ("" when there is no such job).
@@ -37,6 +40,7 @@ class MemoryPrinterConnector : public PrinterConnector {
   bool refuseFinish_ = false;
   std::uint8_t finishStatus_ = 0;
   std::string lineEnd_ = "\n";
+  bool formFeedPages_ = false;
 };
 
 }  // namespace rk570::pc

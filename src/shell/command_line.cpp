@@ -2,10 +2,12 @@
 
 #include <getopt.h>
 
+#include "batch/channel_csv_commands.h"
+
 namespace rk570::shell {
 
 namespace {
-enum OptionId { Com1 = 1000, Com2, Printer, Simulate, Help, Version, Model, Name };
+enum OptionId { Com1 = 1000, Com2, Printer, Simulate, Help, Version, Model, Name, Band, TimeOut };
 
 constexpr option Options[] = {
     {"com1", required_argument, nullptr, Com1},
@@ -16,6 +18,9 @@ constexpr option Options[] = {
     {"version", no_argument, nullptr, Version},
     {"model", required_argument, nullptr, Model},
     {"name", required_argument, nullptr, Name},
+    {"output", required_argument, nullptr, 'o'},
+    {"band", required_argument, nullptr, Band},
+    {"timeout", required_argument, nullptr, TimeOut},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -27,6 +32,10 @@ std::string UsageText() {
          "       rk570 image FILE.DAT\n"
          "       rk570 decode IMAGE.TXT --model P1P2|P3\n"
          "       rk570 report FILE.DAT [--name NAME]\n"
+         "       rk570 diff A.DAT B.DAT\n"
+         "       rk570 export FILE.DAT [-o FILE.CSV]\n"
+         "       rk570 import FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]\n"
+         "                    [--timeout MIN]\n"
          "       rk570 --help | --version\n"
          "\n"
          "Without a command the full-screen programming tool starts in the current\n"
@@ -38,7 +47,11 @@ std::string UsageText() {
          "  --simulate       a simulated interface box and radio stand in for COM1\n"
          "  image FILE.DAT   print the radio data image of a data file\n"
          "  decode IMAGE.TXT decode a radio data image (\"-\" reads standard input)\n"
-         "  report FILE.DAT  print the report of a data file\n";
+         "  report FILE.DAT  print the report of a data file\n"
+         "  diff A.DAT B.DAT the differences between two data files (exit 1 when any)\n"
+         "  export FILE.DAT  the channels of a data file as channel CSV\n"
+         "  import FILE.CSV  a data file from channel CSV (model P1P2, band from the\n"
+         "                   frequencies and time-out OFF unless given)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -58,7 +71,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;  // the messages are ours
   for (;;) {
     int index = 0;
-    const int id = getopt_long(argc, argv.data(), ":", Options, &index);
+    const int id = getopt_long(argc, argv.data(), ":o:", Options, &index);
     if (id == -1) break;
     switch (id) {
       case Com1: line.com1 = optarg; break;
@@ -72,6 +85,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         modelGiven = true;
         break;
       case Name: line.name = optarg; break;
+      case 'o': line.output = optarg; break;
+      case Band: line.band = optarg; break;
+      case TimeOut: line.timeout = optarg; break;
       case ':': return Fail(std::string("option ") + argv[static_cast<std::size_t>(optind - 1)] +
                             " needs a value");
       default:
@@ -95,15 +111,47 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   std::vector<std::string> words(argv.begin() + optind, argv.end() - 1);
   if (words.empty()) {
     if (modelGiven || line.name) return Fail("--model and --name belong to a batch command");
+    if (line.output || line.band || line.timeout) {
+      return Fail("-o, --band and --timeout belong to a batch command");
+    }
     return {line, {}};
   }
   const std::string& command = words[0];
-  if (command != "image" && command != "decode" && command != "report") {
+  if (command != "image" && command != "decode" && command != "report" && command != "diff" &&
+      command != "export" && command != "import") {
     return Fail("unknown command " + command);
   }
-  if (words.size() != 2) return Fail(command + " takes exactly one file");
+  if (command == "diff") {
+    if (words.size() != 3) return Fail("diff takes exactly two files");
+    line.secondFile = words[2];
+  } else if (words.size() != 2) {
+    return Fail(command + " takes exactly one file");
+  }
   line.file = words[1];
-  if (command == "image") {
+  const bool takesOutput = command == "export" || command == "import";
+  if (line.output && !takesOutput) return Fail("-o belongs to the export and import commands");
+  if (line.output && line.output->empty()) return Fail("-o needs a file name");
+  if ((line.band || line.timeout) && command != "import") {
+    return Fail("--band and --timeout belong to the import command");
+  }
+  if (command == "diff") {
+    line.action = CommandLine::Action::Diff;
+  } else if (command == "export") {
+    line.action = CommandLine::Action::Export;
+  } else if (command == "import") {
+    line.action = CommandLine::Action::Import;
+    if (!line.output) return Fail("import needs -o FILE.DAT");
+    if (modelGiven && !batch::ModelOption(line.model)) {
+      return Fail("--model must be P1P2 or P3, not " + line.model);
+    }
+    if (line.band && !batch::BandOption(*line.band)) {
+      return Fail("--band must be UHF or VHF, not " + *line.band);
+    }
+    if (line.timeout && !batch::TimeOutOption(*line.timeout)) {
+      return Fail("--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not " +
+                  *line.timeout);
+    }
+  } else if (command == "image") {
     line.action = CommandLine::Action::Image;
   } else if (command == "decode") {
     line.action = CommandLine::Action::Decode;
@@ -114,8 +162,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   } else {
     line.action = CommandLine::Action::Report;
   }
-  if (modelGiven && line.action != CommandLine::Action::Decode) {
-    return Fail("--model belongs to the decode command");
+  if (modelGiven && line.action != CommandLine::Action::Decode &&
+      line.action != CommandLine::Action::Import) {
+    return Fail("--model belongs to the decode and import commands");
   }
   if (line.name && line.action != CommandLine::Action::Report) {
     return Fail("--name belongs to the report command");

@@ -9,15 +9,19 @@
 namespace rk570::shell {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Image, Decode, Report };
+  enum class Action { Run, Help, Version, Image, Decode, Report, Diff, Export, Import };
   Action action = Action::Run;
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
   std::string printer = "/dev/lp0";
   bool simulate = false;
-  std::string file;                 // image, decode, report
-  std::string model;                // decode
+  std::string file;                 // image, decode, report, diff, export, import
+  std::string secondFile;           // diff
+  std::string model;                // decode, import
   std::optional<std::string> name;  // report
+  std::optional<std::string> output;   // export, import (-o)
+  std::optional<std::string> band;     // import
+  std::optional<std::string> timeout;  // import
 };
 
 struct ParsedCommandLine {

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "data/escape_controls.h"
+#include "batch/channel_csv_commands.h"
+#include "batch/diff_command.h"
 #include "files/report_command.h"
 #include "pc/fatal_signals.h"
 #include "pc/printer.h"
@@ -87,6 +89,18 @@ int RunProgram(int argc, char** argv) {
       return transfer::RunDecodeCommand(line.file, line.model, std::cin, std::cout, std::cerr);
     case CommandLine::Action::Report:
       return files::RunReportCommand(line.file, line.name, std::cout, std::cerr);
+    case CommandLine::Action::Diff:
+      return batch::RunDiffCommand({line.file, line.secondFile}, std::cout, std::cerr);
+    case CommandLine::Action::Export:
+      return batch::RunExportCommand({line.file, line.output}, std::cout, std::cerr);
+    case CommandLine::Action::Import: {
+      // The parser has checked the values.
+      files::ChannelCsvSettings settings;
+      if (!line.model.empty()) settings.Model = batch::ModelOption(line.model).value();
+      if (line.band) settings.Band = batch::BandOption(*line.band).value();
+      if (line.timeout) settings.TimeOutTime = batch::TimeOutOption(*line.timeout).value();
+      return batch::RunImportCommand({line.file, line.output.value(), settings}, std::cerr);
+    }
     case CommandLine::Action::Run:
       break;
   }

@@ -41,6 +41,21 @@ TEST(ToneTables, CtcssToneText) {
   for (const auto& c : cases) EXPECT_EQ(CtcssToneText(c.position), c.text) << c.position;
 }
 
+TEST(ToneTables, ToneAndCodeTexts) {
+  const struct {
+    std::int16_t position;
+    const char* ctcss;
+    const char* dcs;
+  } cases[] = {{0, "", ""},          {1, "67.0", "023"},   {12, "100.0", "065"},
+               {16, "114.8", "074"}, {17, "118.8", "114"}, {38, "250.3", "226"},
+               {39, "", "243"},      {104, "", "754"},     {105, "", ""},
+               {-1, "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CtcssFrequencyText(c.position), c.ctcss) << c.position;
+    EXPECT_EQ(DcsCodeText(c.position), c.dcs) << c.position;
+  }
+}
+
 TEST(ToneTables, StepWithWrap) {
   const struct {
     StepKey key;

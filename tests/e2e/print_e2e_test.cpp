@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "e2e/program_steps.h"
 #include "e2e/tmux_harness.h"
 #include "files/data_file_format.h"
+#include "files/print_report.h"
 #include "files/report_command.h"
+#include "pc/printer_memory.h"
 
 namespace rk570::e2e {
 namespace {
@@ -48,6 +51,48 @@ TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
     ExitWithOk(app);
     EXPECT_EQ(app.ExitStatus(), 0);
   }
+}
+
+// Sixteen channels fill more than a page: a file gets a form feed where a
+// printer device gets the 14 empty lines, and nothing else changes.
+TEST(PrintEndToEnd, AFilePrinterGetsAFormFeedForThePageGap) {
+  TempDirectory dir;
+  data::ProgrammingData data;
+  for (int c = 1; c <= data::ChannelCount; ++c) {
+    data.Channel(c).RxFrequency = 450.0 + 0.025 * c;
+    data.Channel(c).TxFrequency = 455.0 + 0.025 * c;
+  }
+  WriteFile(dir / "FULL.DAT", files::DataFileText(data));
+  pc::MemoryPrinterConnector spooler;
+  spooler.SetFormFeedPages(true);
+  {
+    data::ProgrammingData printed = data;
+    auto job = spooler.Open();
+    files::ReportPrinter out(*job, [] {});
+    files::PrintFirstLine(out);
+    files::PrintReport(printed, " ", out, [] { return false; });
+    out.Finish();
+  }
+  const std::string expected = spooler.LastJob();
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), '\f'), 1);
+
+  const std::string output = dir / "printer.txt";
+  TmuxOptions options;
+  options.arguments = {"--printer", output};
+  options.workingDirectory = dir.path();
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  app.SendKeys({"F4"});
+  ASSERT_TRUE(app.WaitForText("FULL.DAT")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("FULL.DAT")) << app.Dump();
+  app.SendKeys({"F5"});
+  ASSERT_TRUE(app.WaitForText("PRINT DATA UNDER FILE NAME")) << app.Dump();
+  app.SendKeys({"Escape"});  // no name line
+  ASSERT_TRUE(app.WaitForTextGone("PRINT DATA UNDER FILE NAME")) << app.Dump();
+  EXPECT_TRUE(app.WaitForTextGone("....Printing....")) << app.Dump();
+  EXPECT_TRUE(app.WaitUntil([&] { return ReadFile(output) == expected; })) << ReadFile(output);
+  ExitWithOk(app);
 }
 
 TEST(PrintEndToEnd, APrinterThatCannotBeOpenedShowsPrinterFault) {

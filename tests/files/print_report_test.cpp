@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,23 +65,38 @@ ProgrammingData Programmed(int count) {
 
 const std::string Banner = "                  ************ RK570 P1/P2 U ************";
 
-// Every report is checked through the in-memory printer and through a regular
-// file as the printer: both must receive the same text.
+// A form feed in place of the page gap's empty lines.
+std::string GapForFormFeed(std::string text) {
+  for (std::size_t at = text.find('\f'); at != std::string::npos; at = text.find('\f', at)) {
+    text.replace(at, 1, std::string(PageGapLines, '\n'));
+  }
+  return text;
+}
+
+// The text of a report printed on a regular file.
+std::string PrintedOnFile(ProgrammingData& data, const std::string& fileName,
+                          void (*run)(pc::Printer&, ProgrammingData&, const std::string&)) {
+  const rk570::testing::TempDirectory dir;
+  const std::string file = dir / "printer.txt";
+  run(*pc::MakePrinterConnector(file)->Open(), data, fileName);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every report is checked through the in-memory printer (a device) and
+// through a regular file as the printer: both must receive the same text,
+// but for the file's form feed where the device has the page gap.
 class Report : public ::testing::TestWithParam<const char*> {
- protected:
+ public:
   std::string Print(ProgrammingData& data, const std::string& fileName = " ") {
     if (std::string(GetParam()) == "memory") {
       pc::MemoryPrinterConnector printers;
       Run(*printers.Open(), data, fileName);
       return printers.LastJob();
     }
-    const rk570::testing::TempDirectory dir;
-    const std::string file = dir / "printer.txt";
-    Run(*pc::MakePrinterConnector(file)->Open(), data, fileName);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return GapForFormFeed(PrintedOnFile(data, fileName, Run));
   }
 
   static void Run(pc::Printer& printer, ProgrammingData& data, const std::string& fileName) {
@@ -226,6 +242,32 @@ TEST_P(Report, AllSixteenChannelsGapInsideTheSeventhBlock) {
     int emptyLines = 0;
     for (const std::string& line : lines) emptyLines += line.empty() ? 1 : 0;
     EXPECT_EQ(emptyLines, (named ? 3 : 2) + 8 + 14) << fileName;
+  }
+}
+
+// A file or a spooler's command gets one form feed where a device gets the
+// 14 empty lines, at the same place: after the line that reached the limit.
+TEST(ReportPageGap, AFormFeedForAFileOrACommandTheEmptyLinesForADevice) {
+  for (const char* fileName : {" ", "NAME"}) {
+    ProgrammingData forDevice = Programmed(16);
+    pc::MemoryPrinterConnector device;
+    Report::Run(*device.Open(), forDevice, fileName);
+    const std::string gapText = device.LastJob();
+
+    ProgrammingData forSpooler = Programmed(16);
+    pc::MemoryPrinterConnector spooler;
+    spooler.SetFormFeedPages(true);
+    Report::Run(*spooler.Open(), forSpooler, fileName);
+    const std::string formFeedText = spooler.LastJob();
+
+    ASSERT_EQ(std::count(formFeedText.begin(), formFeedText.end(), '\f'), 1) << fileName;
+    EXPECT_EQ(formFeedText.find(std::string(PageGapLines, '\n')), std::string::npos);
+    const std::size_t at = formFeedText.find('\f');
+    EXPECT_EQ(formFeedText[at - 1], '\n');  // the page ends with a whole line
+    EXPECT_EQ(GapForFormFeed(formFeedText), gapText) << fileName;
+
+    ProgrammingData forFile = Programmed(16);
+    EXPECT_EQ(PrintedOnFile(forFile, fileName, Report::Run), formFeedText) << fileName;
   }
 }
 

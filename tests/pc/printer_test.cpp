@@ -109,6 +109,7 @@ TEST_F(FilePrinterTest, EveryJobIsAppendedWithLfLineEnds) {
   {
     auto job = connector->Open();
     EXPECT_EQ(job->LineEnd(), "\n");
+    EXPECT_TRUE(job->PartsPagesByFormFeed());  // a file is printed on pages later
     EXPECT_TRUE(job->Write("first\n"));
     EXPECT_TRUE(job->Finish());
     EXPECT_EQ(job->Status(), 0);
@@ -210,6 +211,7 @@ TEST_F(FilePrinterTest, EscapeEndsEveryWaitOnAPrinterAsAFault) {
 TEST(DevicePrinter, ACharacterDeviceGetsCrLfAndNoStatusFaultWithoutThePortIoctl) {
   auto job = MakePrinterConnector("/dev/null")->Open();
   EXPECT_EQ(job->LineEnd(), "\r\n");
+  EXPECT_FALSE(job->PartsPagesByFormFeed());  // continuous paper keeps the page gap
   EXPECT_TRUE(job->Write("    \r\n"));
   EXPECT_EQ(job->Status(), 0);  // /dev/null has no LPGETSTATUS
 }
@@ -268,6 +270,7 @@ TEST_F(CommandPrinterTest, TeeWritesTheReportToItsFile) {
   const fs::path file = dir_ / "out.txt";
   auto job = MakePrinterConnector("|tee " + file.string())->Open();
   EXPECT_EQ(job->LineEnd(), "\n");
+  EXPECT_TRUE(job->PartsPagesByFormFeed());  // a spooler's page printer
   EXPECT_TRUE(job->Write("    \n"));
   EXPECT_TRUE(job->Write("line two\n"));
   EXPECT_TRUE(job->Finish());

@@ -50,6 +50,32 @@ TEST(CommandLineTest, OptionsAndCommandsAreRecognised) {
   }
 }
 
+TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
+  const ParsedCommandLine diff = ParseCommandLine({"diff", "A.DAT", "b.dat"});
+  ASSERT_TRUE(diff.line) << diff.error;
+  EXPECT_EQ(diff.line->action, Action::Diff);
+  EXPECT_EQ(diff.line->file, "A.DAT");
+  EXPECT_EQ(diff.line->secondFile, "b.dat");
+
+  const ParsedCommandLine exported = ParseCommandLine({"export", "A.DAT", "-o", "A.CSV"});
+  ASSERT_TRUE(exported.line) << exported.error;
+  EXPECT_EQ(exported.line->action, Action::Export);
+  EXPECT_EQ(exported.line->output, "A.CSV");
+  const ParsedCommandLine toOutput = ParseCommandLine({"export", "A.DAT"});
+  ASSERT_TRUE(toOutput.line) << toOutput.error;
+  EXPECT_EQ(toOutput.line->output, std::nullopt);
+
+  const ParsedCommandLine imported = ParseCommandLine(
+      {"import", "--band=VHF", "A.CSV", "--output", "B.DAT", "--model", "P3", "--timeout", "OFF"});
+  ASSERT_TRUE(imported.line) << imported.error;
+  EXPECT_EQ(imported.line->action, Action::Import);
+  EXPECT_EQ(imported.line->file, "A.CSV");
+  EXPECT_EQ(imported.line->output, "B.DAT");
+  EXPECT_EQ(imported.line->model, "P3");
+  EXPECT_EQ(imported.line->band, "VHF");
+  EXPECT_EQ(imported.line->timeout, "OFF");
+}
+
 TEST(CommandLineTest, MistakesGiveOneLineMessages) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
@@ -64,8 +90,23 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"decode", "IMAGE.TXT"}, "decode needs --model P1P2 or --model P3"},
       {{"decode", "IMAGE.TXT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
       {{"image", "A.DAT", "--name", "x"}, "--name belongs to the report command"},
-      {{"report", "A.DAT", "--model", "P3"}, "--model belongs to the decode command"},
+      {{"report", "A.DAT", "--model", "P3"}, "--model belongs to the decode and import commands"},
       {{"--model", "P3"}, "--model and --name belong to a batch command"},
+      {{"-o", "X.CSV"}, "-o, --band and --timeout belong to a batch command"},
+      {{"diff", "A.DAT"}, "diff takes exactly two files"},
+      {{"diff", "A.DAT", "B.DAT", "C.DAT"}, "diff takes exactly two files"},
+      {{"export", "A.DAT", "B.DAT"}, "export takes exactly one file"},
+      {{"diff", "A.DAT", "B.DAT", "-o", "X"}, "-o belongs to the export and import commands"},
+      {{"export", "A.DAT", "--band", "UHF"}, "--band and --timeout belong to the import command"},
+      {{"export", "A.DAT", "--model", "P3"}, "--model belongs to the decode and import commands"},
+      {{"import", "A.CSV"}, "import needs -o FILE.DAT"},
+      {{"export", "A.DAT", "-o", ""}, "-o needs a file name"},
+      {{"import", "A.CSV", "-o", "A.DAT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
+      {{"import", "A.CSV", "-oA.DAT", "--band", "uhf"}, "--band must be UHF or VHF, not uhf"},
+      {{"import", "A.CSV", "-o", "A.DAT", "--timeout", "2.25"},
+       "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not 2.25"},
+      {{"import", "A.CSV", "-o", "A.DAT", "--timeout", "9"},
+       "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not 9"},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);

@@ -38,11 +38,13 @@ void Replay(const std::string& target, Entry entry) {
 TEST(FuzzCorpus, DataFileReader) { Replay("data_file_reader", FuzzDataFileReader); }
 TEST(FuzzCorpus, ImageDecoder) { Replay("image_decoder", FuzzImageDecoder); }
 TEST(FuzzCorpus, EscapeControls) { Replay("escape_controls", FuzzEscapeControls); }
+TEST(FuzzCorpus, ChannelCsv) { Replay("channel_csv", FuzzChannelCsv); }
 
 TEST(FuzzCorpus, EmptyInput) {
   EXPECT_EQ(FuzzDataFileReader(nullptr, 0), "");
   EXPECT_EQ(FuzzImageDecoder(nullptr, 0), "");
   EXPECT_EQ(FuzzEscapeControls(nullptr, 0), "");
+  EXPECT_EQ(FuzzChannelCsv(nullptr, 0), "");
 }
 
 }  // namespace

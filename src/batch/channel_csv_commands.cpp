@@ -1,0 +1,101 @@
+#include "batch/channel_csv_commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <system_error>
+
+#include "batch/output_file.h"
+#include "files/batch_input.h"
+#include "files/data_file_format.h"
+#include "pc/file_system.h"
+#include "transfer/data_check.h"
+
+namespace rk570::batch {
+
+namespace {
+constexpr double RadioFineStep = 6.25;  // kHz
+constexpr double MostTimeOut = 8.5;     // minutes, in steps of 0.5
+}  // namespace
+
+files::ChannelSteps ChannelStepsOf(const data::ProgrammingData& data) {
+  files::ChannelSteps steps{};
+  for (int number = 1; number <= data::ChannelCount; ++number) {
+    // The data check's own test, on this channel alone.
+    data::ProgrammingData alone;
+    alone.Channel(number) = data.Channel(number);
+    double step = RadioFineStep;
+    for (std::size_t k = 1; k <= transfer::ReferenceCandidates.size(); ++k) {
+      if (transfer::TestReferenceCandidate(alone, static_cast<int>(k)).allFit()) {
+        step = transfer::ReferenceCandidates[k - 1];
+        break;
+      }
+    }
+    steps[static_cast<std::size_t>(number - 1)] = step;
+  }
+  return steps;
+}
+
+int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+  data::ProgrammingData data;
+  if (!files::ReadDataFileForBatch(options.File, data, err)) return 1;
+  const files::ChannelCsvExport csv = files::ChannelCsvText(data, ChannelStepsOf(data));
+  if (!csv.Refusals.empty()) {
+    for (const std::string& refusal : csv.Refusals) {
+      err << "rk570: " << options.File << ": " << refusal << "\n";
+    }
+    return 1;
+  }
+  for (const std::string& note : csv.Notes)
+    err << "rk570: " << options.File << ": " << note << "\n";
+  if (options.Output) return WriteOutputFile(*options.Output, csv.Text, err) ? 0 : 1;
+  out << csv.Text;
+  out.flush();
+  if (!out) {
+    err << "rk570: the CSV could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunImportCommand(const ImportOptions& options, std::ostream& err) {
+  std::string text;
+  if (!files::ReadFileForBatch(options.File, text, nullptr, err)) return 1;
+  const files::ChannelCsvImport read = files::ReadChannelCsv(text, options.Settings);
+  if (!read.Data) {
+    for (const files::CsvRefusal& refusal : read.Refusals) {
+      err << "rk570: " << options.File << ": line " << refusal.Line << ": " << refusal.Reason
+          << "\n";
+    }
+    return 1;
+  }
+  return WriteOutputFile(options.Output, files::DataFileText(*read.Data), err) ? 0 : 1;
+}
+
+std::optional<std::int16_t> ModelOption(std::string_view text) {
+  if (text == "P1P2") return data::P1P2;
+  if (text == "P3") return data::P3;
+  return std::nullopt;
+}
+
+std::optional<std::int16_t> BandOption(std::string_view text) {
+  if (text == "UHF") return data::Uhf;
+  if (text == "VHF") return data::Vhf;
+  return std::nullopt;
+}
+
+std::optional<double> TimeOutOption(std::string_view text) {
+  if (text == "OFF") return 0.0;
+  double minutes = -1.0;
+  const auto [ptr, error] =
+      std::from_chars(text.data(), text.data() + text.size(), minutes, std::chars_format::fixed);
+  if (error != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
+  // The values the common data editor steps through: 0.0 to 8.5 by 0.5.
+  const double halves = minutes * 2.0;
+  if (!(minutes >= 0.0 && minutes <= MostTimeOut) || halves != std::floor(halves)) {
+    return std::nullopt;
+  }
+  return minutes;
+}
+
+}  // namespace rk570::batch

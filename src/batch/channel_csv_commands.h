@@ -1,0 +1,47 @@
+#pragma once
+// `rk570 export FILE.DAT [-o FILE.CSV]` and `rk570 import FILE.CSV -o FILE.DAT
+// [--model P1P2|P3] [--band UHF|VHF] [--timeout MIN]`: the channel CSV.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/programming_data.h"
+#include "files/channel_csv.h"
+
+namespace rk570::batch {
+
+struct ExportOptions {
+  std::string File;
+  std::optional<std::string> Output;  // standard output when not given
+};
+
+// The CSV of the data file. 0 on success; 1 after a message when the file
+// cannot be read, holds a tone that the CSV cannot name, or the output
+// cannot be written (nothing is written then).
+int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+// TStep of a channel, in kHz: the coarsest raster of the data check that
+// both its frequencies are multiples of; 6.25 (the radio's other step) when
+// none is.
+files::ChannelSteps ChannelStepsOf(const data::ProgrammingData& data);
+
+struct ImportOptions {
+  std::string File;
+  std::string Output;
+  files::ChannelCsvSettings Settings;
+};
+
+// Writes the data file of the CSV, atomically. 0 on success; 1 after one
+// message per refusal ("rk570: FILE.CSV: line 3: reason"), with nothing
+// written, or when a file cannot be read or written.
+int RunImportCommand(const ImportOptions& options, std::ostream& err);
+
+// The values of the import options; nothing for a value that is not one.
+std::optional<std::int16_t> ModelOption(std::string_view text);  // "P1P2", "P3"
+std::optional<std::int16_t> BandOption(std::string_view text);   // "UHF", "VHF"
+std::optional<double> TimeOutOption(std::string_view text);      // "OFF", "0" ... "8.5"
+
+}  // namespace rk570::batch

@@ -1,0 +1,151 @@
+#include "batch/channel_csv_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "files/data_file_format.h"
+#include "pc/file_system.h"
+#include "pc/temp_directory.h"
+
+namespace rk570::batch {
+namespace {
+
+data::ProgrammingData Plan() {
+  data::ProgrammingData data;
+  data.Model = data::P3;
+  data.Band = data::Vhf;
+  data.Common.TimeOutTime = 4.5;
+  data.Channel(1) = {145.5, 146.1, 1, 12, data::Ctcss, data::Ctcss, 1};
+  data.Channel(7) = {150.00625, 0.0, 104, 0, data::DcsInvert, data::NoTone, 0};
+  return data;
+}
+
+TEST(ChannelSteps, TheCoarsestRasterOfTheDataCheckThatTheChannelFits) {
+  const struct {
+    double rx, tx, step;
+  } cases[] = {
+      {450.0, 450.0, 50.0},   {450.025, 450.0, 25.0},  {450.0125, 0.0, 12.5},
+      {450.01, 450.0, 10.0},  {450.005, 450.0, 5.0},   {450.0, 450.005, 5.0},
+      {450.00625, 0.0, 6.25}, {450.0, 450.0001, 6.25}, {0.0, 450.0001, 50.0},
+  };
+  for (const auto& c : cases) {
+    data::ProgrammingData data;
+    data.Channel(2) = {450.0, 450.0125, 0, 0, data::NoTone, data::NoTone, 0};  // not looked at
+    data.Channel(5) = {c.rx, c.tx, 0, 0, data::NoTone, data::NoTone, 0};
+    EXPECT_EQ(ChannelStepsOf(data)[5 - 1], c.step) << c.rx << " " << c.tx;
+  }
+}
+
+TEST(ChannelCsvCommands, ExportThenImportGivesBackTheFile) {
+  testing::TempDirectory dir;
+  const std::string original = files::DataFileText(Plan());
+  dir.WriteFile("PLAN.DAT", original);
+
+  std::ostringstream out, err;
+  ASSERT_EQ(RunExportCommand({dir / "PLAN.DAT", std::nullopt}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().substr(0, 9), "Location,");
+  EXPECT_NE(out.str().find("\n7,,150.006250,off,0.000000,Cross,"), std::string::npos) << out.str();
+
+  std::ostringstream quiet, exportErr;
+  ASSERT_EQ(RunExportCommand({dir / "PLAN.DAT", dir / "PLAN.CSV"}, quiet, exportErr), 0);
+  EXPECT_EQ(quiet.str(), "");
+  EXPECT_EQ(dir.ReadFile("PLAN.CSV"), out.str());
+
+  std::ostringstream importErr;
+  files::ChannelCsvSettings settings{data::P3, std::nullopt, 4.5};  // band from the frequencies
+  ASSERT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "BACK.DAT", settings}, importErr), 0)
+      << importErr.str();
+  EXPECT_EQ(importErr.str(), "");
+  EXPECT_EQ(dir.ReadFile("BACK.DAT"), original);
+}
+
+TEST(ChannelCsvCommands, RefusalsAreMessagesAndNothingIsWritten) {
+  testing::TempDirectory dir;
+  dir.WriteFile("BAD.CSV",
+                "Location,Frequency,Tone,rToneFreq\n1,450.0,Tone,67.5\n2,450.0,,\n2,430.0,,\n");
+  dir.WriteFile("OLD.DAT", "what was there\r\n");
+  std::ostringstream err;
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "OLD.DAT", {}}, err), 1);
+  EXPECT_EQ(err.str(), "rk570: " + dir / "BAD.CSV" +
+                           ": line 2: rToneFreq \"67.5\" is not a tone of the CTCSS table\n"
+                           "rk570: " +
+                           dir / "BAD.CSV" + ": line 4: Location 2 is already on line 3\n");
+  EXPECT_EQ(dir.ReadFile("OLD.DAT"), "what was there\r\n");
+  std::ostringstream newErr;
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "NEW.DAT", {}}, newErr), 1);
+  EXPECT_FALSE(dir.Exists("NEW.DAT"));
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"BAD.CSV", "OLD.DAT"}));
+
+  data::ProgrammingData odd = Plan();
+  odd.Channel(3) = {145.0, 145.0, 50, 0, data::Ctcss, data::NoTone, 0};
+  dir.WriteFile("ODD.DAT", files::DataFileText(odd));
+  std::ostringstream out, exportErr;
+  EXPECT_EQ(RunExportCommand({dir / "ODD.DAT", dir / "ODD.CSV"}, out, exportErr), 1);
+  EXPECT_EQ(exportErr.str(), "rk570: " + dir / "ODD.DAT" +
+                                 ": channel 3: RX tone kind 2 with index 50 is no tone of the "
+                                 "CTCSS or DCS table\n");
+  EXPECT_FALSE(dir.Exists("ODD.CSV"));
+}
+
+TEST(ChannelCsvCommands, WhatTheCsvLeavesOutIsSaid) {
+  testing::TempDirectory dir;
+  data::ProgrammingData data = Plan();
+  data.Channel(9).TxFrequency = 146.0;  // no receive frequency: not a row
+  dir.WriteFile("PLAN.DAT", files::DataFileText(data));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunExportCommand({dir / "PLAN.DAT", std::nullopt}, out, err), 0);
+  EXPECT_EQ(err.str(), "rk570: " + dir / "PLAN.DAT" +
+                           ": channel 9: no receive frequency, so its other values are left out\n");
+  EXPECT_EQ(out.str().find("\n9,"), std::string::npos);
+}
+
+TEST(ChannelCsvCommands, FilesThatCannotBeReadOrWritten) {
+  testing::TempDirectory dir;
+  dir.WriteFile("PLAN.DAT", files::DataFileText(Plan()));
+  dir.WriteFile("PLAN.CSV", "Location,Frequency\n1,145.5\n");
+  const std::string nowhere = dir / "missing/OUT";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunExportCommand({dir / "PLAN.DAT", nowhere}, out, err), 1);
+  EXPECT_EQ(err.str(), "rk570: " + nowhere + ": No such file or directory\n");
+  std::ostringstream importErr;
+  EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", nowhere, {}}, importErr), 1);
+  EXPECT_EQ(importErr.str(), "rk570: " + nowhere + ": No such file or directory\n");
+  // Beyond what is read of a file: refused, not cut short unseen.
+  dir.WriteFile("HUGE.CSV", "Location,Frequency,Comment\n1,145.5," +
+                                std::string(pc::MaxReadBytes, 'x') + "\n2,146.5,\n");
+  std::ostringstream hugeErr;
+  EXPECT_EQ(RunImportCommand({dir / "HUGE.CSV", dir / "HUGE.DAT", {}}, hugeErr), 1);
+  EXPECT_EQ(hugeErr.str(), "rk570: " + dir / "HUGE.CSV" + ": File too large\n");
+  EXPECT_FALSE(dir.Exists("HUGE.DAT"));
+  std::ostringstream missingErr;
+  EXPECT_EQ(RunImportCommand({dir / "NONE.CSV", dir / "X.DAT", {}}, missingErr), 1);
+  EXPECT_EQ(missingErr.str(), "rk570: " + dir / "NONE.CSV" + ": No such file or directory\n");
+  std::ostringstream notData, notDataErr;
+  EXPECT_EQ(RunExportCommand({dir / "PLAN.CSV", std::nullopt}, notData, notDataErr), 1);
+  EXPECT_EQ(notData.str(), "");
+  EXPECT_EQ(notDataErr.str(),
+            "rk570: " + dir / "PLAN.CSV" + ": This is not data file of RK570 radio\n");
+}
+
+TEST(ChannelCsvCommands, OptionValues) {
+  EXPECT_EQ(ModelOption("P1P2"), data::P1P2);
+  EXPECT_EQ(ModelOption("P3"), data::P3);
+  EXPECT_EQ(ModelOption("P2"), std::nullopt);
+  EXPECT_EQ(BandOption("UHF"), data::Uhf);
+  EXPECT_EQ(BandOption("VHF"), data::Vhf);
+  EXPECT_EQ(BandOption("HF"), std::nullopt);
+  const std::pair<const char*, std::optional<double>> timeOuts[] = {
+      {"OFF", 0.0},           {"0", 0.0},
+      {"0.5", 0.5},           {"2.5", 2.5},
+      {"8.5", 8.5},           {"9", std::nullopt},
+      {"2.25", std::nullopt}, {"-0.5", std::nullopt},
+      {"", std::nullopt},     {"1min", std::nullopt},
+      {"off", std::nullopt}};
+  for (const auto& [text, minutes] : timeOuts) EXPECT_EQ(TimeOutOption(text), minutes) << text;
+}
+
+}  // namespace
+}  // namespace rk570::batch

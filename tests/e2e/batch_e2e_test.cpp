@@ -1,0 +1,91 @@
+// The commands on data files as a technician's script runs them: the real
+// program, its exit statuses, and what goes to standard output and error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/tmux_harness.h"
+#include "files/data_file_format.h"
+
+namespace rk570::e2e {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The program with `arguments` (already quoted) in `dir`.
+Outcome RunRk570(const TempDirectory& dir, const std::string& arguments) {
+  Outcome run;
+  const std::string errFile = dir / ".stderr";
+  run.out =
+      RunCommand("cd " + ShellQuote(dir.path()) + " && " + ShellQuote(std::getenv("RK570_BINARY")) +
+                     " " + arguments + " 2>" + ShellQuote(errFile) + " </dev/null",
+                 &run.status);
+  run.err = ReadFile(errFile);
+  return run;
+}
+
+TEST(BatchEndToEnd, ExportImportAndDiffFromTheShell) {
+  TempDirectory dir;
+  data::ProgrammingData plan;
+  plan.Model = data::P3;
+  plan.Common.TimeOutTime = 2.5;
+  plan.Channel(1) = {450.0125, 455.0125, 1, 1, data::Ctcss, data::Ctcss, 1};
+  plan.Channel(2) = {462.5625, 0.0, 17, 0, data::DcsInvert, data::NoTone, 0};
+  WriteFile(dir / "SITE4.DAT", files::DataFileText(plan));
+
+  const Outcome exported = RunRk570(dir, "export SITE4.DAT");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  EXPECT_EQ(exported.out.substr(0, exported.out.find('\n')),
+            "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+            "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment");
+  WriteFile(dir / "SITE4.CSV", exported.out);
+
+  const Outcome imported = RunRk570(dir, "import SITE4.CSV -o BACK.DAT --model P3 --timeout 2.5");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out + imported.err, "");
+  EXPECT_EQ(ReadFile(dir / "BACK.DAT"), files::DataFileText(plan));
+
+  const Outcome same = RunRk570(dir, "diff SITE4.DAT BACK.DAT");
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out + same.err, "");
+
+  const Outcome defaults = RunRk570(dir, "import SITE4.CSV --output DEFAULTS.DAT");
+  EXPECT_EQ(defaults.status, 0) << defaults.err;
+  const Outcome differ = RunRk570(dir, "diff SITE4.DAT DEFAULTS.DAT");
+  EXPECT_EQ(differ.status, 1);
+  EXPECT_EQ(differ.out,
+            "model P3 in SITE4.DAT, P1/P2 in DEFAULTS.DAT\n"
+            "time-out 2.5 min in SITE4.DAT, OFF in DEFAULTS.DAT\n");
+  EXPECT_EQ(differ.err, "");
+}
+
+TEST(BatchEndToEnd, RefusalsFailuresAndMistakes) {
+  TempDirectory dir;
+  WriteFile(dir / "BAD.CSV", "Location,Frequency,Mode\r\n1,450.0,AM\r\n2,145.0,FM\r\n");
+  const Outcome refused = RunRk570(dir, "import BAD.CSV -o OUT.DAT");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "rk570: BAD.CSV: line 2: Mode \"AM\": the radio has only FM\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUT.DAT"));
+
+  const Outcome missing = RunRk570(dir, "diff NONE.DAT BAD.CSV");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "rk570: NONE.DAT: No such file or directory\n");
+
+  for (const char* mistake : {"import BAD.CSV", "diff A.DAT", "export A.DAT --band UHF",
+                              "import BAD.CSV -o X.DAT --timeout 10"}) {
+    const Outcome usage = RunRk570(dir, mistake);
+    EXPECT_EQ(usage.status, 2) << mistake;
+    EXPECT_EQ(usage.out, "") << mistake;
+    EXPECT_EQ(usage.err.rfind("rk570: ", 0), 0u) << mistake;
+    EXPECT_NE(usage.err.find("usage: rk570"), std::string::npos) << mistake;
+  }
+}
+
+}  // namespace
+}  // namespace rk570::e2e
