@@ -1,2 +1,2 @@
 # The data file format.
-list(APPEND RK570_FILES_SOURCES data_file_format.cpp)
+list(APPEND RK570_FILES_SOURCES data_file_format.cpp backup_folder.cpp)
