@@ -9,15 +9,20 @@
 namespace rk570::shell {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Image, Decode, Report };
+  enum class Action { Run, Help, Version, Image, Decode, Report, Ports, Read, Program, Verify };
   Action action = Action::Run;
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
   std::string printer = "/dev/lp0";
   bool simulate = false;
-  std::string file;                 // image, decode, report
-  std::string model;                // decode
+  std::string file;                 // image, decode, report, program, verify
+  std::string model;                // decode (required), read, program, verify ("" unset)
   std::optional<std::string> name;  // report
+  std::vector<std::string> ports;   // read, verify (one), program (one or more); ports: named
+  std::string output;               // read -o ("" standard output)
+  std::string trace;                // --trace FILE ("" none)
+  bool noBackup = false;
+  std::string help;  // Action::Help: the text to print
 };
 
 struct ParsedCommandLine {

@@ -64,8 +64,10 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"decode", "IMAGE.TXT"}, "decode needs --model P1P2 or --model P3"},
       {{"decode", "IMAGE.TXT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
       {{"image", "A.DAT", "--name", "x"}, "--name belongs to the report command"},
-      {{"report", "A.DAT", "--model", "P3"}, "--model belongs to the decode command"},
-      {{"--model", "P3"}, "--model and --name belong to a batch command"},
+      {{"report", "A.DAT", "--model", "P3"},
+       "--model belongs to the decode, read, program and verify commands"},
+      {{"--model", "P3"}, "--model belongs to a batch command"},
+      {{"--name", "x"}, "--name belongs to a batch command"},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
