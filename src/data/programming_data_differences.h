@@ -1,0 +1,18 @@
+#pragma once
+// The differences between two sets of programming data, in words, for the
+// commands that compare a file with another file or with a radio.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/programming_data.h"
+
+namespace rk570::data {
+
+// One line per difference ("channel 3: RX 450.0125 in the file, 450.0250 in the radio"),
+// the model, band and time-out first, then channel by channel, field by field.
+std::vector<std::string> DescribeDifferences(const ProgrammingData& a, const ProgrammingData& b,
+                                             std::string_view aName, std::string_view bName);
+
+}  // namespace rk570::data
