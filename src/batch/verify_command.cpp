@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "batch/radio_session.h"
+#include "data/programming_data_differences.h"
 
 namespace rk570::batch {
 
@@ -24,6 +25,14 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
     std::snprintf(line, sizeof line, "0x%03zX: %02X in the file, %02X in the radio\n",
                   transfer::RadioImageBase + i, expected[i], read[i]);
     streams.out << line;
+  }
+  // In words, what the file's image stands for against what the radio's
+  // does: only what survives the image counts.
+  data::ProgrammingData fileAsProgrammed = fileData;
+  transfer::DecodeRadioImage(expected, fileAsProgrammed, channel);
+  for (const std::string& line :
+       data::DescribeDifferences(fileAsProgrammed, radioData, "the file", "the radio")) {
+    streams.out << line << "\n";
   }
   if (differing == 0) {
     streams.out << "The radio holds " << options.file << "\n";

@@ -373,6 +373,9 @@ TEST_F(ReadCommandTest, VerifyComparesTheImagesByteForByte) {
     EXPECT_NE(out.str().find(expectedLine), std::string::npos) << expectedLine;
   }
   ASSERT_GT(differing, 0);
+  // And in words: channel 3 is empty in the file.
+  EXPECT_NE(out.str().find("\nchannel 3: RX"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("452.5"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find(std::to_string(differing) + " of 384 bytes differ"), std::string::npos);
 
   // The data read from the radio (a P3, as the file says) matches it.
