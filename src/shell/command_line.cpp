@@ -101,17 +101,15 @@ class Parser {
     command.add_option("file", files_, what)->type_name("FILE");
   }
 
-  void AddModel(CLI::App& command, bool required) {
-    command
-        .add_option("--model", line_.model,
-                    required ? "the radio's model" : "the radio's model (default: the file's)")
-        ->type_name("P1P2|P3");
+  void AddModel(CLI::App& command, const std::string& help) {
+    command.add_option("--model", line_.model, help)->type_name("P1P2|P3");
   }
 
   // --port, --model, --trace and --no-backup of a command that talks to radios.
-  void AddRadioOptions(CLI::App& command, const std::string& portHelp) {
+  void AddRadioOptions(CLI::App& command, const std::string& portHelp,
+                       const std::string& modelHelp = "the radio's model (default: the file's)") {
     command.add_option("--port", line_.ports, portHelp)->type_name("DEVICE");
-    AddModel(command, false);
+    AddModel(command, modelHelp);
     AddPortOptions(command);
   }
 
@@ -149,7 +147,7 @@ class Parser {
                      return ModelIfGiven();
                    });
     AddFiles(decode, "the image text");
-    AddModel(decode, true);
+    AddModel(decode, "the radio's model");
 
     CLI::App& report =
         AddCommand("report", "print the report of a data file", CommandLine::Action::Report,
@@ -166,16 +164,14 @@ class Parser {
 
     CLI::App& read = AddCommand("read", "read the radio into a data file",
                                 CommandLine::Action::Read, [this]() -> std::optional<std::string> {
-                                  if (!files_.empty())
-                                    return "read takes no file (-o FILE names the output)";
                                   if (auto refused = OnePort("read")) return refused;
                                   return ModelIfGiven();
                                 });
-    AddRadioOptions(read, "the serial device of the interface box");
+    AddRadioOptions(read, "the serial device of the interface box",
+                    "the radio's model (default: P1P2)");
     read.add_option("-o,--output", line_.output,
                     "the data file to write (default: standard output)")
         ->type_name("FILE.DAT");
-    AddFiles(read, "");
 
     CLI::App& program =
         AddCommand("program", "program one radio per --port with a data file",
@@ -231,6 +227,7 @@ class Parser {
         return std::string("unknown option -") + word[1];
       }
       if (topLevel) return "unknown command " + word;
+      if (app.get_name() == "read") return "read takes no file (-o FILE names the output)";
       return app.get_name() + " takes exactly one file";
     }
     return std::nullopt;
