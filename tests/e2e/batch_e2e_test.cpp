@@ -105,6 +105,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// PLAN.DAT in `work`: the data of a simulated radio, read without a backup.
+void ReadDemoPlan(const TempDirectory& work) {
+  SimulatorProcess source({"--auto-read"});
+  CommandProcess read(work.path(),
+                      {"read", "--port", source.Device(), "-o", "PLAN.DAT", "--no-backup"});
+  read.Type("\n\n");
+  ASSERT_EQ(read.Wait(), 0) << read.Error();
+}
+
 TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   SimulatorProcess sim({"--auto-read"});
   const std::string device = sim.Device();
@@ -162,14 +171,7 @@ TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
 TEST(BatchEndToEnd, ProgramStopsOnCtrlCAtABlockBoundaryAndSaysSo) {
   SimulatorProcess sim;
   TempDirectory work;
-  // A data file from the simulated radio itself.
-  {
-    SimulatorProcess source({"--auto-read"});
-    CommandProcess read(work.path(),
-                        {"read", "--port", source.Device(), "-o", "PLAN.DAT", "--no-backup"});
-    read.Type("\n\n");
-    ASSERT_EQ(read.Wait(), 0) << read.Error();
-  }
+  ReadDemoPlan(work);
   CommandProcess program(work.path(), {"program", "PLAN.DAT", "--port", sim.Device()});
   program.Type("\n\n");
   ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
@@ -182,14 +184,31 @@ TEST(BatchEndToEnd, ProgramStopsOnCtrlCAtABlockBoundaryAndSaysSo) {
       << program.Output();
   ASSERT_TRUE(sim.Quit());
   EXPECT_TRUE(sim.Reported("framing errors 0")) << sim.Dump();
-  // What was sent is kept.
-  bool kept = false;
+  // What was sent is kept; the read with --no-backup kept nothing.
+  std::vector<std::string> backups;
   for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
-    kept = kept || (entry.path().filename().string().rfind("PROG-", 0) == 0 &&
-                    work.ReadFile("backups/" + entry.path().filename().string()) ==
-                        work.ReadFile("PLAN.DAT"));
+    backups.push_back(entry.path().filename().string());
   }
-  EXPECT_TRUE(kept);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].rfind("PROG-", 0), 0u);
+  EXPECT_EQ(work.ReadFile("backups/" + backups[0]), work.ReadFile("PLAN.DAT"));
+}
+
+TEST(BatchEndToEnd, ARadioPortThatVanishesEndsTheRunWithTheReason) {
+  auto sim = std::make_unique<SimulatorProcess>();
+  const std::string device = sim->Device();
+  TempDirectory work;
+  ReadDemoPlan(work);
+  CommandProcess program(work.path(), {"program", "PLAN.DAT", "--port", device, "--no-backup"});
+  program.Type("\n\n");
+  ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
+  program.Type("\n");
+  ASSERT_TRUE(program.WaitForError(": pass 1 of 100 sent")) << program.Error();
+  sim.reset();  // the device goes away under the program
+  EXPECT_EQ(program.Wait(), 1) << program.Error();
+  EXPECT_NE(program.Output().find(device + ": failed after "), std::string::npos)
+      << program.Output() << program.Error();
+  EXPECT_FALSE(std::filesystem::exists(work / "backups"));
 }
 
 TEST(BatchEndToEnd, PortsTellsWhatOpensAndABusyPortIsRefused) {
