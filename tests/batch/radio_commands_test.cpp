@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <sstream>
 
@@ -78,19 +79,21 @@ class RadioCommandTest : public ::testing::Test {
           const std::string& input) {
     std::istringstream in(input);
     Streams streams{in, out, err};
+    // The other ports' threads ask too: the count they read is atomic.
     RadioSetup setup{opener, clock, &backups, [this] {
-                       return stopAfterBlocks >= 0 && BlocksSentOn("A") >= stopAfterBlocks;
+                       return stopAfterBlocks >= 0 && blocksOnA.load() >= stopAfterBlocks;
                      }};
     return command(options, streams, setup);
   }
   RadioOptions Options(std::vector<std::string> ports) {
     return {temp / "PLAN.DAT", std::move(ports), "", ""};
   }
-  long BlocksSentOn(const std::string& device) {
-    const auto& sent = opener.lines.at(device)->sent;
-    return sent.size() < BoxBytes
-               ? 0
-               : static_cast<long>((sent.size() - BoxBytes) / transfer::TransferBlockSize);
+  // Counts the blocks port A has sent, for a stop after a given block.
+  void CountBlocksOnA() {
+    opener.lines.at("A")->onWrite = [this](std::size_t n) {
+      if (n >= BoxBytes)
+        blocksOnA = static_cast<long>((n - BoxBytes) / transfer::TransferBlockSize);
+    };
   }
 
   // What the full-screen Program command sends for the same data, with the
@@ -133,6 +136,7 @@ class RadioCommandTest : public ::testing::Test {
   rk570::testing::RecordingBackups backups;
   std::ostringstream out, err;
   long stopAfterBlocks = -1;
+  std::atomic<long> blocksOnA{0};
 };
 
 // --- program ---
@@ -178,6 +182,7 @@ TEST_F(RadioCommandTest, ProgramTakesTheModelOptionOverTheFile) {
 TEST_F(RadioCommandTest, ProgramStopsAtABlockBoundaryOnCtrlC) {
   opener.Add("A", clock);
   opener.Add("B", clock);
+  CountBlocksOnA();
   stopAfterBlocks = 57;
   EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
   // Each port stops after the block it was sending, wherever it was.
