@@ -132,6 +132,9 @@ class Parser {
   }
 
   // --- The batch commands ------------------------------------------------
+  // One AddCommand each, with its positionals (AddFiles), its options and
+  // its check; a new command goes at the end of this list, and RunProgram
+  // (program.cpp) sends its Action to the command's function.
   void AddCommands() {
     CLI::App& image = AddCommand("image", "print the radio data image of a data file",
                                  CommandLine::Action::Image, [this] { return OneFile("image"); });
