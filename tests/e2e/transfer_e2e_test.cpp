@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -91,6 +93,10 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText("< ESC: Abort >")) << app.Dump();
   std::this_thread::sleep_for(2500ms);  // two passes at the line's rate
+  // The pass and the time left on the status box's bottom border.
+  const std::string border = app.Row(12);
+  EXPECT_NE(border.find(" of 100, 1:4"), std::string::npos) << app.Dump();
+  EXPECT_NE(border.find(" left "), std::string::npos) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForText(ResultLine)) << app.Dump();
   EXPECT_TRUE(app.ScreenContains("If the LED is not blinking, programming has failed."));
@@ -110,6 +116,13 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
   ASSERT_TRUE(app.WaitForTextGone("....Reading....", 10s)) << app.Dump();
   EXPECT_EQ(ChannelOneRx(app), "460.1250");
+  // Each read and the programming run left their copy in backups/.
+  std::vector<std::string> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(app.PathOf("backups"))) {
+    backups.push_back(entry.path().filename().string().substr(0, 5));
+  }
+  std::sort(backups.begin(), backups.end());
+  EXPECT_EQ(backups, (std::vector<std::string>{"PROG-", "READ-", "READ-"}));
 
   app.SendKeys({"C-x"});
   ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
