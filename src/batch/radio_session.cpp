@@ -13,7 +13,8 @@ namespace rk570::batch {
 bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& data,
                          transfer::RadioImage& image, Streams& streams) {
   if (!files::ReadDataFileForBatch(options.file, data, streams.err)) return false;
-  data.Model = ModelOf(options.model, data.Model);
+  // As the model box does: any answer but P3 is P1/P2.
+  data.Model = ModelOf(options.model, data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
   if (search.result != 0) {
     streams.err << "rk570: " << options.file << ": " << transfer::CheckFailureLine(search) << "\n";

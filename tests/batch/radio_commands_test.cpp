@@ -170,13 +170,34 @@ TEST_F(RadioCommandTest, ProgramSendsWhatTheFullScreenToolSendsOnEveryPort) {
   EXPECT_EQ(backups.saved[0].second, TestData());
 }
 
-TEST_F(RadioCommandTest, ProgramTakesTheModelOptionOverTheFile) {
-  const std::vector<std::uint8_t> expected = FullScreenProgramBytes(data::P1P2);
-  opener.Add("A", clock);
-  RadioOptions options = Options({"A"});
-  options.model = "P1P2";
-  EXPECT_EQ(Run(RunProgramCommand, options, "\n\n\n"), 0) << err.str();
-  EXPECT_EQ(opener.lines.at("A")->SentBytes(), expected);
+TEST_F(RadioCommandTest, TheModelOptionWinsOverTheFileAndAnOddModelIsP1P2) {
+  const std::vector<std::uint8_t> p1p2 = FullScreenProgramBytes(data::P1P2);
+  const std::vector<std::uint8_t> p3 = FullScreenProgramBytes(data::P3);
+  ASSERT_NE(p1p2, p3);
+  struct Case {
+    std::int16_t fileModel;
+    std::string option;
+    const std::vector<std::uint8_t>& expected;
+    std::int16_t kept;  // the model of the backup copy
+  };
+  const Case cases[] = {
+      {data::P3, "P1P2", p1p2, data::P1P2},
+      {data::P1P2, "P3", p3, data::P3},
+      {7, "", p1p2, data::P1P2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileModel);
+    data::ProgrammingData data = TestData();
+    data.Model = c.fileModel;
+    temp.WriteFile("PLAN.DAT", files::DataFileText(data));
+    opener.Add("A", clock);
+    RadioOptions options = Options({"A"});
+    options.model = c.option;
+    EXPECT_EQ(Run(RunProgramCommand, options, "\n\n\n"), 0) << err.str();
+    EXPECT_EQ(opener.lines.at("A")->SentBytes(), c.expected);
+    ASSERT_FALSE(backups.saved.empty());
+    EXPECT_EQ(backups.saved.back().second.Model, c.kept);
+  }
 }
 
 TEST_F(RadioCommandTest, ProgramStopsAtABlockBoundaryOnCtrlC) {
