@@ -24,7 +24,10 @@ std::unique_ptr<SerialTrace> SerialTrace::Open(const std::string& path, Clock& c
   return std::make_unique<SerialTrace>(file, clock);
 }
 
-SerialTrace::SerialTrace(std::FILE* file, Clock& clock) : file_(file), clock_(clock) {}
+SerialTrace::SerialTrace(std::FILE* file, Clock& clock) : file_(file), clock_(clock) {
+  // Line by line: the trace is whole at any moment (tail -f, a hung line).
+  std::setvbuf(file_, nullptr, _IOLBF, 0);
+}
 
 SerialTrace::~SerialTrace() { std::fclose(file_); }
 

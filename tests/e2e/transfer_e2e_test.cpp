@@ -77,7 +77,7 @@ void SetChannelOneRx(const TmuxSession& app, const std::string& digits) {
 
 TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   TmuxOptions options;
-  options.arguments = {"--simulate"};
+  options.arguments = {"--simulate", "--trace", "trace.txt"};
   TmuxSession app(options);
   PassStartUpBoxes(app);
   // The radio holds the demonstration data at first.
@@ -123,6 +123,17 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   }
   std::sort(backups.begin(), backups.end());
   EXPECT_EQ(backups, (std::vector<std::string>{"PROG-", "READ-", "READ-"}));
+  // The trace: both reads' bytes in, the settings of each transfer.
+  std::istringstream trace(ReadFile(app.PathOf("trace.txt")));
+  std::size_t received = 0, boxSettings = 0, radioSettings = 0;
+  for (std::string line; std::getline(trace, line);) {
+    received += line.find(" RX ") != std::string::npos;
+    boxSettings += line.ends_with(" SET 4800 8N1");
+    radioSettings += line.ends_with(" SET 9600 8E2");
+  }
+  EXPECT_EQ(received, 2u * 840u);
+  EXPECT_EQ(boxSettings, 3u);  // read, program, read
+  EXPECT_EQ(radioSettings, 3u);
 
   app.SendKeys({"C-x"});
   ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
