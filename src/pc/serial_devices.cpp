@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pc/serial_port.h"
+
 namespace rk570::pc {
 
 namespace {
@@ -52,19 +54,16 @@ std::string StatusOfOpen(int fd, const std::string& real) {
 std::string OpenStatus(const std::string& device, const std::string& real) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    // The list's own short words for the two a technician can mend; the
+    // rest as a transfer would tell them.
     switch (errno) {
       case EACCES:
       case EPERM:
         return "permission denied (join the dialout group)";
       case EBUSY:
         return "busy";
-      case ENOENT:
-        return "no such device";
-      case ENXIO:
-      case ENODEV:
-        return "no device behind this name";
       default:
-        return std::strerror(errno);
+        return SerialOpenErrorText(errno);
     }
   }
   const std::string status = StatusOfOpen(fd, real);
