@@ -3,6 +3,7 @@
 // outside world behind small interfaces. Built once by the shell (or by a
 // test with fakes) and passed by reference to every command.
 
+#include "data/backup_store.h"
 #include "data/program_state.h"
 #include "pc/clock.h"
 #include "pc/file_system.h"
@@ -22,6 +23,8 @@ struct Session {
   pc::Clock& clock;
   pc::PrinterConnector& printer;
   pc::SerialOpener& serial;
+  // Copies of what is read from and programmed into a radio; null: none kept.
+  data::BackupStore* backups = nullptr;
 };
 
 }  // namespace rk570

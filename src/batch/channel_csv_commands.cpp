@@ -8,7 +8,6 @@
 #include "batch/output_file.h"
 #include "files/batch_input.h"
 #include "files/data_file_format.h"
-#include "pc/file_system.h"
 #include "transfer/data_check.h"
 
 namespace rk570::batch {

@@ -1,2 +1,2 @@
 # Serial port detection at start-up.
-list(APPEND RK570_PC_SOURCES port_detection.cpp)
+list(APPEND RK570_PC_SOURCES port_detection.cpp serial_devices.cpp)

@@ -213,6 +213,14 @@ class TermiosSerialOpener : public SerialOpener {
       error = "not a serial device";
       return nullptr;
     }
+    // Root may open a device that another program holds for exclusive use;
+    // the flag still tells that it is taken.
+    int exclusive = 0;
+    if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+      close(fd);
+      error = SerialOpenErrorText(EBUSY);
+      return nullptr;
+    }
     if (ioctl(fd, TIOCEXCL) != 0) {
       error = "cannot be taken for exclusive use: " + ErrnoText(errno);
       close(fd);

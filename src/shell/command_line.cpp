@@ -1,42 +1,363 @@
 #include "shell/command_line.h"
 
-#include <getopt.h>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <functional>
 
 #include "batch/channel_csv_commands.h"
 
 namespace rk570::shell {
 
 namespace {
-enum OptionId { Com1 = 1000, Com2, Printer, Simulate, Help, Version, Model, Name, Band, TimeOut };
-
-constexpr option Options[] = {
-    {"com1", required_argument, nullptr, Com1},
-    {"com2", required_argument, nullptr, Com2},
-    {"printer", required_argument, nullptr, Printer},
-    {"simulate", no_argument, nullptr, Simulate},
-    {"help", no_argument, nullptr, Help},
-    {"version", no_argument, nullptr, Version},
-    {"model", required_argument, nullptr, Model},
-    {"name", required_argument, nullptr, Name},
-    {"output", required_argument, nullptr, 'o'},
-    {"band", required_argument, nullptr, Band},
-    {"timeout", required_argument, nullptr, TimeOut},
-    {nullptr, 0, nullptr, 0},
-};
 
 ParsedCommandLine Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+
+bool IsModel(const std::string& model) { return model == "P1P2" || model == "P3"; }
+
+// The parser and the command line it fills. Each batch command is one
+// subcommand with its options and a check of what was given; a new command
+// is one more entry in AddCommands and one Action.
+class Parser {
+ public:
+  Parser() {
+    app_.set_help_flag();  // rk570 --help prints UsageText; the commands have their own
+    app_.allow_extras();
+    app_.add_option("--com1", line_.com1, "serial device used as COM1");
+    app_.add_option("--com2", line_.com2, "serial device used as COM2");
+    app_.add_option("--printer", line_.printer, "printer device, file or \"|command\"");
+    app_.add_flag("--simulate", line_.simulate, "a simulated box and radio stand in for COM1");
+    app_.add_flag("--help", help_);
+    app_.add_flag("--version", version_);
+    AddPortOptions(app_);
+    // Options of a command given without one are named in the message.
+    for (const char* option : {"--model", "--name", "--port", "-o", "--band", "--timeout"}) {
+      app_.add_option(option, stray_[option])->expected(0, 1);
+    }
+    AddCommands();
+  }
+
+  ParsedCommandLine Parse(const std::vector<std::string>& arguments) {
+    if (auto refused = RefuseFlagValues(arguments)) return Fail(*refused);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+      app_.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+      line_.action = CommandLine::Action::Help;
+      line_.help = HelpOfSelected();
+      return {line_, {}};
+    } catch (const CLI::ArgumentMismatch& e) {
+      return Fail("option " + OptionNamed(e.what()) + " needs a value");
+    } catch (const CLI::ParseError& e) {
+      return Fail(OneLine(e.what()));
+    }
+    if (help_) {
+      line_.action = CommandLine::Action::Help;
+      line_.help = UsageText();
+      return {line_, {}};
+    }
+    if (version_) {
+      line_.action = CommandLine::Action::Version;
+      return {line_, {}};
+    }
+    for (CLI::App* app : {&app_}) {
+      if (auto extra = FirstExtra(*app, true)) return Fail(*extra);
+    }
+    const auto selected = app_.get_subcommands();
+    if (selected.empty()) {
+      for (const auto& [option, value] : stray_) {
+        if (app_.count(option) > 0) return Fail(option + " belongs to a batch command");
+      }
+      return {line_, {}};
+    }
+    CLI::App& command = *selected.front();
+    if (auto extra = FirstExtra(command, false)) return Fail(*extra);
+    const Command& spec = commands_.at(command.get_name());
+    line_.action = spec.action;
+    if (auto refused = spec.check()) return Fail(*refused);
+    return {line_, {}};
+  }
+
+ private:
+  struct Command {
+    CommandLine::Action action;
+    std::function<std::optional<std::string>()> check;
+  };
+
+  void AddPortOptions(CLI::App& app) {
+    app.add_option("--trace", line_.trace, "append every byte on the line to FILE")
+        ->type_name("FILE");
+    app.add_flag("--no-backup", line_.noBackup, "keep no copy in backups/");
+  }
+
+  CLI::App& AddCommand(const std::string& name, const std::string& description,
+                       CommandLine::Action action,
+                       std::function<std::optional<std::string>()> check) {
+    CLI::App& command = *app_.add_subcommand(name, description);
+    command.allow_extras();
+    command.set_help_flag("-h,--help", "show this command's options");
+    commands_[name] = {action, std::move(check)};
+    return command;
+  }
+
+  void AddFiles(CLI::App& command, const std::string& what) {
+    command.add_option("file", files_, what)->type_name("FILE");
+  }
+
+  void AddModel(CLI::App& command, const std::string& help) {
+    command.add_option("--model", line_.model, help)->type_name("P1P2|P3");
+  }
+
+  // --port, --model, --trace and --no-backup of a command that talks to radios.
+  void AddRadioOptions(CLI::App& command, const std::string& portHelp,
+                       const std::string& modelHelp = "the radio's model (default: the file's)") {
+    command.add_option("--port", line_.ports, portHelp)->type_name("DEVICE");
+    AddModel(command, modelHelp);
+    AddPortOptions(command);
+  }
+
+  std::optional<std::string> OneFile(const std::string& command) {
+    if (files_.size() != 1) return command + " takes exactly one file";
+    line_.file = files_.front();
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ModelIfGiven() {
+    if (!line_.model.empty() && !IsModel(line_.model)) {
+      return "--model must be P1P2 or P3, not " + line_.model;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> OnePort(const std::string& command) {
+    if (line_.ports.size() != 1) return command + " takes one --port DEVICE";
+    return std::nullopt;
+  }
+
+  // --- The batch commands ------------------------------------------------
+  // One AddCommand each, with its positionals (AddFiles), its options and
+  // its check; a new command goes at the end of this list, and RunProgram
+  // (program.cpp) sends its Action to the command's function.
+  void AddCommands() {
+    CLI::App& image = AddCommand("image", "print the radio data image of a data file",
+                                 CommandLine::Action::Image, [this] { return OneFile("image"); });
+    AddFiles(image, "the data file");
+
+    CLI::App& decode =
+        AddCommand("decode", "decode a radio data image (\"-\": standard input)",
+                   CommandLine::Action::Decode, [this]() -> std::optional<std::string> {
+                     if (auto refused = OneFile("decode")) return refused;
+                     if (line_.model.empty()) {
+                       return "decode needs --model P1P2 or --model P3";
+                     }
+                     return ModelIfGiven();
+                   });
+    AddFiles(decode, "the image text");
+    AddModel(decode, "the radio's model");
+
+    CLI::App& report =
+        AddCommand("report", "print the report of a data file", CommandLine::Action::Report,
+                   [this] { return OneFile("report"); });
+    AddFiles(report, "the data file");
+    report.add_option("--name", name_, "the name printed in the report's heading")
+        ->each([this](const std::string& name) { line_.name = name; });
+
+    CLI::App& ports =
+        AddCommand("ports", "list the serial devices and whether they open",
+                   CommandLine::Action::Ports, [] { return std::optional<std::string>(); });
+    ports.add_option("device", line_.ports, "devices to look at besides those found")
+        ->type_name("DEVICE");
+
+    CLI::App& read = AddCommand("read", "read the radio into a data file",
+                                CommandLine::Action::Read, [this]() -> std::optional<std::string> {
+                                  if (auto refused = OnePort("read")) return refused;
+                                  return ModelIfGiven();
+                                });
+    AddRadioOptions(read, "the serial device of the interface box",
+                    "the radio's model (default: P1P2)");
+    read.add_option("-o,--output", line_.output,
+                    "the data file to write (default: standard output)")
+        ->type_name("FILE.DAT");
+
+    CLI::App& program =
+        AddCommand("program", "program one radio per --port with a data file",
+                   CommandLine::Action::Program, [this]() -> std::optional<std::string> {
+                     if (auto refused = OneFile("program")) return refused;
+                     if (line_.ports.empty()) return "program needs --port DEVICE";
+                     const auto& p = line_.ports;
+                     for (std::size_t i = 0; i < p.size(); ++i) {
+                       if (std::find(p.begin(), p.begin() + static_cast<long>(i), p[i]) !=
+                           p.begin() + static_cast<long>(i)) {
+                         return "--port " + p[i] + " is given twice";
+                       }
+                     }
+                     return ModelIfGiven();
+                   });
+    AddFiles(program, "the data file");
+    AddRadioOptions(program, "a serial device with an interface box and radio (repeatable)");
+
+    CLI::App& verify =
+        AddCommand("verify", "read the radio and compare it with a data file",
+                   CommandLine::Action::Verify, [this]() -> std::optional<std::string> {
+                     if (auto refused = OneFile("verify")) return refused;
+                     if (auto refused = OnePort("verify")) return refused;
+                     return ModelIfGiven();
+                   });
+    AddFiles(verify, "the data file");
+    AddRadioOptions(verify, "the serial device of the interface box");
+
+    CLI::App& diff = AddCommand("diff", "the differences between two data files",
+                                CommandLine::Action::Diff, [this]() -> std::optional<std::string> {
+                                  if (files_.size() != 2) return "diff takes exactly two files";
+                                  line_.file = files_[0];
+                                  line_.secondFile = files_[1];
+                                  return std::nullopt;
+                                });
+    AddFiles(diff, "the two data files");
+
+    CLI::App& exportCommand =
+        AddCommand("export", "the channels of a data file as channel CSV",
+                   CommandLine::Action::Export, [this] {
+                     if (auto refused = OneFile("export")) return refused;
+                     return OutputNamed(*exportCommand_, false);
+                   });
+    exportCommand_ = &exportCommand;
+    AddFiles(exportCommand, "the data file");
+    exportCommand.add_option("-o,--output", line_.output, "the CSV to write (default: standard output)")
+        ->type_name("FILE.CSV");
+
+    CLI::App& import =
+        AddCommand("import", "a data file from channel CSV", CommandLine::Action::Import,
+                   [this]() -> std::optional<std::string> {
+                     if (auto refused = OneFile("import")) return refused;
+                     if (auto refused = OutputNamed(*importCommand_, true)) return refused;
+                     if (!line_.model.empty() && !batch::ModelOption(line_.model)) {
+                       return "--model must be P1P2 or P3, not " + line_.model;
+                     }
+                     if (line_.band && !batch::BandOption(*line_.band)) {
+                       return "--band must be UHF or VHF, not " + *line_.band;
+                     }
+                     if (line_.timeout && !batch::TimeOutOption(*line_.timeout)) {
+                       return "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not " +
+                              *line_.timeout;
+                     }
+                     return std::nullopt;
+                   });
+    importCommand_ = &import;
+    AddFiles(import, "the channel CSV");
+    import.add_option("-o,--output", line_.output, "the data file to write")->type_name("FILE.DAT");
+    AddModel(import, "the radio's model (default: P1P2)");
+    import.add_option("--band", band_, "the band (default: from the frequencies)")
+        ->type_name("UHF|VHF")
+        ->each([this](const std::string& band) { line_.band = band; });
+    import.add_option("--timeout", timeout_, "the time-out time in minutes (default: OFF)")
+        ->type_name("MIN")
+        ->each([this](const std::string& timeout) { line_.timeout = timeout; });
+  }
+
+  // -o of export and import: a file name when given; import must have one.
+  std::optional<std::string> OutputNamed(const CLI::App& command, bool required) {
+    if (command.count("-o") == 0) {
+      if (required) return command.get_name() + " needs -o FILE.DAT";
+      return std::nullopt;
+    }
+    if (line_.output.empty()) return "-o needs a file name";
+    return std::nullopt;
+  }
+
+  // A flag takes no value: "--help=x" is not the flag.
+  std::optional<std::string> RefuseFlagValues(const std::vector<std::string>& arguments) {
+    for (const std::string& word : arguments) {
+      if (word == "--") break;
+      for (const char* flag : {"--help", "--version", "--simulate", "--no-backup"}) {
+        if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // What CLI11 left over: an unknown option, a command where none is
+  // known, or an option that belongs to another command.
+  std::optional<std::string> FirstExtra(const CLI::App& app, bool topLevel) {
+    for (const std::string& word : app.remaining()) {
+      if (word.rfind("--", 0) == 0) {
+        const std::string name = word.substr(0, word.find('='));
+        if (auto owners = OwnersOf(name); !owners.empty())
+          return name + " belongs to the " + owners;
+        return "unknown option " + word;
+      }
+      if (word.size() > 1 && word[0] == '-') {
+        // A group of short options ("-xy") is named by its first letter.
+        const std::string name = word.substr(0, 2);
+        if (auto owners = OwnersOf(name); !owners.empty())
+          return name + " belongs to the " + owners;
+        return "unknown option " + name;
+      }
+      if (topLevel) return "unknown command " + word;
+      if (app.get_name() == "read") return "read takes no file (-o FILE names the output)";
+      return app.get_name() + " takes exactly one file";
+    }
+    return std::nullopt;
+  }
+
+  // "decode command", "read, program and verify commands": where an option
+  // is known.
+  std::string OwnersOf(const std::string& option) {
+    std::vector<std::string> owners;
+    for (const CLI::App* command : app_.get_subcommands({})) {
+      if (command->get_option_no_throw(option) != nullptr) owners.push_back(command->get_name());
+    }
+    if (owners.empty()) return {};
+    std::string text = owners.front();
+    for (std::size_t i = 1; i < owners.size(); ++i) {
+      text += (i + 1 == owners.size() ? " and " : ", ") + owners[i];
+    }
+    return text + (owners.size() == 1 ? " command" : " commands");
+  }
+
+  std::string HelpOfSelected() {
+    const auto selected = app_.get_subcommands();
+    if (selected.empty()) return UsageText();
+    return selected.front()->help("rk570");
+  }
+
+  static std::string OptionNamed(const std::string& what) { return what.substr(0, what.find(':')); }
+  static std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  CLI::App app_{"", "rk570"};
+  CommandLine line_;
+  bool help_ = false;
+  bool version_ = false;
+  std::vector<std::string> files_;
+  std::string name_;
+  std::string band_;
+  std::string timeout_;
+  CLI::App* exportCommand_ = nullptr;
+  CLI::App* importCommand_ = nullptr;
+  std::map<std::string, std::string> stray_;
+  std::map<std::string, Command> commands_;
+};
+
 }  // namespace
 
 std::string UsageText() {
   return "usage: rk570 [--com1 DEVICE] [--com2 DEVICE] [--printer PATH] [--simulate]\n"
+         "             [--trace FILE] [--no-backup]\n"
          "       rk570 image FILE.DAT\n"
          "       rk570 decode IMAGE.TXT --model P1P2|P3\n"
          "       rk570 report FILE.DAT [--name NAME]\n"
+         "       rk570 ports [DEVICE ...]\n"
+         "       rk570 read --port DEVICE [--model P1P2|P3] [-o FILE.DAT]\n"
+         "       rk570 program FILE.DAT --port DEVICE [--port DEVICE ...] [--model P1P2|P3]\n"
+         "       rk570 verify FILE.DAT --port DEVICE [--model P1P2|P3]\n"
          "       rk570 diff A.DAT B.DAT\n"
          "       rk570 export FILE.DAT [-o FILE.CSV]\n"
          "       rk570 import FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]\n"
          "                    [--timeout MIN]\n"
-         "       rk570 --help | --version\n"
+         "       rk570 --help | --version | COMMAND --help\n"
          "\n"
          "Without a command the full-screen programming tool starts in the current\n"
          "directory.\n"
@@ -45,9 +366,15 @@ std::string UsageText() {
          "  --printer PATH   printer device, a file to append to, or \"|command\"\n"
          "                   (default /dev/lp0)\n"
          "  --simulate       a simulated interface box and radio stand in for COM1\n"
+         "  --trace FILE     append every byte on the serial line to FILE\n"
+         "  --no-backup      keep no copy of what is read or programmed in backups/\n"
          "  image FILE.DAT   print the radio data image of a data file\n"
          "  decode IMAGE.TXT decode a radio data image (\"-\" reads standard input)\n"
          "  report FILE.DAT  print the report of a data file\n"
+         "  ports            list the serial devices and whether they open\n"
+         "  read             read the radio into a data file\n"
+         "  program FILE.DAT program one radio per --port at the same time\n"
+         "  verify FILE.DAT  read the radio and compare it with the data file\n"
          "  diff A.DAT B.DAT the differences between two data files (exit 1 when any)\n"
          "  export FILE.DAT  the channels of a data file as channel CSV\n"
          "  import FILE.CSV  a data file from channel CSV (model P1P2, band from the\n"
@@ -55,121 +382,8 @@ std::string UsageText() {
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  // getopt_long wants writable C strings, with the program's name first.
-  std::vector<std::string> storage;
-  storage.reserve(arguments.size() + 1);
-  storage.emplace_back("rk570");
-  storage.insert(storage.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(storage.size());
-
-  CommandLine line;
-  bool help = false, version = false, modelGiven = false;
-  optind = 0;  // start afresh: the parser keeps its place between calls
-  opterr = 0;  // the messages are ours
-  for (;;) {
-    int index = 0;
-    const int id = getopt_long(argc, argv.data(), ":o:", Options, &index);
-    if (id == -1) break;
-    switch (id) {
-      case Com1: line.com1 = optarg; break;
-      case Com2: line.com2 = optarg; break;
-      case Printer: line.printer = optarg; break;
-      case Simulate: line.simulate = true; break;
-      case Help: help = true; break;
-      case Version: version = true; break;
-      case Model:
-        line.model = optarg;
-        modelGiven = true;
-        break;
-      case Name: line.name = optarg; break;
-      case 'o': line.output = optarg; break;
-      case Band: line.band = optarg; break;
-      case TimeOut: line.timeout = optarg; break;
-      case ':': return Fail(std::string("option ") + argv[static_cast<std::size_t>(optind - 1)] +
-                            " needs a value");
-      default:
-        // A short option may sit inside a group ("-xy"), so name it by its
-        // letter; a long one is the word getopt_long has just passed.
-        if (optopt > 0 && optopt < 128) {
-          return Fail(std::string("unknown option -") + static_cast<char>(optopt));
-        }
-        return Fail(std::string("unknown option ") + argv[static_cast<std::size_t>(optind - 1)]);
-    }
-  }
-  if (help) {
-    line.action = CommandLine::Action::Help;
-    return {line, {}};
-  }
-  if (version) {
-    line.action = CommandLine::Action::Version;
-    return {line, {}};
-  }
-  // getopt_long has moved the words that are no options to the end of argv.
-  std::vector<std::string> words(argv.begin() + optind, argv.end() - 1);
-  if (words.empty()) {
-    if (modelGiven || line.name) return Fail("--model and --name belong to a batch command");
-    if (line.output || line.band || line.timeout) {
-      return Fail("-o, --band and --timeout belong to a batch command");
-    }
-    return {line, {}};
-  }
-  const std::string& command = words[0];
-  if (command != "image" && command != "decode" && command != "report" && command != "diff" &&
-      command != "export" && command != "import") {
-    return Fail("unknown command " + command);
-  }
-  if (command == "diff") {
-    if (words.size() != 3) return Fail("diff takes exactly two files");
-    line.secondFile = words[2];
-  } else if (words.size() != 2) {
-    return Fail(command + " takes exactly one file");
-  }
-  line.file = words[1];
-  const bool takesOutput = command == "export" || command == "import";
-  if (line.output && !takesOutput) return Fail("-o belongs to the export and import commands");
-  if (line.output && line.output->empty()) return Fail("-o needs a file name");
-  if ((line.band || line.timeout) && command != "import") {
-    return Fail("--band and --timeout belong to the import command");
-  }
-  if (command == "diff") {
-    line.action = CommandLine::Action::Diff;
-  } else if (command == "export") {
-    line.action = CommandLine::Action::Export;
-  } else if (command == "import") {
-    line.action = CommandLine::Action::Import;
-    if (!line.output) return Fail("import needs -o FILE.DAT");
-    if (modelGiven && !batch::ModelOption(line.model)) {
-      return Fail("--model must be P1P2 or P3, not " + line.model);
-    }
-    if (line.band && !batch::BandOption(*line.band)) {
-      return Fail("--band must be UHF or VHF, not " + *line.band);
-    }
-    if (line.timeout && !batch::TimeOutOption(*line.timeout)) {
-      return Fail("--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not " +
-                  *line.timeout);
-    }
-  } else if (command == "image") {
-    line.action = CommandLine::Action::Image;
-  } else if (command == "decode") {
-    line.action = CommandLine::Action::Decode;
-    if (!modelGiven) return Fail("decode needs --model P1P2 or --model P3");
-    if (line.model != "P1P2" && line.model != "P3") {
-      return Fail("--model must be P1P2 or P3, not " + line.model);
-    }
-  } else {
-    line.action = CommandLine::Action::Report;
-  }
-  if (modelGiven && line.action != CommandLine::Action::Decode &&
-      line.action != CommandLine::Action::Import) {
-    return Fail("--model belongs to the decode and import commands");
-  }
-  if (line.name && line.action != CommandLine::Action::Report) {
-    return Fail("--name belongs to the report command");
-  }
-  return {line, {}};
+  Parser parser;
+  return parser.Parse(arguments);
 }
 
 }  // namespace rk570::shell

@@ -1,7 +1,9 @@
 #include "shell/program.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,10 +11,13 @@
 #include "data/escape_controls.h"
 #include "batch/channel_csv_commands.h"
 #include "batch/diff_command.h"
+#include "batch/radio_commands.h"
+#include "files/backup_folder.h"
 #include "files/report_command.h"
 #include "pc/fatal_signals.h"
 #include "pc/printer.h"
 #include "pc/serial_port.h"
+#include "pc/serial_trace.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"
 #include "transfer/image_command.h"
@@ -22,6 +27,68 @@
 namespace rk570::shell {
 
 namespace {
+
+// Ctrl-C during a batch transfer: the run stops at the next block boundary.
+volatile std::sig_atomic_t interrupted = 0;
+void NoteInterrupt(int) { interrupted = 1; }
+
+// The serial devices as the command line asks for them: traced with
+// --trace FILE.
+struct SerialAccess {
+  std::unique_ptr<pc::SerialOpener> opener = pc::MakeSerialOpener();
+  std::unique_ptr<pc::SerialTrace> trace;
+  std::unique_ptr<pc::TracingSerialOpener> traced;
+
+  // False after a message when the trace cannot be opened.
+  bool Open(const CommandLine& line, pc::Clock& clock) {
+    if (line.trace.empty()) return true;
+    std::string error;
+    trace = pc::SerialTrace::Open(line.trace, clock, error);
+    if (!trace) {
+      std::cerr << "rk570: " << line.trace << ": " << error << "\n";
+      return false;
+    }
+    trace->NameDevices(line.ports.size() > 1);
+    traced = std::make_unique<pc::TracingSerialOpener>(*opener, *trace);
+    return true;
+  }
+  pc::SerialOpener& Opener() { return traced ? *traced : *opener; }
+};
+
+int RunRadioCommand(const CommandLine& line) {
+  pc::SteadyClock clock;
+  SerialAccess serial;
+  if (!serial.Open(line, clock)) return 1;
+  files::BackupFolder backups;
+  batch::RadioSetup setup{serial.Opener(), clock, line.noBackup ? nullptr : &backups,
+                          [] { return interrupted != 0; }};
+  // No SA_RESTART: Ctrl-C also ends a wait for Enter.
+  struct sigaction interrupt {};
+  interrupt.sa_handler = NoteInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  sigaction(SIGINT, &interrupt, nullptr);
+  batch::Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
+                         isatty(STDIN_FILENO) != 0};
+  const batch::RadioOptions options{line.file, line.ports, line.model, line.output};
+  int status = 1;
+  switch (line.action) {
+    case CommandLine::Action::Read:
+      status = batch::RunReadCommand(options, streams, setup);
+      break;
+    case CommandLine::Action::Program:
+      status = batch::RunProgramCommand(options, streams, setup);
+      break;
+    case CommandLine::Action::Verify:
+      status = batch::RunVerifyCommand(options, streams, setup);
+      break;
+    default:
+      break;
+  }
+  if (serial.trace && !serial.trace->Good()) {
+    std::cerr << "rk570: " << line.trace << ": the trace could not be written in full\n";
+  }
+  return status;
+}
 
 int RunFullScreen(const CommandLine& line) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
@@ -45,12 +112,20 @@ int RunFullScreen(const CommandLine& line) {
   pc::SteadyClock clock;
   pc::DirectoryFileSystem files(".");
   const auto printer = pc::MakePrinterConnector(line.printer);
-  const auto serial = pc::MakeSerialOpener();
+  SerialAccess serial;
+  if (!serial.Open(line, clock)) return 1;
+  files::BackupFolder backups;
   std::unique_ptr<ui::NcursesTerminal> terminal;
   try {
     terminal = std::make_unique<ui::NcursesTerminal>();
     ui::Toolkit toolkit(*terminal);
-    Session session{state, toolkit, files, clock, *printer, *serial};
+    Session session{state,
+                    toolkit,
+                    files,
+                    clock,
+                    *printer,
+                    serial.Opener(),
+                    line.noBackup ? nullptr : &backups};
     StartUp(session, ports);
     terminal->Restore();
     return 0;
@@ -78,7 +153,7 @@ int RunProgram(int argc, char** argv) {
   const CommandLine& line = *parsed.line;
   switch (line.action) {
     case CommandLine::Action::Help:
-      std::cout << UsageText();
+      std::cout << line.help;
       return 0;
     case CommandLine::Action::Version:
       std::cout << "rk570 1.9\n";
@@ -92,15 +167,26 @@ int RunProgram(int argc, char** argv) {
     case CommandLine::Action::Diff:
       return batch::RunDiffCommand({line.file, line.secondFile}, std::cout, std::cerr);
     case CommandLine::Action::Export:
-      return batch::RunExportCommand({line.file, line.output}, std::cout, std::cerr);
+      return batch::RunExportCommand(
+          {line.file, line.output.empty() ? std::nullopt : std::optional(line.output)}, std::cout,
+          std::cerr);
     case CommandLine::Action::Import: {
       // The parser has checked the values.
       files::ChannelCsvSettings settings;
       if (!line.model.empty()) settings.Model = batch::ModelOption(line.model).value();
       if (line.band) settings.Band = batch::BandOption(*line.band).value();
       if (line.timeout) settings.TimeOutTime = batch::TimeOutOption(*line.timeout).value();
-      return batch::RunImportCommand({line.file, line.output.value(), settings}, std::cerr);
+      return batch::RunImportCommand({line.file, line.output, settings}, std::cerr);
     }
+    case CommandLine::Action::Ports: {
+      batch::Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
+                             isatty(STDIN_FILENO) != 0};
+      return batch::RunPortsCommand(line.ports, streams);
+    }
+    case CommandLine::Action::Read:
+    case CommandLine::Action::Program:
+    case CommandLine::Action::Verify:
+      return RunRadioCommand(line);
     case CommandLine::Action::Run:
       break;
   }

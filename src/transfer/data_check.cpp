@@ -75,6 +75,15 @@ std::string_view CheckMessage(std::int16_t result) {
   return result == 1 ? NoChannelMessage : NoReferenceMessage;
 }
 
+std::string CheckFailureLine(const ReferenceSearch& search) {
+  std::string line;
+  for (const std::string& part : ui::BoxTextLines(CheckMessage(search.result))) {
+    line += (line.empty() ? "" : " ") + part;
+  }
+  const int channel = search.result == 1 ? 1 : search.faultChannel;
+  return line + " (channel " + std::to_string(channel) + ")";
+}
+
 std::int16_t CheckProgrammingData(Session& session) {
   data::ProgramState& state = session.state;
   ui::Toolkit& toolkit = session.ui;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "data/programming_data.h"
@@ -44,6 +45,10 @@ ReferenceSearch SearchReferenceFrequency(const data::ProgrammingData& data);
 
 // The box text of a failed search (result 1 or 2), lines separated by "|".
 std::string_view CheckMessage(std::int16_t result);
+
+// The failed search in one line, naming the channel at fault:
+// "At least one channel must be programmed (channel 1)".
+std::string CheckFailureLine(const ReferenceSearch& search);
 
 // With its status box and its two alert boxes; sets ReferenceFrequency and,
 // on failure, CurrentChannel. Returns the result code.

@@ -37,22 +37,6 @@ std::optional<std::string> ReadInput(std::istream& in, std::ostream& err) {
   return text;
 }
 
-// A box text with its lines ("|"-separated) joined by single blanks.
-std::string OneLine(std::string_view boxText) {
-  std::string line;
-  std::size_t begin = 0;
-  while (begin < boxText.size()) {
-    std::size_t end = boxText.find('|', begin);
-    if (end == std::string_view::npos) end = boxText.size();
-    if (end > begin) {
-      if (!line.empty()) line += " ";
-      line += boxText.substr(begin, end - begin);
-    }
-    begin = end + 1;
-  }
-  return line;
-}
-
 }  // namespace
 
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -60,9 +44,7 @@ int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& er
   if (!files::ReadDataFileForBatch(file, data, err)) return 1;
   const ReferenceSearch search = SearchReferenceFrequency(data);
   if (search.result != 0) {
-    const int channel = search.result == 1 ? 1 : search.faultChannel;
-    err << "rk570: " << data::EscapeControls(file) << ": " << OneLine(CheckMessage(search.result))
-        << " (channel " << channel << ")\n";
+    err << "rk570: " << data::EscapeControls(file) << ": " << CheckFailureLine(search) << "\n";
     return 1;
   }
   out << FormatImageText(BuildRadioImage(data, search.referenceFrequency));

@@ -49,6 +49,11 @@ ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given, ui
 
 }  // namespace
 
+void ShowMessageBox(Session& session, const std::vector<std::string>& lines,
+                    std::string_view caption) {
+  ShowGrownBox(session, lines, 6, 9, 37, caption);
+}
+
 void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons) {
   if (reasons.empty()) {
     session.ui.ShowAlertBox(4, "COM port is unavailable", 6, 22, 9, 58, "Cancel", "", "");
@@ -78,11 +83,8 @@ void ShowPortFailed(Session& session, const RadioLink& link) {
 }
 
 std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
-  const ui::i16 answer = session.ui.ShowAlertBox(1,
-                                                 "  ***** Deactivate the Q7700 programmer *****||"
-                                                 "   1. Turn Off the RK570 radio.|"
-                                                 "   2. Turn On  the Q7700 programmer.|",
-                                                 8, 18, 14, 63, "OK", "Cancel", "");
+  const ui::i16 answer =
+      session.ui.ShowAlertBox(1, DeactivateBoxText, 8, 18, 14, 63, "OK", "Cancel", "");
   if (answer != 1) return nullptr;
   const data::ProgramState& state = session.state;
   const std::string& device = state.SelectedPort == 1 ? state.FirstPortBase : state.SecondPortBase;

@@ -12,6 +12,27 @@
 
 namespace rk570::transfer {
 
+// The instructions of the transfer boxes, lines separated by "|"; the
+// command line prints them as plain lines.
+inline constexpr std::string_view DeactivateBoxText =
+    "  ***** Deactivate the Q7700 programmer *****||"
+    "   1. Turn Off the RK570 radio.|"
+    "   2. Turn On  the Q7700 programmer.|";
+inline constexpr std::string_view ContinueProgrammingText =
+    "|  Press Enter to continue programming the radio|";
+inline constexpr std::string_view ReadSwitchOnText =
+    "   1. Press and hold Key Lock and Lamp switch|"
+    "      while turning the RK570 radio on.|"
+    "   2. Press Enter to continue.|";
+inline constexpr std::string_view ProgramSwitchOnText =
+    "|"
+    "   1. Press and hold Key Lock and Monitor switch|"
+    "      while turning the RK570 radio on.|"
+    "   2. Press Enter|";
+inline constexpr std::string_view ProgrammingResultText =
+    "If the LED is blinking, programming was successful.|"
+    "If the LED is not blinking, programming has failed.|";
+
 // Asks the user to switch the box on, opens the selected port and sends the
 // box its command lines, then sets the radio line up. Null when the user
 // cancelled or the port could not be used (its box has been shown).
@@ -22,6 +43,9 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session);
 void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons);
 // The reasons known for the ports that start-up did not find.
 std::vector<std::string> KnownPortProblems(const data::ProgramState& state);
+// A centred box of the given lines, as wide as they need, with one button.
+void ShowMessageBox(Session& session, const std::vector<std::string>& lines,
+                    std::string_view caption);
 // The port failed during a transfer: it names the device and the error.
 void ShowPortFailed(Session& session, const RadioLink& link);
 

@@ -1,66 +1,110 @@
 #include "transfer/program_radio.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "transfer/interface_box.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::transfer {
 
-namespace {
-
-enum class Prompt { NotYet, Prompted, Cancelled };
-
-// Sends all passes; false when the port failed.
-bool SendPasses(Session& session, RadioLink& link, const RadioImage& image, Prompt& prompt) {
+ProgrammingOutcome SendProgrammingPasses(RadioLink& link, const RadioImage& image,
+                                         ProgrammingObserver& observer) {
   link.StartPacing();
   for (int pass = 1; pass <= ProgrammingPasses; ++pass) {
     for (int block = 1; block <= BlocksPerImage; ++block) {
       for (std::uint8_t byte : MakeTransferBlock(image, block)) {
-        if (link.SendRadioByte(byte) != LinkStatus::Ok) return false;
+        if (link.SendRadioByte(byte) != LinkStatus::Ok) return ProgrammingOutcome::PortFailed;
       }
-      if (pass == 1 && block == 10 && prompt == Prompt::NotYet) {
-        // The box waits for the user: let the first blocks leave first.
-        if (link.Drain() != LinkStatus::Ok) return false;
-        const ui::i16 answer =
-            session.ui.ShowAlertBox(1,
-                                    "|"
-                                    "   1. Press and hold Key Lock and Monitor switch|"
-                                    "      while turning the RK570 radio on.|"
-                                    "   2. Press Enter|",
-                                    8, 14, 15, 66, "OK", "Cancel", "");
-        if (answer != 1) {
-          prompt = Prompt::Cancelled;
-          return true;
-        }
-        prompt = Prompt::Prompted;
-        session.state.StatusBoxWindow = ui::ShowStatusBox(
-            session.ui, "....Programming....", "Please Wait Approximately 1 Minute",
-            "< ESC: Abort >");
+      if (pass == 1 && block == PromptAfterBlock) {
+        // The prompt waits for the user: let the first blocks leave first.
+        if (link.Drain() != LinkStatus::Ok) return ProgrammingOutcome::PortFailed;
+        if (!observer.RadioSwitchedOn()) return ProgrammingOutcome::Cancelled;
         link.StartPacing();
       }
-      // One key per block; anything but Escape is dropped.
-      if (session.ui.ReadKeyNoWait() == ui::keys::Escape) return true;
+      if (!observer.KeepSending(pass, block)) {
+        return link.Drain() == LinkStatus::Ok ? ProgrammingOutcome::Stopped
+                                              : ProgrammingOutcome::PortFailed;
+      }
     }
   }
-  return true;
+  return link.Drain() == LinkStatus::Ok ? ProgrammingOutcome::Completed
+                                        : ProgrammingOutcome::PortFailed;
 }
+
+long BlocksLeft(int pass, int block) {
+  return static_cast<long>(ProgrammingPasses - pass) * BlocksPerImage + (BlocksPerImage - block);
+}
+
+std::string ProgressText(int pass, int block) {
+  const auto left = BlocksLeft(pass, block) * TransferBlockSize * BytePacing;
+  const long seconds = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(left).count());
+  char text[48];
+  std::snprintf(text, sizeof text, "Pass %d of %d, %ld:%02ld left", pass, ProgrammingPasses,
+                seconds / 60, seconds % 60);
+  return text;
+}
+
+void ShowBackupFailed(Session& session, const std::string& error) {
+  ShowMessageBox(session, {"The backup copy could not be written", error}, "OK");
+}
+
+namespace {
+
+// The full-screen user: the prompt box, the status box with the progress on
+// its bottom border (once a second), and Escape between blocks.
+class ScreenObserver : public ProgrammingObserver {
+ public:
+  explicit ScreenObserver(Session& session) : session_(session) {}
+
+  bool RadioSwitchedOn() override {
+    const ui::i16 answer =
+        session_.ui.ShowAlertBox(1, ProgramSwitchOnText, 8, 14, 15, 66, "OK", "Cancel", "");
+    if (answer != 1) return false;
+    prompted_ = true;
+    session_.state.StatusBoxWindow = ui::ShowStatusBox(
+        session_.ui, "....Programming....", "Please Wait Approximately 1 Minute", "< ESC: Abort >");
+    nextProgress_ = session_.clock.Now();
+    return true;
+  }
+
+  bool KeepSending(int pass, int block) override {
+    if (prompted_ && session_.clock.Now() >= nextProgress_) {
+      session_.ui.PrintOnBottomBorder(" " + ProgressText(pass, block) + " ");
+      session_.ui.Refresh();
+      nextProgress_ += std::chrono::seconds(1);
+    }
+    // One key per block; anything but Escape is dropped.
+    return session_.ui.ReadKeyNoWait() != ui::keys::Escape;
+  }
+
+  bool Prompted() const { return prompted_; }
+
+ private:
+  Session& session_;
+  bool prompted_ = false;
+  pc::TimePoint nextProgress_{};
+};
 
 }  // namespace
 
 void ProgramRadio(Session& session, RadioLink& link) {
-  const RadioImage image =
-      BuildRadioImage(session.state.Data, session.state.ReferenceFrequency);
-  Prompt prompt = Prompt::NotYet;
-  const bool sent = SendPasses(session, link, image, prompt) && link.Drain() == LinkStatus::Ok;
-  if (prompt == Prompt::Prompted) session.ui.CloseTextWindow(session.state.StatusBoxWindow);
+  const RadioImage image = BuildRadioImage(session.state.Data, session.state.ReferenceFrequency);
+  if (session.backups != nullptr) {
+    std::string error;
+    if (session.backups->Save(data::BackupKind::Programmed, session.state.Data, error).empty()) {
+      ShowBackupFailed(session, error);
+    }
+  }
+  ScreenObserver observer(session);
+  const ProgrammingOutcome outcome = SendProgrammingPasses(link, image, observer);
+  if (observer.Prompted()) session.ui.CloseTextWindow(session.state.StatusBoxWindow);
   session.ui.Beep();
-  if (!sent) {
+  if (outcome == ProgrammingOutcome::PortFailed) {
     ShowPortFailed(session, link);
     return;
   }
-  session.ui.ShowAlertBox(4,
-                          "If the LED is blinking, programming was successful.|"
-                          "If the LED is not blinking, programming has failed.|",
-                          6, 12, 10, 67, "", "", "");
+  session.ui.ShowAlertBox(4, ProgrammingResultText, 6, 12, 10, 67, "", "", "");
 }
 
 }  // namespace rk570::transfer

@@ -1,7 +1,11 @@
 #pragma once
 // Programming the radio: the image sent 100 times as 24 blocks, with the
-// prompt to switch the radio on after block 10 of the first pass, Escape
-// between blocks, and the result box at the end.
+// prompt to switch the radio on after block 10 of the first pass, a stop
+// between blocks, and the result at the end. The sending is shared by the
+// full-screen command and the command line; each tells its user in its own
+// way through a ProgrammingObserver.
+
+#include <string>
 
 #include "session.h"
 #include "transfer/serial_link.h"
@@ -9,8 +13,35 @@
 namespace rk570::transfer {
 
 constexpr int ProgrammingPasses = 100;
+constexpr int PromptAfterBlock = 10;  // of pass 1
 
-// Reads ProgrammingData and ReferenceFrequency; changes neither.
+class ProgrammingObserver {
+ public:
+  virtual ~ProgrammingObserver() = default;
+  // The first ten blocks have left: the user switches the radio on now.
+  // False cancels the run (nothing more is sent).
+  virtual bool RadioSwitchedOn() = 0;
+  // After each block (pass 1..100, block 1..24); false stops the run here.
+  virtual bool KeepSending(int pass, int block) = 0;
+};
+
+enum class ProgrammingOutcome { Completed, Stopped, Cancelled, PortFailed };
+
+// Sends the passes of `image` on a link already set up for the radio, and
+// waits until the last byte has left.
+ProgrammingOutcome SendProgrammingPasses(RadioLink& link, const RadioImage& image,
+                                         ProgrammingObserver& observer);
+
+// Blocks still to send after block `block` of pass `pass`.
+long BlocksLeft(int pass, int block);
+// "Pass 3 of 100, 1:42 left": the time left at the line's own rate.
+std::string ProgressText(int pass, int block);
+
+// Reads ProgrammingData and ReferenceFrequency; changes neither. Keeps a
+// copy of what it sends when the session has a backup store.
 void ProgramRadio(Session& session, RadioLink& link);
+
+// The box shown when a backup could not be written; the transfer goes on.
+void ShowBackupFailed(Session& session, const std::string& error);
 
 }  // namespace rk570::transfer

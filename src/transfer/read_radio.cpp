@@ -1,49 +1,60 @@
 #include "transfer/read_radio.h"
 
 #include "transfer/interface_box.h"
+#include "transfer/program_radio.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::transfer {
 
-namespace {
-
-LinkStatus Receive(RadioLink& link, ReceiveBuffer& buffer) {
+Reception ReceiveRadioImage(RadioLink& link, const std::function<void(int bytes)>& onBlock) {
+  Reception reception;
+  ReceiveBuffer buffer{};
   // AwaitRadioHeader consumes the first block's header.
   buffer[0] = 0x11;
   buffer[1] = 0x20;
   buffer[2] = 0x30;
-  const LinkStatus header = link.AwaitRadioHeader();
-  if (header != LinkStatus::Ok) return header;
+  reception.status = link.AwaitRadioHeader();
+  if (reception.status != LinkStatus::Ok) return reception;
+  reception.bytes = 3;
   for (std::size_t i = 3; i < buffer.size(); ++i) {
-    const LinkStatus status = link.ReceiveRadioByte(buffer[i]);
+    reception.status = link.ReceiveRadioByte(buffer[i]);
     // A radio that stops half-way would leave a half-empty image: that is a
     // failed read, not data.
-    if (status != LinkStatus::Ok) return status;
+    if (reception.status != LinkStatus::Ok) return reception;
+    ++reception.bytes;
+    if (onBlock && reception.bytes % TransferBlockSize == 0) onBlock(reception.bytes);
   }
-  return LinkStatus::Ok;
+  reception.image = CutImageFromBuffer(buffer);
+  return reception;
 }
-
-}  // namespace
 
 void ReadRadio(Session& session, RadioLink& link) {
   for (;;) {
-    session.state.StatusBoxWindow = ui::ShowStatusBox(
-        session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
-    ReceiveBuffer buffer{};
-    const LinkStatus status = Receive(link, buffer);
+    session.state.StatusBoxWindow =
+        ui::ShowStatusBox(session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
+    const Reception reception = ReceiveRadioImage(link);
     session.ui.CloseTextWindow(session.state.StatusBoxWindow);
-    if (status == LinkStatus::PortFailed) {
+    if (reception.status == LinkStatus::PortFailed) {
       ShowPortFailed(session, link);
       return;
     }
-    if (status == LinkStatus::Ok) {
-      DecodeRadioImage(CutImageFromBuffer(buffer), session.state.Data,
-                       session.state.CurrentChannel);
+    if (reception.status == LinkStatus::Ok) {
+      data::ProgrammingData read = session.state.Data;
+      std::int16_t channel = session.state.CurrentChannel;
+      DecodeRadioImage(reception.image, read, channel);
+      if (session.backups != nullptr) {
+        std::string error;
+        if (session.backups->Save(data::BackupKind::Read, read, error).empty()) {
+          ShowBackupFailed(session, error);
+        }
+      }
+      session.state.Data = read;
+      session.state.CurrentChannel = channel;
       session.ui.Beep();
       return;
     }
-    const ui::i16 answer = session.ui.ShowAlertBox(4, "Communication failed", 6, 28, 9, 60,
-                                                   "Retry", "Cancel", "");
+    const ui::i16 answer =
+        session.ui.ShowAlertBox(4, "Communication failed", 6, 28, 9, 60, "Retry", "Cancel", "");
     if (answer != 1) return;
   }
 }

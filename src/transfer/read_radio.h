@@ -2,14 +2,27 @@
 // Reading the radio: the wait for the first block header, the 837 bytes that
 // follow, and the image decoded into the programming data.
 
+#include <functional>
+
 #include "session.h"
 #include "transfer/serial_link.h"
 
 namespace rk570::transfer {
 
+struct Reception {
+  LinkStatus status = LinkStatus::TimedOut;
+  int bytes = 0;  // of the 840, the header included; 0 when no header came
+  RadioImage image{};
+};
+
+// Waits for the first block header and receives the rest of the 24 blocks.
+// `onBlock` (when given) hears the byte count after each block.
+Reception ReceiveRadioImage(RadioLink& link, const std::function<void(int bytes)>& onBlock = {});
+
 // ProgrammingData and CurrentChannel change only after a complete
 // reception; a byte that does not come within its time-out fails the read
-// like a missing header ("Communication failed", "Retry" or "Cancel").
+// like a missing header ("Communication failed", "Retry" or "Cancel"). The
+// data read is kept as a copy first when the session has a backup store.
 void ReadRadio(Session& session, RadioLink& link);
 
 }  // namespace rk570::transfer

@@ -22,8 +22,7 @@ void ProgramCommand(Session& session) {
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
   const ui::i16 answer =
-      session.ui.ShowAlertBox(1, "|  Press Enter to continue programming the radio|", 8, 17, 13,
-                              66, "OK", "Cancel", "");
+      session.ui.ShowAlertBox(1, ContinueProgrammingText, 8, 17, 13, 66, "OK", "Cancel", "");
   if (answer == 1) ProgramRadio(session, *link);
 }
 
@@ -35,11 +34,8 @@ void ReadCommand(Session& session) {
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer = session.ui.ShowAlertBox(1,
-                                                 "   1. Press and hold Key Lock and Lamp switch|"
-                                                 "      while turning the RK570 radio on.|"
-                                                 "   2. Press Enter to continue.|",
-                                                 8, 15, 14, 65, "OK", "Cancel", "");
+  const ui::i16 answer =
+      session.ui.ShowAlertBox(1, ReadSwitchOnText, 8, 15, 14, 65, "OK", "Cancel", "");
   if (answer != 1) return;
   ReadRadio(session, *link);
   ShowBandCheckMarks(session);

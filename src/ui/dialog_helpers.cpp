@@ -71,4 +71,16 @@ std::string ShortenInMiddle(std::string_view text, std::size_t width) {
          std::string(text.substr(text.size() - end));
 }
 
+std::vector<std::string> BoxTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('|', begin);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > begin) lines.emplace_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace rk570::ui

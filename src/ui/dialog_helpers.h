@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/toolkit.h"
 
@@ -13,6 +14,10 @@ namespace rk570::ui {
 // Opens the "please wait" box and returns its window handle at once.
 i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
                   std::string_view line3);
+
+// The lines of a box text ("|" separates them), the empty ones left out:
+// what the command line prints in place of a box.
+std::vector<std::string> BoxTextLines(std::string_view text);
 
 // The highlighted one of buttons 1..n, set back to normal; n + 1 when none is.
 i16 TakeHighlightedButton(Toolkit& ui, i16 n);

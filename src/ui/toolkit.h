@@ -105,6 +105,9 @@ class Toolkit {
   void SetWindowTextColours(i16 fore, i16 back);
   void PrintInWindow(i16 mode, std::string_view text);
   void DrawWindowRule(i16 row);
+  // The active window's bottom border line, with `text` centred on it ("" for
+  // the plain line); the window's size and interior stay as they are.
+  void PrintOnBottomBorder(std::string_view text);
   void DrawBoxInWindow(i16 top, i16 left, i16 bottom, i16 right);
 
   // --- Dialogs ---

@@ -255,6 +255,18 @@ void Toolkit::DrawWindowRule(i16 row) {
   screen_.Put(r, w->right + 1, TeeLeft, w->borderAttribute);
 }
 
+void Toolkit::PrintOnBottomBorder(std::string_view text) {
+  const Window* w = windows_->Active();
+  if (w == nullptr) return;
+  const int r = w->bottom + 1;
+  for (int c = w->left; c <= w->right; ++c) screen_.Put(r, c, Horizontal, w->borderAttribute);
+  const std::string_view shown = text.substr(0, static_cast<std::size_t>(w->Width()));
+  int column = w->left + (w->Width() - static_cast<int>(shown.size())) / 2;
+  for (char c : shown) {
+    screen_.Put(r, column++, static_cast<std::uint8_t>(c), w->borderAttribute);
+  }
+}
+
 void Toolkit::DrawBoxInWindow(i16 top, i16 left, i16 bottom, i16 right) {
   const Window* w = windows_->Active();
   if (w == nullptr || top >= bottom || left >= right) return;

@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "program_steps.h"
+#include "simulator_process.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -74,7 +77,7 @@ void SetChannelOneRx(const TmuxSession& app, const std::string& digits) {
 
 TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   TmuxOptions options;
-  options.arguments = {"--simulate"};
+  options.arguments = {"--simulate", "--trace", "trace.txt"};
   TmuxSession app(options);
   PassStartUpBoxes(app);
   // The radio holds the demonstration data at first.
@@ -90,6 +93,10 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText("< ESC: Abort >")) << app.Dump();
   std::this_thread::sleep_for(2500ms);  // two passes at the line's rate
+  // The pass and the time left on the status box's bottom border.
+  const std::string border = app.Row(12);
+  EXPECT_NE(border.find(" of 100, 1:4"), std::string::npos) << app.Dump();
+  EXPECT_NE(border.find(" left "), std::string::npos) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForText(ResultLine)) << app.Dump();
   EXPECT_TRUE(app.ScreenContains("If the LED is not blinking, programming has failed."));
@@ -109,6 +116,24 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
   ASSERT_TRUE(app.WaitForTextGone("....Reading....", 10s)) << app.Dump();
   EXPECT_EQ(ChannelOneRx(app), "460.1250");
+  // Each read and the programming run left their copy in backups/.
+  std::vector<std::string> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(app.PathOf("backups"))) {
+    backups.push_back(entry.path().filename().string().substr(0, 5));
+  }
+  std::sort(backups.begin(), backups.end());
+  EXPECT_EQ(backups, (std::vector<std::string>{"PROG-", "READ-", "READ-"}));
+  // The trace: both reads' bytes in, the settings of each transfer.
+  std::istringstream trace(ReadFile(app.PathOf("trace.txt")));
+  std::size_t received = 0, boxSettings = 0, radioSettings = 0;
+  for (std::string line; std::getline(trace, line);) {
+    received += line.find(" RX ") != std::string::npos;
+    boxSettings += line.ends_with(" SET 4800 8N1");
+    radioSettings += line.ends_with(" SET 9600 8E2");
+  }
+  EXPECT_EQ(received, 2u * 840u);
+  EXPECT_EQ(boxSettings, 3u);  // read, program, read
+  EXPECT_EQ(radioSettings, 3u);
 
   app.SendKeys({"C-x"});
   ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
@@ -116,90 +141,6 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   ASSERT_TRUE(app.WaitForExit()) << app.Dump();
   EXPECT_EQ(app.ExitStatus(), 0);
 }
-
-// build/rk570-sim as a child: commands on a pipe, its report in a file.
-class SimulatorProcess {
- public:
-  SimulatorProcess() {
-    const std::string binary = std::getenv("RK570_BINARY");
-    const std::string sim = binary.substr(0, binary.rfind('/') + 1) + "rk570-sim";
-    int fds[2];
-    // Close-on-exec: no other child (tmux) may keep the pipe open.
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[0], STDIN_FILENO);
-      const int out = open(report_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out, STDOUT_FILENO);
-      close(fds[0]);
-      close(fds[1]);
-      execl(sim.c_str(), sim.c_str(), "--record", record_.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[0]);
-    control_ = fds[1];
-  }
-  ~SimulatorProcess() {
-    Quit();
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  SimulatorProcess(const SimulatorProcess&) = delete;
-  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
-
-  void Tell(const std::string& command) const {
-    const std::string line = command + "\n";
-    ASSERT_EQ(write(control_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-  }
-  // Ends it (end of its input) and waits for it to go.
-  bool Quit() {
-    if (control_ >= 0) {
-      close(control_);
-      control_ = -1;
-    }
-    for (int k = 0; k < 250 && pid_ > 0; ++k) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
-      std::this_thread::sleep_for(20ms);
-    }
-    return pid_ < 0;
-  }
-  std::vector<std::string> Report() const {
-    std::istringstream in(ReadFile(report_));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::string Device() const {
-    std::string device;
-    for (int k = 0; k < 250 && device.empty(); ++k) {
-      const auto lines = Report();
-      if (!lines.empty()) device = lines.front();
-      std::this_thread::sleep_for(20ms);
-    }
-    return device;
-  }
-  bool Reported(const std::string& part) const {
-    for (const auto& line : Report()) {
-      if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::string RecordText() const { return ReadFile(record_); }
-  std::string Dump() const {
-    std::string all;
-    for (const auto& line : Report()) all += line + "\n";
-    return all;
-  }
-
- private:
-  TempDirectory directory_;
-  std::string report_ = directory_ / "report.txt";
-  std::string record_ = directory_ / "record.txt";
-  pid_t pid_ = -1;
-  int control_ = -1;
-};
 
 // The program with `device` as COM1 and no COM2.
 TmuxOptions OnDevice(const std::string& device) {

@@ -15,25 +15,135 @@ TEST(CommandLineTest, OptionsAndCommandsAreRecognised) {
     std::string com1, com2, printer, file, model;
     bool simulate;
     std::optional<std::string> name;
+    std::vector<std::string> ports = {};
+    std::string output = {}, trace = {};
+    bool noBackup = false;
   };
   const Case cases[] = {
       {{}, Action::Run, "/dev/ttyS0", "/dev/ttyS1", "/dev/lp0", "", "", false, {}},
-      {{"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/7", "--printer", "|lp"}, Action::Run,
-       "/dev/ttyUSB0", "/dev/pts/7", "|lp", "", "", false, {}},
+      {{"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/7", "--printer", "|lp"},
+       Action::Run,
+       "/dev/ttyUSB0",
+       "/dev/pts/7",
+       "|lp",
+       "",
+       "",
+       false,
+       {}},
       {{"--simulate"}, Action::Run, "/dev/ttyS0", "/dev/ttyS1", "/dev/lp0", "", "", true, {}},
       {{"--help"}, Action::Help, "/dev/ttyS0", "/dev/ttyS1", "/dev/lp0", "", "", false, {}},
-      {{"--version", "--com1", "x"}, Action::Version, "x", "/dev/ttyS1", "/dev/lp0", "", "",
-       false, {}},
-      {{"image", "A.DAT"}, Action::Image, "/dev/ttyS0", "/dev/ttyS1", "/dev/lp0", "A.DAT", "",
-       false, {}},
-      {{"decode", "IMAGE.TXT", "--model", "P3"}, Action::Decode, "/dev/ttyS0", "/dev/ttyS1",
-       "/dev/lp0", "IMAGE.TXT", "P3", false, {}},
-      {{"decode", "--model=P1P2", "-"}, Action::Decode, "/dev/ttyS0", "/dev/ttyS1", "/dev/lp0",
-       "-", "P1P2", false, {}},
-      {{"report", "B.DAT"}, Action::Report, "/dev/ttyS0", "/dev/ttyS1", "/dev/lp0", "B.DAT", "",
-       false, {}},
-      {{"report", "B.DAT", "--name", "Site 4"}, Action::Report, "/dev/ttyS0", "/dev/ttyS1",
-       "/dev/lp0", "B.DAT", "", false, std::string("Site 4")},
+      {{"--version", "--com1", "x"},
+       Action::Version,
+       "x",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "",
+       "",
+       false,
+       {}},
+      {{"image", "A.DAT"},
+       Action::Image,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "A.DAT",
+       "",
+       false,
+       {}},
+      {{"decode", "IMAGE.TXT", "--model", "P3"},
+       Action::Decode,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "IMAGE.TXT",
+       "P3",
+       false,
+       {}},
+      {{"decode", "--model=P1P2", "-"},
+       Action::Decode,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "-",
+       "P1P2",
+       false,
+       {}},
+      {{"report", "B.DAT"},
+       Action::Report,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "B.DAT",
+       "",
+       false,
+       {}},
+      {{"report", "B.DAT", "--name", "Site 4"},
+       Action::Report,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "B.DAT",
+       "",
+       false,
+       std::string("Site 4")},
+      {{"ports", "/dev/pts/3", "/dev/ttyUSB0"},
+       Action::Ports,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "",
+       "",
+       false,
+       {},
+       {"/dev/pts/3", "/dev/ttyUSB0"}},
+      {{"read", "--port=/dev/ttyUSB0", "--model", "P3", "-o", "R.DAT", "--trace", "t.txt",
+        "--no-backup"},
+       Action::Read,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "",
+       "P3",
+       false,
+       {},
+       {"/dev/ttyUSB0"},
+       "R.DAT",
+       "t.txt",
+       true},
+      {{"program", "A.DAT", "--port", "/dev/ttyUSB0", "--port", "/dev/ttyUSB1", "--port",
+        "/dev/ttyUSB2"},
+       Action::Program,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "A.DAT",
+       "",
+       false,
+       {},
+       {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}},
+      {{"verify", "--model", "P1P2", "A.DAT", "--port", "X"},
+       Action::Verify,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "A.DAT",
+       "P1P2",
+       false,
+       {},
+       {"X"}},
+      {{"--trace", "screen.txt", "--no-backup", "--simulate"},
+       Action::Run,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "",
+       "",
+       true,
+       {},
+       {},
+       "",
+       "screen.txt",
+       true},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
@@ -47,6 +157,10 @@ TEST(CommandLineTest, OptionsAndCommandsAreRecognised) {
     EXPECT_EQ(parsed.line->model, c.model) << shown;
     EXPECT_EQ(parsed.line->simulate, c.simulate) << shown;
     EXPECT_EQ(parsed.line->name, c.name) << shown;
+    EXPECT_EQ(parsed.line->ports, c.ports) << shown;
+    EXPECT_EQ(parsed.line->output, c.output) << shown;
+    EXPECT_EQ(parsed.line->trace, c.trace) << shown;
+    EXPECT_EQ(parsed.line->noBackup, c.noBackup) << shown;
   }
 }
 
@@ -63,7 +177,7 @@ TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
   EXPECT_EQ(exported.line->output, "A.CSV");
   const ParsedCommandLine toOutput = ParseCommandLine({"export", "A.DAT"});
   ASSERT_TRUE(toOutput.line) << toOutput.error;
-  EXPECT_EQ(toOutput.line->output, std::nullopt);
+  EXPECT_EQ(toOutput.line->output, "");
 
   const ParsedCommandLine imported = ParseCommandLine(
       {"import", "--band=VHF", "A.CSV", "--output", "B.DAT", "--model", "P3", "--timeout", "OFF"});
@@ -90,15 +204,19 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"decode", "IMAGE.TXT"}, "decode needs --model P1P2 or --model P3"},
       {{"decode", "IMAGE.TXT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
       {{"image", "A.DAT", "--name", "x"}, "--name belongs to the report command"},
-      {{"report", "A.DAT", "--model", "P3"}, "--model belongs to the decode and import commands"},
-      {{"--model", "P3"}, "--model and --name belong to a batch command"},
-      {{"-o", "X.CSV"}, "-o, --band and --timeout belong to a batch command"},
+      {{"report", "A.DAT", "--model", "P3"},
+       "--model belongs to the decode, read, program, verify and import commands"},
+      {{"--model", "P3"}, "--model belongs to a batch command"},
+      {{"--name", "x"}, "--name belongs to a batch command"},
+      {{"-o", "X.CSV"}, "-o belongs to a batch command"},
+      {{"--band", "UHF"}, "--band belongs to a batch command"},
       {{"diff", "A.DAT"}, "diff takes exactly two files"},
       {{"diff", "A.DAT", "B.DAT", "C.DAT"}, "diff takes exactly two files"},
       {{"export", "A.DAT", "B.DAT"}, "export takes exactly one file"},
-      {{"diff", "A.DAT", "B.DAT", "-o", "X"}, "-o belongs to the export and import commands"},
-      {{"export", "A.DAT", "--band", "UHF"}, "--band and --timeout belong to the import command"},
-      {{"export", "A.DAT", "--model", "P3"}, "--model belongs to the decode and import commands"},
+      {{"diff", "A.DAT", "B.DAT", "-o", "X"}, "-o belongs to the read, export and import commands"},
+      {{"export", "A.DAT", "--band", "UHF"}, "--band belongs to the import command"},
+      {{"export", "A.DAT", "--model", "P3"},
+       "--model belongs to the decode, read, program, verify and import commands"},
       {{"import", "A.CSV"}, "import needs -o FILE.DAT"},
       {{"export", "A.DAT", "-o", ""}, "-o needs a file name"},
       {{"import", "A.CSV", "-o", "A.DAT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
@@ -114,6 +232,41 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
     EXPECT_EQ(parsed.error, message);
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"read"}, "read takes one --port DEVICE"},
+      {{"read", "--port", "A", "--port", "B"}, "read takes one --port DEVICE"},
+      {{"read", "X.DAT", "--port", "A"}, "read takes no file (-o FILE names the output)"},
+      {{"program", "A.DAT"}, "program needs --port DEVICE"},
+      {{"program", "--port", "A"}, "program takes exactly one file"},
+      {{"program", "A.DAT", "--port", "A", "--port", "A"}, "--port A is given twice"},
+      {{"verify", "A.DAT", "--port", "A", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
+      {{"verify", "A.DAT", "--port"}, "option --port needs a value"},
+      {{"program", "A.DAT", "--port", "A", "--bogus"}, "unknown option --bogus"},
+      {{"image", "A.DAT", "--port", "A"},
+       "--port belongs to the read, program and verify commands"},
+      {{"--no-backup=yes"}, "unknown option --no-backup=yes"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    EXPECT_FALSE(parsed.line.has_value()) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(parsed.error, message);
+  }
+}
+
+TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
+  for (const char* command : {"read", "program", "verify", "ports", "image"}) {
+    const ParsedCommandLine parsed = ParseCommandLine({command, "--help"});
+    ASSERT_TRUE(parsed.line.has_value()) << command << ": " << parsed.error;
+    EXPECT_EQ(parsed.line->action, Action::Help);
+    EXPECT_NE(parsed.line->help.find(std::string("Usage: rk570 ") + command), std::string::npos)
+        << parsed.line->help;
+  }
+  const ParsedCommandLine program = ParseCommandLine({"program", "--help"});
+  EXPECT_NE(program.line->help.find("--port DEVICE"), std::string::npos);
+  EXPECT_EQ(ParseCommandLine({"--help"}).line->help, UsageText());
 }
 
 }  // namespace

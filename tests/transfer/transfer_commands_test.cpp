@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/recording_backups.h"
 #include "editing/dialog_session.h"
 #include "pc/printer_memory.h"
 #include "pc/serial_port_fake.h"
@@ -462,6 +463,70 @@ TEST_F(ReadTest, APortFailureDuringTheReadIsShownAndChangesNothing) {
   EXPECT_TRUE(AnyFrameShows("The COM port failed"));
   EXPECT_TRUE(AnyFrameShows("/dev/ttyS0: Input/output error"));
   EXPECT_EQ(state.Data, before);
+}
+
+// --- Progress and backups ---
+
+TEST_F(TransferTest, ProgrammingShowsThePassAndTimeLeftOnTheStatusBoxBorder) {
+  ConfirmBoxes();
+  line.onWrite = [&](std::size_t count) {
+    if (count == PromptAt) term.Key(Enter);
+  };
+  EXPECT_FALSE(Run(ProgramCommand));
+  // The status box: interior rows 6 to 11, columns 20 to 60; its bottom
+  // border is row 12.
+  std::vector<std::string> shown;
+  for (const ui::Screen& frame : term.frames) {
+    if (!Shows(frame, "....Programming....")) continue;
+    EXPECT_EQ(RowWith(frame, "....Programming...."), 7);
+    EXPECT_EQ(RowWith(frame, "< ESC: Abort >"), 9);
+    EXPECT_EQ(frame.Text(11, 19, 19), "\xB3");  // the box keeps its size
+    const std::string border = frame.Text(12, 20, 60);
+    if (border.find("Pass") == std::string::npos) continue;
+    if (shown.empty() || shown.back() != border) shown.push_back(border);
+  }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.front().find(" Pass 1 of 100, 1:45 left "), std::string::npos) << shown.front();
+  EXPECT_NE(shown.back().find(" Pass 100 of 100, 0:0"), std::string::npos) << shown.back();
+  // Once a second over the 104.6 s of sending after the prompt.
+  EXPECT_GE(shown.size(), 100u);
+  EXPECT_LE(shown.size(), 106u);
+}
+
+TEST_F(TransferTest, ProgrammingKeepsACopyOfWhatItSends) {
+  rk570::testing::RecordingBackups backups;
+  session_.backups = &backups;
+  ConfirmBoxes();
+  line.onWrite = [&](std::size_t count) {
+    if (count == PromptAt) term.Key(Escape);  // "Cancel": the copy is kept all the same
+  };
+  EXPECT_FALSE(Run(ProgramCommand));
+  ASSERT_EQ(backups.saved.size(), 1u);
+  EXPECT_EQ(backups.saved[0].first, data::BackupKind::Programmed);
+  EXPECT_EQ(backups.saved[0].second, state.Data);
+}
+
+TEST_F(ReadTest, AReadIsKeptAsACopyAndAFailedCopyOnlyTellsSo) {
+  for (const std::string failure : {"", "backups: No space left on device"}) {
+    SCOPED_TRACE(failure);
+    rk570::testing::RecordingBackups backups;
+    backups.failure = failure;
+    session_.backups = &backups;
+    state.Data.Channel(9).RxFrequency = 455.0;
+    ScriptRead(wire);
+    if (!failure.empty()) term.Key(Enter);  // the box about the copy
+    EXPECT_TRUE(Run(ReadCommand));
+    EXPECT_EQ(state.Data, expected);  // the read goes on either way
+    if (failure.empty()) {
+      ASSERT_EQ(backups.saved.size(), 1u);
+      EXPECT_EQ(backups.saved[0].first, data::BackupKind::Read);
+      EXPECT_EQ(backups.saved[0].second, expected);
+    } else {
+      EXPECT_TRUE(AnyFrameShows("The backup copy could not be written"));
+      EXPECT_TRUE(AnyFrameShows(failure));
+    }
+    term.frames.clear();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include <algorithm>
+#include <ostream>
+
+#include "batch/radio_commands.h"
+#include "pc/serial_devices.h"
+
+namespace rk570::batch {
+
+int RunPortsCommand(const std::vector<std::string>& named, Streams& streams) {
+  std::vector<std::string> devices = pc::FindSerialDevices();
+  for (const std::string& device : named) {
+    if (std::find(devices.begin(), devices.end(), device) == devices.end()) {
+      devices.push_back(device);
+    }
+  }
+  if (devices.empty()) {
+    streams.err << "rk570: no serial devices found (a device can be named: rk570 ports DEVICE)\n";
+    return 0;
+  }
+  for (const std::string& device : devices) {
+    const pc::SerialDeviceInfo info = pc::DescribeSerialDevice(device);
+    streams.out << info.Path;
+    if (!info.ById.empty()) streams.out << " (" << info.ById << ")";
+    streams.out << ": " << info.Kind << ", " << info.Status << "\n";
+  }
+  return streams.out ? 0 : 1;
+}
+
+}  // namespace rk570::batch

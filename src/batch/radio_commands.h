@@ -1,0 +1,47 @@
+#pragma once
+// The commands that talk to radios from the command line: ports, read,
+// program and verify. Each takes its parsed options, its streams and the
+// outside things it uses, and returns the exit status: 0 success, 1 failure
+// (after a one-line message on the error stream).
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "data/backup_store.h"
+#include "pc/clock.h"
+#include "pc/serial_port.h"
+
+namespace rk570::batch {
+
+struct Streams {
+  std::istream& in;            // Enter at each prompt
+  std::ostream& out;           // results
+  std::ostream& err;           // instructions, prompts, progress, messages
+  bool errIsTerminal = false;  // a progress bar instead of a line per pass
+  bool inIsTerminal = false;   // the terminal echoes the Enter; else a line end is added
+};
+
+struct RadioSetup {
+  pc::SerialOpener& serial;
+  pc::Clock& clock;
+  data::BackupStore* backups = nullptr;  // null: --no-backup
+  // Ctrl-C: the run stops at the next block boundary.
+  std::function<bool()> stopRequested = [] { return false; };
+};
+
+struct RadioOptions {
+  std::string file;                // program, verify
+  std::vector<std::string> ports;  // --port, in order
+  std::string model;  // "P1P2", "P3", or "" (the file's, P1P2 when it holds neither; read: P1P2)
+  std::string output;              // read -o ("" standard output)
+};
+
+// One line per device: path (by-id name), kind, and whether it opens.
+int RunPortsCommand(const std::vector<std::string>& named, Streams& streams);
+int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);
+int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);
+int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);
+
+}  // namespace rk570::batch

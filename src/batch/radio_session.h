@@ -1,0 +1,54 @@
+#pragma once
+// What the radio commands share: the instructions and Enter prompts, the
+// model option, opening a port and setting up its interface box, and the
+// messages for a read that failed.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/radio_commands.h"
+#include "transfer/read_radio.h"
+#include "transfer/serial_link.h"
+
+namespace rk570::batch {
+
+// A data file as it would be programmed: its data (the model from the
+// option, else the file's) and the image it gives; false after a message
+// when it cannot be read or fails the data check (naming the channel).
+bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& data,
+                         transfer::RadioImage& image, Streams& streams);
+
+// The box text as plain lines on the error stream, then waits for Enter.
+// False when the input ended or Ctrl-C came instead.
+bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup);
+
+// The model of an option ("" gives `fallback`).
+std::int16_t ModelOf(const std::string& option, std::int16_t fallback);
+
+// The port opened; null after a message ("rk570: DEV: reason").
+std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams& streams,
+                                              RadioSetup& setup);
+// The box's command lines, then the radio line; false after a message.
+bool SetUpInterfaceBox(transfer::RadioLink& link, Streams& streams);
+
+// The read from the header to the last byte, with its progress on the
+// error stream; false after a message ("the radio did not answer", "the
+// read was cut short after N of 840 bytes", or the port's failure).
+bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams);
+
+// Reads the radio behind `device` (instructions, prompts, progress) into
+// `image`; false after a message.
+bool ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
+                    RadioSetup& setup);
+
+// A backup of data read or programmed; a failure is a message only.
+void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,
+                RadioSetup& setup);
+
+// "[#####.....]" of `done` out of `total`.
+std::string ProgressBar(long done, long total, int width);
+
+}  // namespace rk570::batch

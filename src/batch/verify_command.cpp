@@ -1,0 +1,46 @@
+#include <cstdio>
+#include <ostream>
+
+#include "batch/radio_session.h"
+#include "data/programming_data_differences.h"
+
+namespace rk570::batch {
+
+int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
+  data::ProgrammingData fileData;
+  transfer::RadioImage expected{};
+  if (!LoadProgrammingData(options, fileData, expected, streams)) return 1;
+  transfer::RadioImage read{};
+  if (!ReadRadioImage(options.ports.at(0), read, streams, setup)) return 1;
+  data::ProgrammingData radioData = fileData;
+  std::int16_t channel = 1;
+  transfer::DecodeRadioImage(read, radioData, channel);
+  KeepBackup(data::BackupKind::Read, radioData, streams, setup);
+
+  int differing = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] == read[i]) continue;
+    ++differing;
+    char line[80];
+    std::snprintf(line, sizeof line, "0x%03zX: %02X in the file, %02X in the radio\n",
+                  transfer::RadioImageBase + i, expected[i], read[i]);
+    streams.out << line;
+  }
+  // In words, what the file's image stands for against what the radio's
+  // does: only what survives the image counts.
+  data::ProgrammingData fileAsProgrammed = fileData;
+  transfer::DecodeRadioImage(expected, fileAsProgrammed, channel);
+  for (const std::string& line :
+       data::DescribeDifferences(fileAsProgrammed, radioData, "the file", "the radio")) {
+    streams.out << line << "\n";
+  }
+  if (differing == 0) {
+    streams.out << "The radio holds " << options.file << "\n";
+    return streams.out ? 0 : 1;
+  }
+  streams.out << differing << " of " << transfer::RadioImageSize << " bytes differ between "
+              << options.file << " and the radio\n";
+  return 1;
+}
+
+}  // namespace rk570::batch

@@ -1,0 +1,116 @@
+#include "pc/serial_devices.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "pc/serial_port.h"
+
+namespace rk570::pc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+std::string Resolved(const std::string& path) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  return ec ? path : real.string();
+}
+
+std::string KindOf(const std::string& real) {
+  const std::string name = fs::path(real).filename().string();
+  if (StartsWith(real, "/dev/pts/") || real == "/dev/ptmx") return "pseudo-terminal";
+  if (StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM")) return "USB serial";
+  if (StartsWith(name, "ttyS") || StartsWith(name, "ttyAMA")) return "built-in UART";
+  return "serial device";
+}
+
+// The status of an open descriptor: a terminal, not held for exclusive use
+// by another program, and (for a kernel UART) with a controller behind it.
+std::string StatusOfOpen(int fd, const std::string& real) {
+  if (isatty(fd) == 0) return "not a serial device";
+  int exclusive = 0;
+  // Root opens a device another program holds exclusively; the flag tells.
+  if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) return "busy";
+  if (StartsWith(fs::path(real).filename().string(), "ttyS")) {
+    serial_struct info{};
+    if (ioctl(fd, TIOCGSERIAL, &info) != 0) return std::strerror(errno);
+    if (info.type == PORT_UNKNOWN) return "no serial controller behind this port";
+  }
+  return "ok";
+}
+
+std::string OpenStatus(const std::string& device, const std::string& real) {
+  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // The list's own short words for the two a technician can mend; the
+    // rest as a transfer would tell them.
+    switch (errno) {
+      case EACCES:
+      case EPERM:
+        return "permission denied (join the dialout group)";
+      case EBUSY:
+        return "busy";
+      default:
+        return SerialOpenErrorText(errno);
+    }
+  }
+  const std::string status = StatusOfOpen(fd, real);
+  close(fd);
+  return status;
+}
+
+}  // namespace
+
+SerialDeviceInfo DescribeSerialDevice(const std::string& device, const std::string& byIdFolder) {
+  SerialDeviceInfo info;
+  info.Path = device;
+  const std::string real = Resolved(device);
+  info.Kind = KindOf(real);
+  std::error_code ec;
+  for (fs::directory_iterator it(byIdFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Resolved(it->path().string()) == real) {
+      info.ById = it->path().string();
+      break;
+    }
+  }
+  info.Status = OpenStatus(device, real);
+  return info;
+}
+
+std::vector<std::string> FindSerialDevices(const std::string& devFolder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(devFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool usb = StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM");
+    const bool uart = StartsWith(name, "ttyS") || StartsWith(name, "ttyAMA");
+    if (!usb && !uart) continue;
+    const std::string path = it->path().string();
+    // Every possible ttyS exists; list those with a controller (or that
+    // cannot be asked, so that a permission problem is shown).
+    if (StartsWith(name, "ttyS")) {
+      const std::string status = OpenStatus(path, path);
+      if (status == "no serial controller behind this port" ||
+          status == "no device behind this name") {
+        continue;
+      }
+    }
+    found.push_back(path);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace rk570::pc

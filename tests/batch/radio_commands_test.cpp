@@ -1,0 +1,422 @@
+// The command-line radio commands against in-memory serial lines and a
+// manual clock: the bytes on each wire against what the full-screen
+// commands send, the prompts fed on the input stream, and the failures.
+#include "batch/radio_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <sstream>
+
+#include "batch/shared_manual_clock.h"
+#include "data/recording_backups.h"
+#include "files/data_file_format.h"
+#include "pc/printer_memory.h"
+#include "pc/serial_port_fake.h"
+#include "pc/temp_directory.h"
+#include "transfer/commands.h"
+#include "transfer/data_check.h"
+#include "transfer/simulated_radio.h"
+#include "ui/headless_terminal.h"
+
+namespace rk570::batch {
+namespace {
+
+using pc::FakeSerialLine;
+using pc::FakeSerialOpener;
+
+constexpr std::size_t BoxBytes = 38;  // the interface box's three lines
+constexpr std::size_t PromptAt = BoxBytes + 10 * transfer::TransferBlockSize;
+constexpr std::size_t FullRun = BoxBytes + 100 * 24 * transfer::TransferBlockSize;
+
+// Device names open onto lines of their own.
+class LinesOpener : public pc::SerialOpener {
+ public:
+  std::unique_ptr<pc::SerialPort> Open(const std::string& device, std::string& error) override {
+    const auto refused = refusals.find(device);
+    if (refused != refusals.end()) {
+      error = refused->second;
+      return nullptr;
+    }
+    auto& opener = openers.at(device);
+    return opener->Open(device, error);
+  }
+  FakeSerialLine& Add(const std::string& device, pc::Clock& clock) {
+    lines[device] = std::make_unique<FakeSerialLine>(clock);
+    openers[device] = std::make_unique<FakeSerialOpener>(*lines[device]);
+    return *lines[device];
+  }
+  std::map<std::string, std::unique_ptr<FakeSerialLine>> lines;
+  std::map<std::string, std::unique_ptr<FakeSerialOpener>> openers;
+  std::map<std::string, std::string> refusals;
+};
+
+data::ProgrammingData TestData() {
+  data::ProgramState state;
+  data::ResetProgrammingData(state);
+  state.Data.Channel(1).RxFrequency = 450.0125;
+  state.Data.Channel(1).TxFrequency = 455.0125;
+  state.Data.Channel(1).TxToneKind = data::Ctcss;
+  state.Data.Channel(1).TxToneIndex = 5;
+  state.Data.Channel(2).RxFrequency = 451.0;
+  state.Data.Common.TimeOutTime = 2.5;
+  state.Data.Model = data::P3;
+  return state.Data;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class RadioCommandTest : public ::testing::Test {
+ protected:
+  RadioCommandTest() { temp.WriteFile("PLAN.DAT", files::DataFileText(TestData())); }
+
+  int Run(int (*command)(const RadioOptions&, Streams&, RadioSetup&), RadioOptions options,
+          const std::string& input) {
+    std::istringstream in(input);
+    Streams streams{in, out, err};
+    // The other ports' threads ask too: the count they read is atomic.
+    RadioSetup setup{opener, clock, &backups, [this] {
+                       return stopAfterBlocks >= 0 && blocksOnA.load() >= stopAfterBlocks;
+                     }};
+    return command(options, streams, setup);
+  }
+  RadioOptions Options(std::vector<std::string> ports) {
+    return {temp / "PLAN.DAT", std::move(ports), "", ""};
+  }
+  // Counts the blocks port A has sent, for a stop after a given block.
+  void CountBlocksOnA() {
+    opener.lines.at("A")->onWrite = [this](std::size_t n) {
+      if (n >= BoxBytes)
+        blocksOnA = static_cast<long>((n - BoxBytes) / transfer::TransferBlockSize);
+    };
+  }
+
+  // What the full-screen Program command sends for the same data, with the
+  // user's answers in its boxes.
+  std::vector<std::uint8_t> FullScreenProgramBytes(ui::i16 model) {
+    ui::HeadlessTerminal term;
+    ui::Toolkit ui(term);
+    ui.InitMenuTables();
+    ui.InitWindowTables();
+    data::ProgramState state;
+    data::ResetProgrammingData(state);
+    state.Data = TestData();
+    state.SelectedPort = 1;
+    state.PortsPresent = 1;
+    state.FirstPortBase = "COM1";
+    pc::ManualClock screenClock;
+    FakeSerialLine line(screenClock);
+    FakeSerialOpener screenOpener(line);
+    pc::DirectoryFileSystem files(temp.path());
+    pc::MemoryPrinterConnector printer;
+    Session session{state, ui, files, screenClock, printer, screenOpener};
+    term.Key(model == data::P3 ? ui::keys::Right : ui::keys::Enter);
+    if (model == data::P3) term.Key(ui::keys::Enter);
+    term.Key(ui::keys::Enter);
+    term.Key(ui::keys::Enter);
+    line.onWrite = [&](std::size_t n) {
+      if (n == PromptAt) term.Key(ui::keys::Enter);
+    };
+    try {
+      transfer::ProgramCommand(session);
+    } catch (const ui::ScriptExhausted&) {
+      // The result box waits for its "OK".
+    }
+    return line.SentBytes();
+  }
+
+  rk570::testing::TempDirectory temp;
+  rk570::testing::SharedManualClock clock;
+  LinesOpener opener;
+  rk570::testing::RecordingBackups backups;
+  std::ostringstream out, err;
+  long stopAfterBlocks = -1;
+  std::atomic<long> blocksOnA{0};
+};
+
+// --- program ---
+
+TEST_F(RadioCommandTest, ProgramSendsWhatTheFullScreenToolSendsOnEveryPort) {
+  const std::vector<std::uint8_t> expected = FullScreenProgramBytes(data::P3);
+  ASSERT_EQ(expected.size(), FullRun);
+  for (const std::vector<std::string>& ports :
+       {std::vector<std::string>{"A"}, std::vector<std::string>{"A", "B", "C", "D"}}) {
+    SCOPED_TRACE(ports.size());
+    for (const auto& p : ports) opener.Add(p, clock);
+    out.str("");
+    err.str("");
+    EXPECT_EQ(Run(RunProgramCommand, Options(ports), "\n\n\n"), 0) << err.str();
+    for (const auto& p : ports) {
+      EXPECT_EQ(opener.lines.at(p)->SentBytes(), expected) << p;
+      EXPECT_EQ(opener.lines.at(p)->settings.size(), 2u) << p;
+      EXPECT_NE(out.str().find(p + ": programmed (100 passes)\n"), std::string::npos) << out.str();
+    }
+    // The instructions and prompts come once for all ports.
+    EXPECT_EQ(Count(err.str(), "***** Deactivate the Q7700 programmer *****"), 1u);
+    EXPECT_EQ(Count(err.str(), "Press Enter to continue programming the radio"), 1u);
+    EXPECT_EQ(Count(err.str(), "1. Press and hold Key Lock and Monitor switch"), 1u);
+    EXPECT_EQ(Count(err.str(), "If the LED is blinking, programming was successful."), 1u);
+    // A line per pass and port when the error stream is no terminal.
+    EXPECT_EQ(Count(err.str(), ": pass 100 of 100 sent"), ports.size());
+  }
+  // What was programmed is kept, as the file holds it (the file's model).
+  ASSERT_EQ(backups.saved.size(), 2u);
+  EXPECT_EQ(backups.saved[0].first, data::BackupKind::Programmed);
+  EXPECT_EQ(backups.saved[0].second, TestData());
+}
+
+TEST_F(RadioCommandTest, TheModelOptionWinsOverTheFileAndAnOddModelIsP1P2) {
+  const std::vector<std::uint8_t> p1p2 = FullScreenProgramBytes(data::P1P2);
+  const std::vector<std::uint8_t> p3 = FullScreenProgramBytes(data::P3);
+  ASSERT_NE(p1p2, p3);
+  struct Case {
+    std::int16_t fileModel;
+    std::string option;
+    const std::vector<std::uint8_t>& expected;
+    std::int16_t kept;  // the model of the backup copy
+  };
+  const Case cases[] = {
+      {data::P3, "P1P2", p1p2, data::P1P2},
+      {data::P1P2, "P3", p3, data::P3},
+      {7, "", p1p2, data::P1P2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileModel);
+    data::ProgrammingData data = TestData();
+    data.Model = c.fileModel;
+    temp.WriteFile("PLAN.DAT", files::DataFileText(data));
+    opener.Add("A", clock);
+    RadioOptions options = Options({"A"});
+    options.model = c.option;
+    EXPECT_EQ(Run(RunProgramCommand, options, "\n\n\n"), 0) << err.str();
+    EXPECT_EQ(opener.lines.at("A")->SentBytes(), c.expected);
+    ASSERT_FALSE(backups.saved.empty());
+    EXPECT_EQ(backups.saved.back().second.Model, c.kept);
+  }
+}
+
+TEST_F(RadioCommandTest, ProgramStopsAtABlockBoundaryOnCtrlC) {
+  opener.Add("A", clock);
+  opener.Add("B", clock);
+  CountBlocksOnA();
+  stopAfterBlocks = 57;
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
+  // Each port stops after the block it was sending, wherever it was.
+  for (const char* p : {"A", "B"}) {
+    const std::size_t sent = opener.lines.at(p)->sent.size();
+    EXPECT_EQ((sent - BoxBytes) % transfer::TransferBlockSize, 0u) << p;
+    EXPECT_GT(sent, PromptAt) << p;
+    EXPECT_LT(sent, FullRun) << p;
+  }
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), BoxBytes + 57 * transfer::TransferBlockSize);
+  EXPECT_NE(out.str().find("A: stopped by Ctrl-C after pass 3, block"), std::string::npos)
+      << out.str();
+}
+
+TEST_F(RadioCommandTest, ProgramWithoutAnswersSendsNoMoreThanItMust) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::size_t sent;  // on each port
+    std::string said;
+  };
+  const Case cases[] = {
+      {"input ends at the first prompt", "", 0, "rk570: stopped; nothing was sent\n"},
+      {"input ends before sending", "\n", BoxBytes, "nothing was sent\n"},
+      {"input ends at the switch-on prompt", "\n\n", PromptAt,
+       "stopped before the radio was switched on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    opener.Add("A", clock);
+    opener.Add("B", clock);
+    out.str("");
+    err.str("");
+    EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), c.input), 1);
+    EXPECT_EQ(opener.lines.at("A")->sent.size(), c.sent);
+    EXPECT_EQ(opener.lines.at("B")->sent.size(), c.sent);
+    EXPECT_NE((err.str() + out.str()).find(c.said), std::string::npos) << err.str() << out.str();
+  }
+}
+
+TEST_F(RadioCommandTest, ProgramRefusesDataThatFailsTheCheckBeforeAnyPortOpens) {
+  data::ProgrammingData offRaster = TestData();
+  offRaster.Channel(4).RxFrequency = 450.0031;
+  data::ProgrammingData empty;
+  const std::pair<data::ProgrammingData, std::string> cases[] = {
+      {empty, ": At least one channel must be programmed (channel 1)\n"},
+      {offRaster,
+       ": INVALID frequency Common Reference Frequency could not be found (channel 4)\n"},
+  };
+  opener.Add("A", clock);
+  for (const auto& [data, message] : cases) {
+    temp.WriteFile("PLAN.DAT", files::DataFileText(data));
+    err.str("");
+    EXPECT_EQ(Run(RunProgramCommand, Options({"A"}), "\n\n\n"), 1);
+    EXPECT_EQ(err.str(), "rk570: " + temp / "PLAN.DAT" + message);
+    EXPECT_EQ(opener.lines.at("A")->opens, 0);
+  }
+}
+
+TEST_F(RadioCommandTest, APortThatWillNotOpenStopsTheRunBeforeAnyByteIsSent) {
+  opener.Add("A", clock);
+  opener.refusals["B"] = "in use by another program";
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
+  EXPECT_NE(err.str().find("rk570: B: in use by another program\n"), std::string::npos);
+  EXPECT_TRUE(opener.lines.at("A")->sent.empty());
+}
+
+TEST_F(RadioCommandTest, APortThatVanishesFailsAloneAndTheOthersFinish) {
+  opener.Add("A", clock);
+  opener.Add("B", clock).failAfterWrites = 5000;
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), FullRun);
+  EXPECT_NE(out.str().find("A: programmed (100 passes)"), std::string::npos);
+  EXPECT_NE(out.str().find("B: failed after 4935 bytes: Input/output error"), std::string::npos)
+      << out.str();
+}
+
+TEST_F(RadioCommandTest, ABackupThatCannotBeWrittenIsAMessageOnly) {
+  opener.Add("A", clock);
+  backups.failure = "backups: Read-only file system";
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A"}), "\n\n\n"), 0);
+  EXPECT_NE(err.str().find("the backup copy could not be written: backups: Read-only file system"),
+            std::string::npos);
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), FullRun);
+}
+
+// --- read and verify ---
+
+class ReadCommandTest : public RadioCommandTest {
+ protected:
+  ReadCommandTest() : line(opener.Add("A", readClock)) {
+    data::ProgrammingData radio = TestData();
+    radio.Channel(3).RxFrequency = 452.5;
+    radio.Channel(3).TxFrequency = 452.5;
+    radioImage = transfer::BuildRadioImage(
+        radio, transfer::SearchReferenceFrequency(radio).referenceFrequency);
+    transfer::RadioSimulator simulator(radioImage, nullptr);
+    reply = simulator.ReadReply({});
+    std::int16_t channel = 1;
+    data::ProgramState fresh;
+    data::ResetProgrammingData(fresh);
+    expected = fresh.Data;
+    transfer::DecodeRadioImage(radioImage, expected, channel);
+  }
+  // The radio sends once the box has been set up.
+  void Deliver(const std::vector<std::uint8_t>& bytes) {
+    line.Deliver(bytes, readClock.Now() + std::chrono::seconds(5));
+  }
+  int RunRead(RadioOptions options, const std::string& input = "\n\n") {
+    std::istringstream in(input);
+    Streams streams{in, out, err};
+    RadioSetup setup{opener, readClock, &backups};
+    return RunReadCommand(options, streams, setup);
+  }
+
+  pc::ManualClock readClock;
+  FakeSerialLine& line;
+  transfer::RadioImage radioImage{};
+  std::vector<std::uint8_t> reply;
+  data::ProgrammingData expected;
+};
+
+TEST_F(ReadCommandTest, ReadWritesTheDataFileAndKeepsABackup) {
+  Deliver(reply);
+  RadioOptions options{"", {"A"}, "", temp / "OUT.DAT"};
+  ASSERT_EQ(RunRead(options), 0) << err.str();
+  EXPECT_EQ(temp.ReadFile("OUT.DAT"), files::DataFileText(expected));
+  EXPECT_TRUE(out.str().empty());
+  ASSERT_EQ(backups.saved.size(), 1u);
+  EXPECT_EQ(backups.saved[0].first, data::BackupKind::Read);
+  EXPECT_EQ(backups.saved[0].second, expected);
+  // Only the box's lines go out, as in the full-screen read.
+  EXPECT_EQ(line.sent.size(), BoxBytes);
+  for (const char* text : {"***** Deactivate the Q7700 programmer *****",
+                           "1. Press and hold Key Lock and Lamp switch"}) {
+    EXPECT_NE(err.str().find(text), std::string::npos) << text;
+  }
+}
+
+TEST_F(ReadCommandTest, ReadWithoutOutputWritesStandardOutput) {
+  Deliver(reply);
+  ASSERT_EQ(RunRead({"", {"A"}, "P3", ""}), 0) << err.str();
+  expected.Model = data::P3;
+  data::ProgrammingData p3 = expected;
+  std::int16_t channel = 1;
+  transfer::DecodeRadioImage(radioImage, p3, channel);
+  EXPECT_EQ(out.str(), files::DataFileText(p3));
+}
+
+TEST_F(ReadCommandTest, AFailedReadWritesNothing) {
+  const auto cut = transfer::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool failReads;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no answer", {}, false, "rk570: the radio did not answer\n"},
+      {"cut short", cut, false, "rk570: the read was cut short after 100 of 840 bytes\n"},
+      {"port gone", {}, true, "rk570: A: Input/output error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    line.input.clear();
+    Deliver(c.bytes);
+    line.failReadsWhenEmpty = c.failReads;
+    err.str("");
+    EXPECT_EQ(RunRead({"", {"A"}, "", temp / "OUT.DAT"}), 1);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(temp / "OUT.DAT"));
+    EXPECT_TRUE(backups.saved.empty());
+  }
+}
+
+TEST_F(ReadCommandTest, VerifyComparesTheImagesByteForByte) {
+  std::istringstream in("\n\n\n\n");
+  Streams streams{in, out, err};
+  RadioSetup setup{opener, readClock, &backups};
+  // The file differs from the radio in channel 3 only.
+  Deliver(reply);
+  EXPECT_EQ(RunVerifyCommand(Options({"A"}), streams, setup), 1) << err.str();
+  const transfer::RadioImage fileImage = transfer::BuildRadioImage(
+      TestData(), transfer::SearchReferenceFrequency(TestData()).referenceFrequency);
+  int differing = 0;
+  for (std::size_t i = 0; i < fileImage.size(); ++i) {
+    if (fileImage[i] == radioImage[i]) continue;
+    ++differing;
+    char expectedLine[64];
+    std::snprintf(expectedLine, sizeof expectedLine,
+                  "0x%03zX: %02X in the file, %02X in the radio\n", 0x100 + i, fileImage[i],
+                  radioImage[i]);
+    EXPECT_NE(out.str().find(expectedLine), std::string::npos) << expectedLine;
+  }
+  ASSERT_GT(differing, 0);
+  // And in words: channel 3 is empty in the file.
+  EXPECT_NE(out.str().find("\nchannel 3: RX"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("452.5"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(std::to_string(differing) + " of 384 bytes differ"), std::string::npos);
+
+  // The data read from the radio (a P3, as the file says) matches it.
+  data::ProgrammingData read = expected;
+  read.Model = data::P3;
+  std::int16_t channel = 1;
+  transfer::DecodeRadioImage(radioImage, read, channel);
+  temp.WriteFile("RADIO.DAT", files::DataFileText(read));
+  out.str("");
+  line.input.clear();
+  Deliver(reply);
+  RadioOptions same{temp / "RADIO.DAT", {"A"}, "", ""};
+  EXPECT_EQ(RunVerifyCommand(same, streams, setup), 0) << err.str() << out.str();
+  EXPECT_NE(out.str().find("The radio holds"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rk570::batch

@@ -1,0 +1,258 @@
+// The command-line radio commands as a technician's script runs them: the
+// real binary against the standalone simulator on a pseudo-terminal, the
+// answers to its prompts on standard input.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simulator_process.h"
+#include "tmux_harness.h"
+
+namespace rk570::e2e {
+namespace {
+
+// rk570 with `arguments` in `directory`: standard input a pipe, standard
+// output and error in files.
+class CommandProcess {
+ public:
+  CommandProcess(const std::string& directory, std::vector<std::string> arguments,
+                 std::vector<std::string> runAs = {})
+      : directory_(directory) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      dup2(fds[0], STDIN_FILENO);
+      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      std::vector<std::string> words = runAs;
+      words.push_back(std::getenv("RK570_BINARY"));
+      words.insert(words.end(), arguments.begin(), arguments.end());
+      std::vector<char*> argv;
+      for (auto& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    close(fds[0]);
+    input_ = fds[1];
+  }
+  ~CommandProcess() {
+    CloseInput();
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  CommandProcess(const CommandProcess&) = delete;
+  CommandProcess& operator=(const CommandProcess&) = delete;
+
+  void Type(const std::string& text) const {
+    ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  void CloseInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+  }
+  void Signal(int signal) const { kill(pid_, signal); }
+  // The exit status, or -1 when it has not ended within `seconds`.
+  int Wait(int seconds = 30) {
+    for (int k = 0; k < seconds * 50; ++k) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+  bool WaitForError(const std::string& part, int seconds = 20) const {
+    for (int k = 0; k < seconds * 50; ++k) {
+      if (Error().find(part) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+  std::string Output() const { return ReadFile(directory_ + "/stdout.txt"); }
+  std::string Error() const { return ReadFile(directory_ + "/stderr.txt"); }
+
+ private:
+  std::string directory_;
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+constexpr const char* DeactivateLine = "***** Deactivate the Q7700 programmer *****";
+constexpr const char* ReadSwitchOn = "1. Press and hold Key Lock and Lamp switch";
+constexpr const char* ProgramSwitchOn = "1. Press and hold Key Lock and Monitor switch";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// PLAN.DAT in `work`: the data of a simulated radio, read without a backup.
+void ReadDemoPlan(const TempDirectory& work) {
+  SimulatorProcess source({"--auto-read"});
+  CommandProcess read(work.path(),
+                      {"read", "--port", source.Device(), "-o", "PLAN.DAT", "--no-backup"});
+  read.Type("\n\n");
+  ASSERT_EQ(read.Wait(), 0) << read.Error();
+}
+
+TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
+  SimulatorProcess sim({"--auto-read"});
+  const std::string device = sim.Device();
+  TempDirectory work;
+  CommandProcess read(work.path(),
+                      {"read", "--port", device, "-o", "RADIO.DAT", "--trace", "trace.txt"});
+  ASSERT_TRUE(read.WaitForError(DeactivateLine)) << read.Error();
+  EXPECT_FALSE(read.Error().find(ReadSwitchOn) != std::string::npos);  // waits for Enter
+  read.Type("\n");
+  ASSERT_TRUE(read.WaitForError(ReadSwitchOn)) << read.Error();
+  read.Type("\n");
+  ASSERT_EQ(read.Wait(), 0) << read.Error();
+
+  // The demonstration data of the simulated radio, as the decode command
+  // makes it from the same image.
+  const std::string data = work.ReadFile("RADIO.DAT");
+  EXPECT_EQ(data.rfind("RK570\r\n", 0), 0u);
+  EXPECT_EQ(Lines(data).size(), 116u);
+  std::vector<std::string> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
+    backups.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].rfind("READ-", 0), 0u);
+  EXPECT_EQ(work.ReadFile("backups/" + backups[0]), data);
+
+  const std::vector<std::string> trace = Lines(work.ReadFile("trace.txt"));
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.front(), "0.000 SET 4800 8N1");
+  std::size_t received = 0, sent = 0, sets = 0;
+  for (const std::string& line : trace) {
+    received += line.find(" RX ") != std::string::npos;
+    sent += line.find(" TX ") != std::string::npos;
+    sets += line.find(" SET ") != std::string::npos;
+  }
+  EXPECT_EQ(received, 840u);
+  EXPECT_EQ(sent, 38u);
+  EXPECT_EQ(sets, 2u);
+}
+
+TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
+  SimulatorProcess sim({"--auto-read", "--cut", "100"});
+  TempDirectory work;
+  CommandProcess read(work.path(), {"read", "--port", sim.Device(), "-o", "RADIO.DAT"});
+  read.Type("\n\n");
+  // The missing bytes time out after about 5.5 s.
+  EXPECT_EQ(read.Wait(40), 1) << read.Error();
+  EXPECT_NE(read.Error().find("rk570: the read was cut short after 100 of 840 bytes\n"),
+            std::string::npos)
+      << read.Error();
+  EXPECT_FALSE(std::filesystem::exists(work / "RADIO.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(work / "backups"));
+}
+
+TEST(BatchEndToEnd, ProgramStopsOnCtrlCAtABlockBoundaryAndSaysSo) {
+  SimulatorProcess sim;
+  TempDirectory work;
+  ReadDemoPlan(work);
+  CommandProcess program(work.path(), {"program", "PLAN.DAT", "--port", sim.Device()});
+  program.Type("\n\n");
+  ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
+  program.Type("\n");
+  ASSERT_TRUE(program.WaitForError(": pass 2 of 100 sent")) << program.Error();
+  program.Signal(SIGINT);
+  EXPECT_EQ(program.Wait(), 1) << program.Error();
+  EXPECT_NE(program.Output().find(sim.Device() + ": stopped by Ctrl-C after pass "),
+            std::string::npos)
+      << program.Output();
+  ASSERT_TRUE(sim.Quit());
+  EXPECT_TRUE(sim.Reported("framing errors 0")) << sim.Dump();
+  // What was sent is kept; the read with --no-backup kept nothing.
+  std::vector<std::string> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
+    backups.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].rfind("PROG-", 0), 0u);
+  EXPECT_EQ(work.ReadFile("backups/" + backups[0]), work.ReadFile("PLAN.DAT"));
+}
+
+TEST(BatchEndToEnd, ARadioPortThatVanishesEndsTheRunWithTheReason) {
+  auto sim = std::make_unique<SimulatorProcess>();
+  const std::string device = sim->Device();
+  TempDirectory work;
+  ReadDemoPlan(work);
+  CommandProcess program(work.path(), {"program", "PLAN.DAT", "--port", device, "--no-backup"});
+  program.Type("\n\n");
+  ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
+  program.Type("\n");
+  ASSERT_TRUE(program.WaitForError(": pass 1 of 100 sent")) << program.Error();
+  sim.reset();  // the device goes away under the program
+  EXPECT_EQ(program.Wait(), 1) << program.Error();
+  EXPECT_NE(program.Output().find(device + ": failed after "), std::string::npos)
+      << program.Output() << program.Error();
+  EXPECT_FALSE(std::filesystem::exists(work / "backups"));
+}
+
+TEST(BatchEndToEnd, PortsTellsWhatOpensAndABusyPortIsRefused) {
+  SimulatorProcess sim;
+  const std::string device = sim.Device();
+  TempDirectory work;
+  CommandProcess free(work.path(), {"ports", device});
+  ASSERT_EQ(free.Wait(), 0) << free.Error();
+  EXPECT_NE(free.Output().find(device + ": pseudo-terminal, ok\n"), std::string::npos)
+      << free.Output();
+
+  // Another program holds the device for exclusive use.
+  const int holder = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
+  CommandProcess busy(work.path(), {"ports", device});
+  ASSERT_EQ(busy.Wait(), 0) << busy.Error();
+  EXPECT_NE(busy.Output().find(device + ": pseudo-terminal, busy\n"), std::string::npos)
+      << busy.Output();
+  CommandProcess read(work.path(), {"read", "--port", device});
+  read.Type("\n");
+  EXPECT_EQ(read.Wait(), 1);
+  EXPECT_NE(read.Error().find("rk570: " + device + ": in use by another program\n"),
+            std::string::npos)
+      << read.Error();
+  ioctl(holder, TIOCNXCL);
+  close(holder);
+}
+
+TEST(BatchEndToEnd, APortWithoutPermissionTellsToJoinTheDialoutGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
+  SimulatorProcess sim;
+  const std::string device = sim.Device();
+  ASSERT_EQ(chmod(device.c_str(), 0600), 0);
+  TempDirectory work;
+  chmod(work.path().c_str(), 0777);
+  CommandProcess ports(work.path(), {"ports", device},
+                       {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  ASSERT_EQ(ports.Wait(), 0) << ports.Error();
+  EXPECT_NE(ports.Output().find(device + ": pseudo-terminal, permission denied (join the dialout "
+                                         "group)\n"),
+            std::string::npos)
+      << ports.Output() << ports.Error();
+}
+
+}  // namespace
+}  // namespace rk570::e2e
