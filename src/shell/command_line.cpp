@@ -5,13 +5,14 @@
 namespace rk570::shell {
 
 namespace {
-enum OptionId { Com1 = 1000, Com2, Printer, Simulate, Help, Version, Model, Name };
+enum OptionId { Com1 = 1000, Com2, Printer, Simulate, Help, Version, Model, Name, Colors };
 
 constexpr option Options[] = {
     {"com1", required_argument, nullptr, Com1},
     {"com2", required_argument, nullptr, Com2},
     {"printer", required_argument, nullptr, Printer},
     {"simulate", no_argument, nullptr, Simulate},
+    {"colors", required_argument, nullptr, Colors},
     {"help", no_argument, nullptr, Help},
     {"version", no_argument, nullptr, Version},
     {"model", required_argument, nullptr, Model},
@@ -24,6 +25,7 @@ ParsedCommandLine Fail(std::string message) { return {std::nullopt, std::move(me
 
 std::string UsageText() {
   return "usage: rk570 [--com1 DEVICE] [--com2 DEVICE] [--printer PATH] [--simulate]\n"
+         "             [--colors 8|16|256|truecolor]\n"
          "       rk570 image FILE.DAT\n"
          "       rk570 decode IMAGE.TXT --model P1P2|P3\n"
          "       rk570 report FILE.DAT [--name NAME]\n"
@@ -36,6 +38,8 @@ std::string UsageText() {
          "  --printer PATH   printer device, a file to append to, or \"|command\"\n"
          "                   (default /dev/lp0)\n"
          "  --simulate       a simulated interface box and radio stand in for COM1\n"
+         "  --colors N       colours the terminal shows: 8, 16, 256 or truecolor\n"
+         "                   (default: found from COLORTERM and TERM)\n"
          "  image FILE.DAT   print the radio data image of a data file\n"
          "  decode IMAGE.TXT decode a radio data image (\"-\" reads standard input)\n"
          "  report FILE.DAT  print the report of a data file\n";
@@ -65,6 +69,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case Com2: line.com2 = optarg; break;
       case Printer: line.printer = optarg; break;
       case Simulate: line.simulate = true; break;
+      case Colors:
+        line.colours = ui::ColourDepthNamed(optarg);
+        if (!line.colours) {
+          return Fail(std::string("--colors takes 8, 16, 256 or truecolor, not \"") + optarg +
+                      "\"");
+        }
+        break;
       case Help: help = true; break;
       case Version: version = true; break;
       case Model:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/frame_output.h"
+
 namespace rk570::shell {
 
 struct CommandLine {
@@ -15,6 +17,7 @@ struct CommandLine {
   std::string com2 = "/dev/ttyS1";
   std::string printer = "/dev/lp0";
   bool simulate = false;
+  std::optional<ui::ColourDepth> colours;  // --colors; else found from the terminal
   std::string file;                 // image, decode, report
   std::string model;                // decode
   std::optional<std::string> name;  // report

@@ -44,11 +44,14 @@ int RunFullScreen(const CommandLine& line) {
   const auto serial = pc::MakeSerialOpener();
   std::unique_ptr<ui::NcursesTerminal> terminal;
   try {
-    terminal = std::make_unique<ui::NcursesTerminal>();
+    terminal = std::make_unique<ui::NcursesTerminal>(line.colours);
     ui::Toolkit toolkit(*terminal);
     Session session{state, toolkit, files, clock, *printer, *serial};
     StartUp(session, ports);
     terminal->Restore();
+    return 0;
+  } catch (const ui::LeaveRequested&) {
+    if (terminal) terminal->Restore();
     return 0;
   } catch (const ui::FatalToolkitError& fatal) {
     if (terminal) terminal->Restore();
