@@ -50,7 +50,11 @@ void ProgramRadio(Session& session, RadioLink& link) {
   const RadioImage image =
       BuildRadioImage(session.state.Data, session.state.ReferenceFrequency);
   Prompt prompt = Prompt::NotYet;
-  const bool sent = SendPasses(session, link, image, prompt) && link.Drain() == LinkStatus::Ok;
+  bool sent = false;
+  {
+    const ui::Toolkit::BusyPeriod busy(session.ui);
+    sent = SendPasses(session, link, image, prompt) && link.Drain() == LinkStatus::Ok;
+  }
   if (prompt == Prompt::Prompted) session.ui.CloseTextWindow(session.state.StatusBoxWindow);
   session.ui.Beep();
   if (!sent) {

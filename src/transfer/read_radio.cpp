@@ -30,7 +30,11 @@ void ReadRadio(Session& session, RadioLink& link) {
     session.state.StatusBoxWindow = ui::ShowStatusBox(
         session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
     ReceiveBuffer buffer{};
-    const LinkStatus status = Receive(link, buffer);
+    LinkStatus status = LinkStatus::Ok;
+    {
+      const ui::Toolkit::BusyPeriod busy(session.ui);  // the header wait and the data
+      status = Receive(link, buffer);
+    }
     session.ui.CloseTextWindow(session.state.StatusBoxWindow);
     if (status == LinkStatus::PortFailed) {
       ShowPortFailed(session, link);

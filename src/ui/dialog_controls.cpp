@@ -284,6 +284,7 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
     w->lastFocusField = nowFocused;
   }
   const bool selector = focusButton == 0 && focusField != 0 && fieldKind == field::Selector;
+  StartOfAnswer();
 
   for (;;) {
     if (focused != nullptr) {

@@ -89,6 +89,7 @@ i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 
   auto choice = [&] { return static_cast<i16>(list.focus == Focus::Cancel ? 0 : list.selected); };
 
   SetCursor(0, 0);
+  StartOfAnswer();
   int answer = -1;
   while (answer < 0) {
     const Window& w = *windows_->Active();
