@@ -46,7 +46,7 @@ bool TakeContinued() {
   return came;
 }
 
-bool CanStop() { return getsid(0) != getpid(); }
+bool CanStop() { return getpgrp() != getsid(0); }
 
 void StopThisProcess() {
   std::signal(SIGTSTP, SIG_DFL);

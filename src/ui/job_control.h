@@ -15,8 +15,10 @@ bool TakeStopRequest();
 // a signal it cannot catch, and the terminal may have been used meanwhile).
 bool TakeContinued();
 
-// Whether a shell is there to continue the program: a process that leads its
-// own session (started straight in a terminal window) would stop for ever.
+// Whether a job-control shell is there to continue the program: it puts each
+// job in a process group of its own. A program started straight in a terminal
+// window, or by a shell without job control, shares the session leader's
+// group, where the kernel would not stop it.
 bool CanStop();
 
 // Stops the program as the terminal's Ctrl-Z would; returns once it is continued.

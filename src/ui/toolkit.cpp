@@ -17,6 +17,7 @@ void Toolkit::Refresh() { terminal_.Present(screen_, cursorRow_, cursorColumn_);
 void Toolkit::Busy(int step) {
   busy_ += step;
   typeAheadStale_ = true;
+  if (step > 0) Refresh();  // what the work starts under is seen while it runs
 }
 
 void Toolkit::StartOfAnswer() {

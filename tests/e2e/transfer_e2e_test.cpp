@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_steps.h"
@@ -70,6 +71,29 @@ void SetChannelOneRx(const TmuxSession& app, const std::string& digits) {
   app.SendText(digits);
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+}
+
+// Enter pressed while the box's lines go out (the program is not reading
+// the keyboard then) must not answer the box that comes after.
+TEST(TransferEndToEnd, EnterTypedWhileTheBoxLinesGoOutDoesNotAnswerTheNextBox) {
+  TmuxOptions options;
+  options.arguments = {"--simulate"};
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  app.SendKeys({"F7"});
+  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(Deactivate)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(Deactivate)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(app.ScreenContains(PressAndHold)) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("....Reading....")) << app.Dump();
+  app.SendKeys({"Escape"});  // Cancel
+  ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
+  ExitWithOk(app);
 }
 
 TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
