@@ -26,14 +26,19 @@ constexpr const char* ProgramPrompt = "1. Press and hold Key Lock and Monitor sw
 constexpr const char* ResultLine = "If the LED is blinking, programming was successful.";
 
 
-// F7 up to the last box before the radio sends (the box's lines go out
-// while the deactivate box closes, about a second and a half).
-void StartRead(const TmuxSession& app) {
+// F7 and its boxes up to where the box's lines go out, once the deactivate
+// box has closed.
+void AnswerReadUpToTheBoxLines(const TmuxSession& app) {
   app.SendKeys({"F7"});
   ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText(Deactivate)) << app.Dump();
   app.SendKeys({"Enter"});
+}
+
+// F7 up to the last box before the radio sends.
+void StartRead(const TmuxSession& app) {
+  AnswerReadUpToTheBoxLines(app);
   ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
 }
 
@@ -80,11 +85,7 @@ TEST(TransferEndToEnd, EnterTypedWhileTheBoxLinesGoOutDoesNotAnswerTheNextBox) {
   options.arguments = {"--simulate"};
   TmuxSession app(options);
   PassStartUpBoxes(app);
-  app.SendKeys({"F7"});
-  ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
-  app.SendKeys({"Enter"});
-  ASSERT_TRUE(app.WaitForText(Deactivate)) << app.Dump();
-  app.SendKeys({"Enter"});
+  AnswerReadUpToTheBoxLines(app);
   ASSERT_TRUE(app.WaitForTextGone(Deactivate)) << app.Dump();
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
