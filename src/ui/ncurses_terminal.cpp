@@ -228,6 +228,10 @@ void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorCol
   cursorRow_ = cursorRow;
   cursorColumn_ = cursorColumn;
   if (!active_ || tooSmall_) return;
+  const bool sameCursor = cursorRow == sentCursorRow_ && cursorColumn == sentCursorColumn_;
+  if (shownValid_ && sameCursor && screen == shown_) return;  // nothing to send
+  sentCursorRow_ = cursorRow;
+  sentCursorColumn_ = cursorColumn;
   const std::string frame = FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_,
                                        depth_, {cursorRow, cursorColumn});
   WriteAll(frame);

@@ -51,6 +51,8 @@ class NcursesTerminal : public Terminal {
   Screen wanted_;  // the screen last presented
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
+  int sentCursorRow_ = -1;  // where the last frame left the text cursor
+  int sentCursorColumn_ = -1;
 };
 
 // The message shown while the terminal is smaller than 80x24.
