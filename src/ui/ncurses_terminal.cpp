@@ -131,8 +131,8 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours)
   }
   if (Capability("cup").empty()) {
     endwin();
-    throw std::runtime_error(std::string("the terminal type \"") + type +
-                             "\" cannot place the cursor; a full-screen terminal is needed (TERM)");
+    throw std::runtime_error(std::string("TERM=") + type +
+                             " cannot place the cursor; a full-screen terminal is needed");
   }
   def_prog_mode();
   active_ = true;

@@ -59,6 +59,20 @@ TEST(TerminalsEndToEnd, OnATooSmallTerminalCtrlXAndCtrlCLeaveAtOnce) {
   }
 }
 
+// Run on a pseudo-terminal of its own (script), so that the message on
+// standard error can be read.
+TEST(TerminalsEndToEnd, ATerminalThatCannotPlaceTheCursorEndsWithAMessage) {
+  const char* binary = std::getenv("RK570_BINARY");
+  ASSERT_NE(binary, nullptr);
+  std::string command = "env TERM=dumb " + ShellQuote(binary);
+  for (const auto& word : NoPorts) command += " " + word;
+  int status = 0;
+  const std::string output =
+      RunCommand("script -qec " + ShellQuote(command) + " /dev/null 2>&1", &status);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("rk570: TERM=dumb cannot place the cursor"), std::string::npos) << output;
+}
+
 TEST(TerminalsEndToEnd, CtrlCOnTheMainScreenAsksLikeCtrlX) {
   TmuxSession app(WithoutPorts());
   PassStartUpBoxes(app);
