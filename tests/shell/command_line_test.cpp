@@ -50,6 +50,21 @@ TEST(CommandLineTest, OptionsAndCommandsAreRecognised) {
   }
 }
 
+TEST(CommandLineTest, ColorsOverrideWhatTheTerminalIsFoundToShow) {
+  EXPECT_FALSE(ParseCommandLine({}).line->colours) << "found from the terminal by default";
+  const std::pair<const char*, ui::ColourDepth> cases[] = {
+      {"8", ui::ColourDepth::Eight},
+      {"16", ui::ColourDepth::Sixteen},
+      {"256", ui::ColourDepth::Palette256},
+      {"truecolor", ui::ColourDepth::TrueColour},
+  };
+  for (const auto& [name, depth] : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine({"--colors", name});
+    ASSERT_TRUE(parsed.line.has_value()) << name << ": " << parsed.error;
+    EXPECT_EQ(parsed.line->colours, depth) << name;
+  }
+}
+
 TEST(CommandLineTest, MistakesGiveOneLineMessages) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
@@ -66,6 +81,7 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"image", "A.DAT", "--name", "x"}, "--name belongs to the report command"},
       {{"report", "A.DAT", "--model", "P3"}, "--model belongs to the decode command"},
       {{"--model", "P3"}, "--model and --name belong to a batch command"},
+      {{"--colors", "24bit"}, "--colors takes 8, 16, 256 or truecolor, not \"24bit\""},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
