@@ -232,8 +232,10 @@ void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorCol
   if (shownValid_ && sameCursor && screen == shown_) return;  // nothing to send
   sentCursorRow_ = cursorRow;
   sentCursorColumn_ = cursorColumn;
-  const std::string frame = FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_,
-                                       depth_, {cursorRow, cursorColumn});
+  std::string frame = clearFirst_ ? "\033[0m\033[2J" : "";
+  clearFirst_ = false;
+  frame += FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_,
+                      {cursorRow, cursorColumn});
   WriteAll(frame);
   shown_ = screen;
   shownValid_ = true;
@@ -263,7 +265,7 @@ void NcursesTerminal::CheckSize() {
     ShowTooSmallMessage();
     return;
   }
-  WriteAll("\033[0m\033[2J");
+  clearFirst_ = true;
   shownValid_ = false;
   Present(wanted_, cursorRow_, cursorColumn_);
 }

@@ -42,6 +42,7 @@ class NcursesTerminal : public Terminal {
   bool tooSmall_ = false;
   bool shownValid_ = false;  // false: every cell is sent on the next Present
   bool cursorShape_ = false;  // the cursor was made a blinking underline
+  bool clearFirst_ = false;   // after a resize: the next frame clears the terminal first
   ColourDepth depth_ = ColourDepth::Mono;
   std::string takeOver_;  // the modes asked for at start and after a stop
   InputParser parser_;
