@@ -162,7 +162,8 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours)
   // screen, a visible cursor: written on a signal, and after endwin to make
   // sure of the last two.
   AppendText("\033[?1006l\033[?1002l\033[?1000l\033[?1036l\033[?1039l");
-  if (cursorShape_) AppendText(Capability("Se").empty() ? "\033[0 q" : Capability("Se").c_str());
+  if (cursorShape_ && Capability("Se").empty()) AppendText("\033[0 q");  // the terminal's own
+  if (cursorShape_) AppendCapability("Se");
   AppendCapability("rmkx");
   AppendCapability("sgr0");
   AppendCapability("rmcup");
