@@ -168,9 +168,6 @@ class Toolkit {
    private:
     Toolkit& toolkit_;
   };
-  // A box (or the main screen) starts waiting for its answer.
-  void StartOfAnswer();
-
   // Input for the window and menu parts: the next event, waiting or not.
   // Ctrl-Z suspends the program here (outside a BusyPeriod) and is never returned.
   InputEvent NextInput(bool wait);
@@ -179,6 +176,9 @@ class Toolkit {
 
  private:
   void Busy(int step);
+  // A box (or the main screen) starts waiting for its answer: the keys typed
+  // during busy work since the last answer began are dropped.
+  void StartOfAnswer();
 
   Terminal& terminal_;
   Screen screen_;
