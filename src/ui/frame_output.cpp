@@ -122,7 +122,7 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
                        FrameCursor cursor) {
   std::string out;
   out.reserve(shown == nullptr ? 40000 : 2000);
-  out += "\033[?25l";  // no cursor flying over the screen while it is drawn
+  out += "\033[?25l";           // no cursor flying over the screen while it is drawn
   int atRow = 0, atColumn = 0;  // where the terminal's cursor is; 0 unknown
   int attribute = -1;
   for (int row = 1; row <= rows && row <= ScreenRows; ++row) {

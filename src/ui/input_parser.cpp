@@ -22,12 +22,16 @@ std::optional<InputEvent> MetaForm(unsigned byte) {
 
 std::optional<InputEvent> PlainByte(unsigned char byte) {
   switch (byte) {
-    case 0: return std::nullopt;
+    case 0:
+      return std::nullopt;
     case 10:
-    case 13: return InputEvent::OfKey(keys::Enter);
+    case 13:
+      return InputEvent::OfKey(keys::Enter);
     case 8:
-    case 127: return InputEvent::OfKey(keys::Backspace);
-    default: return InputEvent::OfKey(byte);
+    case 127:
+      return InputEvent::OfKey(keys::Backspace);
+    default:
+      return InputEvent::OfKey(byte);
   }
 }
 
@@ -36,8 +40,10 @@ std::optional<InputEvent> PlainByte(unsigned char byte) {
 std::vector<KeyString> ExtraKeyStrings() {
   std::vector<KeyString> extra;
   // Home and End: tmux sends ESC [1~ and ESC [4~, rxvt ESC [7~ and ESC [8~.
-  for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) extra.emplace_back(home, keys::Home);
-  for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) extra.emplace_back(end, keys::End);
+  for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"})
+    extra.emplace_back(home, keys::Home);
+  for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"})
+    extra.emplace_back(end, keys::End);
   // The arrows in both cursor-key modes, for a terminal that does not switch.
   const std::pair<char, Key> arrows[] = {
       {'A', keys::Up}, {'B', keys::Down}, {'C', keys::Right}, {'D', keys::Left}};
@@ -73,7 +79,8 @@ std::vector<KeyString> ExtraKeyStrings() {
 InputParser::InputParser(const std::vector<KeyString>& terminfoKeys,
                          const std::vector<KeyString>& extraKeys) {
   auto known = [&](const std::string& s) {
-    return std::any_of(table_.begin(), table_.end(), [&](const KeyString& k) { return k.first == s; });
+    return std::any_of(table_.begin(), table_.end(),
+                       [&](const KeyString& k) { return k.first == s; });
   };
   for (const auto& entry : terminfoKeys) {
     if (!entry.first.empty() && !known(entry.first)) table_.push_back(entry);
@@ -170,8 +177,8 @@ std::optional<InputEvent> InputParser::Mouse(int button, int row, int column, bo
     return InputEvent::OfDrag(row, column);
   }
   leftHeld_ = true;
-  const bool second = lastPressClicks_ == 1 && row == lastPressRow_ &&
-                      now_ - lastPress_ <= DoubleClickTime;
+  const bool second =
+      lastPressClicks_ == 1 && row == lastPressRow_ && now_ - lastPress_ <= DoubleClickTime;
   lastPressClicks_ = second ? 2 : 1;
   lastPressRow_ = row;
   lastPress_ = now_;

@@ -40,8 +40,7 @@ class InputParser {
   static constexpr std::chrono::milliseconds DoubleClickTime{500};
 
   // `terminfoKeys` win over `extraKeys` where both hold a string.
-  InputParser(const std::vector<KeyString>& terminfoKeys,
-              const std::vector<KeyString>& extraKeys);
+  InputParser(const std::vector<KeyString>& terminfoKeys, const std::vector<KeyString>& extraKeys);
 
   void Feed(std::string_view bytes, InputClock::time_point now);
   // The next complete event, if any; bytes that may still begin a longer
@@ -90,10 +89,10 @@ std::vector<KeyString> TerminfoKeyStrings(ReadCapability read) {
     add(name.c_str(), k <= 10 ? keys::Extended(58 + k) : keys::None);
   }
   const std::pair<const char*, Key> named[] = {
-      {"kcuu1", keys::Up},      {"kcud1", keys::Down},      {"kcub1", keys::Left},
-      {"kcuf1", keys::Right},   {"khome", keys::Home},      {"kend", keys::End},
-      {"kpp", keys::PageUp},    {"knp", keys::PageDown},    {"kich1", keys::Insert},
-      {"kdch1", keys::Delete},  {"kcbt", keys::ShiftTab},   {"kbs", keys::Backspace},
+      {"kcuu1", keys::Up},     {"kcud1", keys::Down},    {"kcub1", keys::Left},
+      {"kcuf1", keys::Right},  {"khome", keys::Home},    {"kend", keys::End},
+      {"kpp", keys::PageUp},   {"knp", keys::PageDown},  {"kich1", keys::Insert},
+      {"kdch1", keys::Delete}, {"kcbt", keys::ShiftTab}, {"kbs", keys::Backspace},
       {"kent", keys::Enter},
   };
   for (const auto& [name, key] : named) add(name, key);

@@ -48,9 +48,7 @@ TEST_F(BusyInput, TheBoxAfterBusyWorkDropsTheKeysTypedDuringIt) {
     if (!c.busy) ui.ReadKeyNoWait();  // the Enter nobody needed
   }
   // Only the first wait after the work drops keys: the box's own answers stay.
-  {
-    const Toolkit::BusyPeriod busy(ui);
-  }
+  { const Toolkit::BusyPeriod busy(ui); }
   term.Key(keys::Tab);
   term.Key(keys::Enter);
   EXPECT_EQ(AskRetry(ui), 2);

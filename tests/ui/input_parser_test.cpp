@@ -16,20 +16,20 @@ using Events = std::vector<InputEvent>;
 
 // Key strings as the terminal descriptions of these terminals give them.
 const std::map<std::string, std::string> Vt100 = {
-    {"kf1", "\033OP"},  {"kf2", "\033OQ"},  {"kf3", "\033OR"},  {"kf4", "\033OS"},
-    {"kf5", "\033Ot"},  {"kf6", "\033Ou"},  {"kf7", "\033Ov"},  {"kf8", "\033Ol"},
-    {"kf9", "\033Ow"},  {"kf10", "\033Ox"}, {"kcuu1", "\033OA"}, {"kcud1", "\033OB"},
-    {"kcub1", "\033OD"}, {"kcuf1", "\033OC"}, {"kbs", "\b"},     {"kent", "\033OM"},
+    {"kf1", "\033OP"},   {"kf2", "\033OQ"},   {"kf3", "\033OR"},   {"kf4", "\033OS"},
+    {"kf5", "\033Ot"},   {"kf6", "\033Ou"},   {"kf7", "\033Ov"},   {"kf8", "\033Ol"},
+    {"kf9", "\033Ow"},   {"kf10", "\033Ox"},  {"kcuu1", "\033OA"}, {"kcud1", "\033OB"},
+    {"kcub1", "\033OD"}, {"kcuf1", "\033OC"}, {"kbs", "\b"},       {"kent", "\033OM"},
 };
 const std::map<std::string, std::string> Xterm = {
-    {"kf1", "\033OP"},     {"kf2", "\033OQ"},     {"kf3", "\033OR"},     {"kf4", "\033OS"},
-    {"kf5", "\033[15~"},   {"kf6", "\033[17~"},   {"kf10", "\033[21~"},  {"kf13", "\033[1;2P"},
-    {"kcuu1", "\033OA"},   {"khome", "\033OH"},   {"kend", "\033OF"},    {"kdch1", "\033[3~"},
-    {"kbs", "\177"},       {"kcbt", "\033[Z"},
+    {"kf1", "\033OP"},   {"kf2", "\033OQ"},   {"kf3", "\033OR"},    {"kf4", "\033OS"},
+    {"kf5", "\033[15~"}, {"kf6", "\033[17~"}, {"kf10", "\033[21~"}, {"kf13", "\033[1;2P"},
+    {"kcuu1", "\033OA"}, {"khome", "\033OH"}, {"kend", "\033OF"},   {"kdch1", "\033[3~"},
+    {"kbs", "\177"},     {"kcbt", "\033[Z"},
 };
 const std::map<std::string, std::string> LinuxConsole = {
-    {"kf1", "\033[[A"}, {"kf5", "\033[[E"}, {"kf6", "\033[17~"}, {"khome", "\033[1~"},
-    {"kend", "\033[4~"}, {"kbs", "\177"},
+    {"kf1", "\033[[A"},   {"kf5", "\033[[E"},  {"kf6", "\033[17~"},
+    {"khome", "\033[1~"}, {"kend", "\033[4~"}, {"kbs", "\177"},
 };
 
 InputParser ParserFor(const std::map<std::string, std::string>& description) {
@@ -43,8 +43,7 @@ InputParser ParserFor(const std::map<std::string, std::string>& description) {
 const InputClock::time_point Start{};
 
 // Everything the bytes give once the Escape delay is over.
-Events ParseAll(InputParser& parser, const std::string& bytes,
-                InputClock::time_point at = Start) {
+Events ParseAll(InputParser& parser, const std::string& bytes, InputClock::time_point at = Start) {
   parser.Feed(bytes, at);
   Events events;
   while (auto e = parser.Next(at + InputParser::EscapeDelay)) events.push_back(*e);
@@ -56,7 +55,9 @@ std::string Describe(const Events& events) {
   for (const auto& e : events) {
     if (!text.empty()) text += ", ";
     switch (e.type) {
-      case InputEvent::Type::KeyPress: text += "key " + std::to_string(e.key); break;
+      case InputEvent::Type::KeyPress:
+        text += "key " + std::to_string(e.key);
+        break;
       case InputEvent::Type::Click:
         text += "click " + std::to_string(e.row) + "," + std::to_string(e.column) + " x" +
                 std::to_string(e.clicks);
@@ -68,7 +69,9 @@ std::string Describe(const Events& events) {
         text += "wheel " + std::to_string(e.row) + "," + std::to_string(e.column) + " " +
                 std::to_string(e.lines);
         break;
-      case InputEvent::Type::None: text += "none"; break;
+      case InputEvent::Type::None:
+        text += "none";
+        break;
     }
   }
   return text;
@@ -100,14 +103,12 @@ TEST(InputParser, KeySequencesOfEachTerminal) {
        Keys({keys::F5, keys::F6, keys::F10})},
       {"xterm Shift-F1 is swallowed", &Xterm, "\033[1;2Pa", Keys({'a'})},
       {"an unknown sequence is swallowed whole", &Xterm, "\033[1;5Ab", Keys({'b'})},
-      {"xterm Delete and Shift-Tab", &Xterm, "\033[3~\033[Z",
-       Keys({keys::Delete, keys::ShiftTab})},
+      {"xterm Delete and Shift-Tab", &Xterm, "\033[3~\033[Z", Keys({keys::Delete, keys::ShiftTab})},
       {"tmux Home and End on xterm's description", &Xterm, "\033[1~\033[4~",
        Keys({keys::Home, keys::End})},
       {"arrows in both cursor modes", &Xterm, "\033[A\033OA", Keys({keys::Up, keys::Up})},
       {"Linux console F1 and F5", &LinuxConsole, "\033[[A\033[[E", Keys({keys::F1, keys::F5})},
-      {"rxvt F1 on the Linux console's description", &LinuxConsole, "\033[11~",
-       Keys({keys::F1})},
+      {"rxvt F1 on the Linux console's description", &LinuxConsole, "\033[11~", Keys({keys::F1})},
       // Alt: Escape-prefixed, the 8-bit Meta byte and its UTF-8 spelling.
       {"Escape then f is Alt+F", &Xterm, "\033f", Keys({keys::AltOf('F')})},
       {"Escape then D is Alt+D", &Xterm, "\033D", Keys({keys::AltOf('D')})},
@@ -135,13 +136,15 @@ TEST(InputParser, KeySequencesOfEachTerminal) {
 
 TEST(InputParser, MouseReports) {
   const Case cases[] = {
-      {"SGR press and release", &Xterm, "\033[<0;12;5M\033[<0;12;5m",
-       {InputEvent::OfClick(5, 12)}},
+      {"SGR press and release", &Xterm, "\033[<0;12;5M\033[<0;12;5m", {InputEvent::OfClick(5, 12)}},
       {"X10 press", &Xterm, "\033[M !&", {InputEvent::OfClick(6, 1)}},
-      {"SGR wheel up and down", &Xterm, "\033[<64;10;7M\033[<65;10;7M",
+      {"SGR wheel up and down",
+       &Xterm,
+       "\033[<64;10;7M\033[<65;10;7M",
        {InputEvent::OfWheel(7, 10, -1), InputEvent::OfWheel(7, 10, 1)}},
       {"X10 wheel down", &Xterm, "\033[Ma!!", {InputEvent::OfWheel(1, 1, 1)}},
-      {"drag while held, none after release", &Xterm,
+      {"drag while held, none after release",
+       &Xterm,
        "\033[<0;3;4M\033[<32;3;6M\033[<0;3;6m\033[<32;3;8M",
        {InputEvent::OfClick(4, 3), InputEvent::OfDrag(6, 3)}},
       {"right button ignored", &Xterm, "\033[<2;3;4M\033[<2;3;4m", {}},
