@@ -299,12 +299,15 @@ InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> t
     CheckSize();
     if (auto input = NextEvent()) return *input;
 
+    // Wake at the caller's deadline, or when bytes that may begin a longer
+    // sequence have waited long enough (even past the caller's deadline, so
+    // that a lone Escape is still reported). Past the deadline the terminal
+    // is still looked at once.
     const auto now = steady_clock::now();
-    std::optional<steady_clock::time_point> wake;
-    if (timeout) wake = deadline;
-    if (const auto parserDeadline = parser_.Deadline()) {
-      wake = wake ? std::min(*wake, *parserDeadline) : *parserDeadline;
-    }
+    const auto parserDeadline = parser_.Deadline();
+    std::optional<steady_clock::time_point> wake = parserDeadline;
+    if (timeout && now < deadline) wake = wake ? std::min(*wake, deadline) : deadline;
+    if (timeout && now >= deadline && !wake) wake = now;
     int waitMs = -1;
     if (wake) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now);
@@ -324,9 +327,8 @@ InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> t
       }
     }
     if (ready < 0 && errno != EINTR) throw std::runtime_error("the terminal has gone away");
-    // Interrupted by a signal (a resize, a stop request) or a deadline.
-    if (timeout && steady_clock::now() >= deadline && !parser_.Deadline()) return {};
-    if (timeout && steady_clock::now() >= deadline + InputParser::EscapeDelay) return {};
+    if (ready == 0 && timeout && steady_clock::now() >= deadline && !parser_.Deadline()) return {};
+    // Interrupted by a signal (a resize, a stop request), or bytes waiting: look again.
   }
 }
 
