@@ -96,7 +96,10 @@ void PrintProgrammingData(Session& session) {
   });
 
   showStatusBox("....Checking....", "");
-  PrintFirstLine(out);
+  {
+    const ui::Toolkit::BusyPeriod busy(ui);
+    PrintFirstLine(out);
+  }
   if (out.PrinterFault() != 0) {
     out.Finish();
     return;
@@ -105,6 +108,7 @@ void PrintProgrammingData(Session& session) {
   AskPrintFileName(session);
 
   showStatusBox("....Printing....", "< ESC : Abort >");
+  const ui::Toolkit::BusyPeriod busy(ui);
   PrintReport(state.Data, state.FileName, out,
               [&] { return ui.ReadKeyNoWait() == ui::keys::Escape; });
   // A spooler that refused the job is a printer fault too.

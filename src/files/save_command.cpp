@@ -51,6 +51,7 @@ bool EscapePressed(Session& session) { return session.ui.ReadKeyNoWait() == ui::
 WriteOutcome WriteDataFile(Session& session, pc::FileWriter& writer) {
   auto& state = session.state;
   if (state.DiskErrorFlag == 1) return WriteOutcome::Failed;
+  const ui::Toolkit::BusyPeriod busy(session.ui);
   state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Saving....", "Please Wait",
                                             "< ESC : Abort >");
   const std::vector<std::string> lines = DataFileLines(state.Data);

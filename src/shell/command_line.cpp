@@ -26,6 +26,8 @@ class Parser {
     app_.add_option("--com2", line_.com2, "serial device used as COM2");
     app_.add_option("--printer", line_.printer, "printer device, file or \"|command\"");
     app_.add_flag("--simulate", line_.simulate, "a simulated box and radio stand in for COM1");
+    app_.add_option("--colors", colours_, "colours the terminal shows: 8, 16, 256 or truecolor")
+        ->each([this](const std::string& name) { colourName_ = name; });
     app_.add_flag("--help", help_);
     app_.add_flag("--version", version_);
     AddPortOptions(app_);
@@ -49,6 +51,12 @@ class Parser {
       return Fail("option " + OptionNamed(e.what()) + " needs a value");
     } catch (const CLI::ParseError& e) {
       return Fail(OneLine(e.what()));
+    }
+    if (colourName_) {
+      line_.colours = ui::ColourDepthNamed(*colourName_);
+      if (!line_.colours) {
+        return Fail("--colors takes 8, 16, 256 or truecolor, not \"" + *colourName_ + "\"");
+      }
     }
     if (help_) {
       line_.action = CommandLine::Action::Help;
@@ -334,6 +342,8 @@ class Parser {
   std::vector<std::string> files_;
   std::string name_;
   std::string band_;
+  std::string colours_;
+  std::optional<std::string> colourName_;
   std::string timeout_;
   CLI::App* exportCommand_ = nullptr;
   CLI::App* importCommand_ = nullptr;
@@ -345,7 +355,7 @@ class Parser {
 
 std::string UsageText() {
   return "usage: rk570 [--com1 DEVICE] [--com2 DEVICE] [--printer PATH] [--simulate]\n"
-         "             [--trace FILE] [--no-backup]\n"
+         "             [--colors 8|16|256|truecolor] [--trace FILE] [--no-backup]\n"
          "       rk570 image FILE.DAT\n"
          "       rk570 decode IMAGE.TXT --model P1P2|P3\n"
          "       rk570 report FILE.DAT [--name NAME]\n"
@@ -366,6 +376,8 @@ std::string UsageText() {
          "  --printer PATH   printer device, a file to append to, or \"|command\"\n"
          "                   (default /dev/lp0)\n"
          "  --simulate       a simulated interface box and radio stand in for COM1\n"
+         "  --colors N       colours the terminal shows: 8, 16, 256 or truecolor\n"
+         "                   (default: found from COLORTERM and TERM)\n"
          "  --trace FILE     append every byte on the serial line to FILE\n"
          "  --no-backup      keep no copy of what is read or programmed in backups/\n"
          "  image FILE.DAT   print the radio data image of a data file\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/frame_output.h"
+
 namespace rk570::shell {
 
 struct CommandLine {
@@ -17,6 +19,7 @@ struct CommandLine {
   std::string com2 = "/dev/ttyS1";
   std::string printer = "/dev/lp0";
   bool simulate = false;
+  std::optional<ui::ColourDepth> colours;  // --colors; else found from the terminal
   std::string file;        // image, decode, report, program, verify, diff, export, import
   std::string secondFile;  // diff
   std::string model;       // decode (required), read, program, verify, import ("" unset)

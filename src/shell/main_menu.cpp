@@ -140,7 +140,8 @@ void RunMainLoop(Session& session) {
     session.state.ExitRequested = false;
     while (!session.state.ExitRequested) {
       ui.WaitForInput();  // block here: the idle program uses no CPU
-      ui.PollMenuKey();
+      // Ctrl-C asks to leave as Ctrl-X does, as full-screen programs answer it.
+      if (ui.PollMenuKey() == ui::keys::CtrlC) session.state.ExitRequested = true;
       while (ui.TakeMenuSelection(2) == -1) {
         const i16 menu = ui.TakeMenuSelection(0);
         const i16 entry = ui.TakeMenuSelection(1);

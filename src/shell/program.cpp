@@ -117,7 +117,7 @@ int RunFullScreen(const CommandLine& line) {
   files::BackupFolder backups;
   std::unique_ptr<ui::NcursesTerminal> terminal;
   try {
-    terminal = std::make_unique<ui::NcursesTerminal>();
+    terminal = std::make_unique<ui::NcursesTerminal>(line.colours);
     ui::Toolkit toolkit(*terminal);
     Session session{state,
                     toolkit,
@@ -128,6 +128,9 @@ int RunFullScreen(const CommandLine& line) {
                     line.noBackup ? nullptr : &backups};
     StartUp(session, ports);
     terminal->Restore();
+    return 0;
+  } catch (const ui::LeaveRequested&) {
+    if (terminal) terminal->Restore();
     return 0;
   } catch (const ui::FatalToolkitError& fatal) {
     if (terminal) terminal->Restore();

@@ -95,7 +95,13 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
     return nullptr;
   }
   auto link = std::make_unique<RadioLink>(std::move(port), device, session.clock);
-  if (link->ConfigureInterfaceBox() != LinkStatus::Ok || link->OpenRadioLink() != LinkStatus::Ok) {
+  bool opened = false;
+  {
+    const ui::Toolkit::BusyPeriod busy(session.ui);  // the box lines go out
+    opened = link->ConfigureInterfaceBox() == LinkStatus::Ok &&
+             link->OpenRadioLink() == LinkStatus::Ok;
+  }
+  if (!opened) {
     ShowPortFailed(session, *link);
     return nullptr;
   }

@@ -97,7 +97,11 @@ void ProgramRadio(Session& session, RadioLink& link) {
     }
   }
   ScreenObserver observer(session);
-  const ProgrammingOutcome outcome = SendProgrammingPasses(link, image, observer);
+  ProgrammingOutcome outcome{};
+  {
+    const ui::Toolkit::BusyPeriod busy(session.ui);
+    outcome = SendProgrammingPasses(link, image, observer);
+  }
   if (observer.Prompted()) session.ui.CloseTextWindow(session.state.StatusBoxWindow);
   session.ui.Beep();
   if (outcome == ProgrammingOutcome::PortFailed) {

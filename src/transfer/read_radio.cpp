@@ -32,7 +32,11 @@ void ReadRadio(Session& session, RadioLink& link) {
   for (;;) {
     session.state.StatusBoxWindow =
         ui::ShowStatusBox(session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
-    const Reception reception = ReceiveRadioImage(link);
+    Reception reception;
+    {
+      const ui::Toolkit::BusyPeriod busy(session.ui);  // the header wait and the data
+      reception = ReceiveRadioImage(link);
+    }
     session.ui.CloseTextWindow(session.state.StatusBoxWindow);
     if (reception.status == LinkStatus::PortFailed) {
       ShowPortFailed(session, link);

@@ -77,6 +77,7 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i1
   };
   i16 answer = -1;
   SetCursor(0, 0);
+  StartOfAnswer();
   while (answer < 0) {
     const InputEvent input = NextInput(true);
     if (input.type == InputEvent::Type::Click) {

@@ -32,6 +32,19 @@ int FirstShown(const EditField& f, bool focused) {
 
 std::size_t Index(int position) { return static_cast<std::size_t>(position - 1); }
 
+// The editing position for a click on text position `p` of the field: on a
+// fixed point the digit to its right, in a text field no further than just
+// after the text.
+int ClickedCursor(const EditField& f, i16 kind, int point, int p) {
+  if (kind == field::FixedPoint && p == point) ++p;
+  int limit = f.maxLength;
+  if (kind == field::Text) {
+    const auto used = f.text.find_last_not_of(' ');
+    limit = std::min(f.maxLength, used == std::string::npos ? 1 : static_cast<int>(used) + 2);
+  }
+  return std::clamp(p, 1, limit);
+}
+
 // One key typed into a focused field of kind 1, 3 or 4; false when the key is
 // not the field's (then it may be an event).
 bool EditKey(EditField& f, i16 kind, int point, Key key) {
@@ -281,9 +294,14 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
     }
     const i16 nowFocused = focused == nullptr ? i16{0} : focused->id;
     if (focused != nullptr && w->lastFocusField != nowFocused) focused->cursor = 1;
+    if (focused != nullptr && ws.clickedField == nowFocused) {
+      focused->cursor = ClickedCursor(*focused, fieldKind, pointPos, ws.clickedPosition);
+    }
     w->lastFocusField = nowFocused;
   }
   const bool selector = focusButton == 0 && focusField != 0 && fieldKind == field::Selector;
+  StartOfAnswer();
+  ws.clickedField = 0;
 
   for (;;) {
     if (focused != nullptr) {
@@ -308,6 +326,9 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
       } else if (const EditField* f = FieldAt(*w, input.row, input.column)) {
         ws.lastEvent = event::FieldClicked;
         ws.lastField = f->id;
+        ws.clickedField = f->id;
+        ws.clickedPosition = FirstShown(*f, f == focused) + input.column -
+                             w->ScreenColumn(f->column);
       }
       if (ws.lastEvent != 0) break;
       continue;

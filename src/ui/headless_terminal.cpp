@@ -29,6 +29,15 @@ void HeadlessTerminal::Then(std::function<void()> action) {
   actions_.emplace_back(consumed_ + script_.size(), std::move(action));
 }
 
+void HeadlessTerminal::DiscardTypeAhead() {
+  while (!typedAhead_.empty() && typedAhead_.front() < consumed_) typedAhead_.pop_front();
+  while (!typedAhead_.empty() && typedAhead_.front() == consumed_ && !script_.empty()) {
+    typedAhead_.pop_front();
+    script_.pop_front();
+    ++consumed_;
+  }
+}
+
 InputEvent HeadlessTerminal::ReadInput(std::optional<std::chrono::milliseconds> timeout) {
   // Actions scheduled at this point of the script run before the next input.
   while (!actions_.empty() && actions_.front().first <= consumed_) {

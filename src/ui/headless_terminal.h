@@ -27,11 +27,22 @@ class HeadlessTerminal : public Terminal {
   void Present(const Screen& screen, int cursorRow, int cursorColumn) override;
   InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Beep() override { ++beeps_; }
+  void Suspend() override { ++suspends_; }
+  // Drops the scripted input marked as typed ahead that is next in line.
+  void DiscardTypeAhead() override;
 
   // Script.
   void Key(ui::Key key) { script_.push_back(InputEvent::OfKey(key)); }
   void Type(std::string_view text);  // one key per character
-  void Click(int row, int column) { script_.push_back(InputEvent::OfClick(row, column)); }
+  void Click(int row, int column, int clicks = 1) {
+    script_.push_back(InputEvent::OfClick(row, column, clicks));
+  }
+  void Input(const InputEvent& input) { script_.push_back(input); }
+  // Keys typed while the program is busy: a DiscardTypeAhead drops them.
+  void TypeAhead(ui::Key key) {
+    typedAhead_.push_back(consumed_ + script_.size());
+    Key(key);
+  }
   // Nothing typed until the program next waits for input: reads without
   // waiting find nothing here, a waiting read passes on to what follows.
   void Idle() { script_.push_back(InputEvent{}); }
@@ -44,6 +55,7 @@ class HeadlessTerminal : public Terminal {
 
   const Screen& screen() const { return screen_; }
   int beeps() const { return beeps_; }
+  int suspends() const { return suspends_; }
   int presents() const { return presents_; }
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
@@ -57,7 +69,9 @@ class HeadlessTerminal : public Terminal {
   std::deque<std::pair<std::size_t, std::function<void()>>> actions_;
   std::size_t consumed_ = 0;
   Screen screen_;
+  std::deque<std::size_t> typedAhead_;  // script positions (from consumed_) of typed-ahead keys
   int beeps_ = 0;
+  int suspends_ = 0;
   int presents_ = 0;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;

@@ -10,10 +10,12 @@ using Key = int;
 
 namespace keys {
 constexpr Key None = 0;
+constexpr Key CtrlC = 3;
 constexpr Key Backspace = 8;
 constexpr Key Tab = 9;
 constexpr Key Enter = 13;
 constexpr Key CtrlX = 24;
+constexpr Key CtrlZ = 26;
 constexpr Key Escape = 27;
 constexpr Key Space = 32;
 

@@ -14,6 +14,7 @@ constexpr int VisibleLines = 12;
 constexpr int ListTop = 5;  // screen row of the first line
 constexpr int ButtonRow = VisibleLines + 2;
 constexpr int MinimumWidth = 24;  // room for both buttons
+constexpr int WheelLines = 3;      // lines one turn of the wheel scrolls
 constexpr std::uint8_t Track = 0xB0, Thumb = 0xDB;
 constexpr i16 OkButton = 1, CancelButton = 2;
 
@@ -36,6 +37,13 @@ struct ListState {
     if (selected < top) top = selected;
     if (selected > top + VisibleLines - 1) top = selected - VisibleLines + 1;
   }
+  // The selection for the thumb dragged to a row of the scroll bar.
+  int IndexAtThumbRow(int row) const {
+    if (count <= 1) return count;
+    return 1 + ((row - 1) * (count - 1) + (VisibleLines - 1) / 2) / (VisibleLines - 1);
+  }
+  // The wheel moves the view; the selection stays.
+  void Scroll(int lines) { top = std::clamp(top + lines, 1, LastTop()); }
   // A page moves the view and the selection together.
   void Page(int direction) {
     if (count == 0) return;
@@ -91,23 +99,40 @@ i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 
   auto choice = [&] { return static_cast<i16>(list.focus == Focus::Cancel ? 0 : list.selected); };
 
   SetCursor(0, 0);
+  StartOfAnswer();
   int answer = -1;
+  bool draggingThumb = false;  // the left button went down on the thumb
+  int lastClicked = 0;         // the entry the last click was on
   while (answer < 0) {
     const Window& w = *windows_->Active();
     DrawList(screen_, w, items, list);
     const InputEvent input = NextInput(true);
+    const int line = input.row - w.top + 1;
+    const bool onLines = line >= 1 && line <= VisibleLines;
+    const bool onScrollBar = onLines && input.column == w.right;
+    if (input.type == InputEvent::Type::Wheel) {
+      list.Scroll(input.lines * WheelLines);
+      continue;
+    }
+    if (input.type == InputEvent::Type::Drag) {
+      if (draggingThumb) list.Select(list.IndexAtThumbRow(std::clamp(line, 1, VisibleLines)));
+      continue;
+    }
     if (input.type == InputEvent::Type::Click) {
-      const int line = input.row - w.top + 1;
-      const bool onLines = line >= 1 && line <= VisibleLines;
+      draggingThumb = false;
       if (const PushButton* b = ButtonAt(w, input.row, input.column)) {
         answer = b->id == OkButton ? list.selected : 0;
-      } else if (onLines && input.column == w.right) {
-        if (line < list.ThumbRow()) list.Page(-1);
-        if (line > list.ThumbRow()) list.Page(1);
+      } else if (onScrollBar) {
+        // Where the thumb is before the click: paging moves it.
+        const int thumb = list.ThumbRow();
+        if (line != thumb) list.Page(line < thumb ? -1 : 1);
+        draggingThumb = line == thumb;
       } else if (onLines && input.column >= w.left && input.column < w.right) {
         const int index = list.top + line - 1;
         if (index <= list.count) {
-          if (index == list.selected) answer = index;
+          // A double click on one entry chooses it; a single click only selects.
+          if (input.clicks >= 2 && index == lastClicked) answer = index;
+          lastClicked = index;
           list.Select(index);
           setFocus(Focus::List);
         }

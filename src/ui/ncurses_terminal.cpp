@@ -4,9 +4,12 @@
 #include <curses.h>
 #include <term.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -16,8 +19,7 @@
 #include <utility>
 
 #include "pc/fatal_signals.h"
-#include "ui/cp437.h"
-#include "ui/curses_keys.h"
+#include "ui/job_control.h"
 
 namespace rk570::ui {
 
@@ -52,16 +54,40 @@ bool TerminalHungUp() {
   return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// DOS colour numbers on the curses palette: the red and blue bits swap places.
-constexpr short CursesColourOf(int dos) {
-  constexpr short Base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-  return static_cast<short>(Base[dos & 7] + ((dos & 8) != 0 ? 8 : 0));
+std::string Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The blinking underline of the DOS text cursor (DECSCUSR), on the terminals
+// that take it: those whose description says so, and the xterm, rxvt, VTE,
+// tmux and screen families (the Linux console's cursor is an underline anyway).
+bool TakesCursorShape(const char* type) {
+  if (!Capability("Ss").empty()) return true;
+  if (std::getenv("XTERM_VERSION") != nullptr || std::getenv("VTE_VERSION") != nullptr) {
+    return true;
+  }
+  const std::string t = type != nullptr ? type : "";
+  for (const char* family : {"xterm", "rxvt", "tmux", "screen", "vte", "gnome", "konsole"}) {
+    if (t.rfind(family, 0) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal() {
+NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours)
+    : parser_({}, {}) {
   // Box-drawing glyphs need a UTF-8 locale; fall back to C.UTF-8 when the
   // environment names none.
   std::setlocale(LC_ALL, "");
@@ -76,119 +102,92 @@ NcursesTerminal::NcursesTerminal() {
     if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set");
     throw std::runtime_error(std::string("the terminal type \"") + type + "\" is not known (TERM)");
   }
+  if (Capability("cup").empty()) {
+    endwin();
+    throw std::runtime_error(std::string("TERM=") + type +
+                             " cannot place the cursor; a full-screen terminal is needed");
+  }
   def_prog_mode();
   active_ = true;
+  parser_ = InputParser(TerminfoKeyStrings([](const char* name) { return Capability(name); }),
+                        ExtraKeyStrings());
 
   raw();                       // Ctrl-X and the other control keys arrive as keys, not signals
   noecho();                    // the program draws every character itself
   nonl();                      // Enter arrives as carriage return, output needs no translation
-  keypad(stdscr, TRUE);        // function keys and arrows arrive as single key codes
-  set_escdelay(25);            // a lone Escape is reported within about 25 ms
-  // Terminals and multiplexers send Home and End in several forms that the
-  // terminal description may not list (tmux sends ESC [1~ and ESC [4~); any of
-  // them left unknown would arrive as Escape and close the dialog.
-  for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
-  for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
-  // The arrows in both cursor-key modes, for a terminal that does not switch.
-  const std::pair<char, int> arrows[] = {{'A', KEY_UP}, {'B', KEY_DOWN}, {'C', KEY_RIGHT},
-                                         {'D', KEY_LEFT}};
-  for (const auto& [letter, key] : arrows) {
-    for (const char introducer : {'[', 'O'}) {
-      const char sequence[] = {'\033', introducer, letter, '\0'};
-      define_key(sequence, key);
-    }
-  }
-  // F1 to F5 likewise: ESC [11~ to ESC [15~ (PuTTY, rxvt) and ESC [[A to
-  // ESC [[E (the Linux console) reach a program whose TERM says xterm.
-  for (int k = 0; k < 5; ++k) {
-    const std::string numbered = "\033[" + std::to_string(11 + k) + "~";
-    const char console[] = {'\033', '[', '[', static_cast<char>('A' + k), '\0'};
-    define_key(numbered.c_str(), KEY_F(1 + k));
-    define_key(console, KEY_F(1 + k));
-  }
-  // With the keypad in application mode (keypad() switches it on) the numeric
-  // keypad sends ESC O and a letter; give those keys their characters, so that
-  // keypad "+" and "-" step tones and keypad digits type. Each pair below is
-  // the letter after ESC O and the character it stands for.
-  for (const char* pair : {"j*", "k+", "l,", "m-", "n.", "o/", "p0", "q1", "r2", "s3", "t4", "u5",
-                           "v6", "w7", "x8", "y9"}) {
-    const char sequence[] = {'\033', 'O', pair[0], '\0'};
-    define_key(sequence, static_cast<unsigned char>(pair[1]));
-  }
-  define_key("\033OM", KEY_ENTER);
   intrflush(stdscr, FALSE);    // an interrupt key must not flush what is on the way out
-  scrollok(stdscr, FALSE);     // writing the bottom-right cell must not scroll the screen
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);  // only the left button is used
-  mouseinterval(0);            // report a press at once instead of waiting for a click
+  refresh();                   // enters the alternate screen and clears it
 
-  if (has_colors()) {
-    start_color();  // DOS colour attributes need colour pairs
-    pairsPerColour_ = (COLORS >= 16 && COLOR_PAIRS > 256) ? 16 : 8;
-    for (int back = 0; back < pairsPerColour_; ++back) {
-      for (int fore = 0; fore < pairsPerColour_; ++fore) {
-        const int pair = fore + pairsPerColour_ * back;
-        if (pair == 0 || pair >= COLOR_PAIRS) continue;  // pair 0 is the terminal's own
-        init_pair(static_cast<short>(pair), CursesColourOf(fore), CursesColourOf(back));
-      }
-    }
-  }
+  depth_ = ChooseColourDepth(colours, {std::getenv("COLORTERM"), std::getenv("XTERM_VERSION"),
+                                       std::getenv("VTE_VERSION"), tigetnum("colors")});
+  cursorShape_ = TakesCursorShape(type);
+
+  // Keypad keys in the forms the terminal description lists (smkx), the left
+  // button with drags and the wheel reported (SGR form where offered), and
+  // Alt+letter sent as Escape and the letter (xterm's metaSendsEscape and
+  // altSendsEscape), so that the terminal's 8-bit Meta does not stand in for it.
+  takeOver_ = Capability("smkx") + "\033[?1036h\033[?1039h";
+  if (!Capability("kmous").empty()) takeOver_ += "\033[?1000h\033[?1002h\033[?1006h";
+  if (cursorShape_) takeOver_ += "\033[3 q";
+  WriteAll(takeOver_);
 
   // Mouse reporting off, normal cursor keys, plain attributes, the normal
   // screen, a visible cursor: written on a signal, and after endwin to make
   // sure of the last two.
-  std::string restore = "\033[?1006l\033[?1000l";
+  std::string restore = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l\033[?1039l";
+  if (cursorShape_ && Capability("Se").empty()) restore += "\033[0 q";  // the terminal's own
+  if (cursorShape_) AppendCapability(restore, "Se");
   AppendCapability(restore, "rmkx");
   AppendCapability(restore, "sgr0");
   AppendCapability(restore, "rmcup");
   AppendCapability(restore, "cnorm");
   pc::SetTerminalRestore(restore, haveModes ? &savedModes : nullptr);
+  InstallJobControlHandlers();
 
-  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  CheckSize();
   if (tooSmall_) ShowTooSmallMessage();
 }
 
 NcursesTerminal::~NcursesTerminal() { Restore(); }
 
-void NcursesTerminal::Restore() {
-  if (!active_) return;
-  active_ = false;
+void NcursesTerminal::GiveBack() {
   endwin();
   // Leaving the alternate screen can bring back the cursor state of the
   // moment it was entered, so the visible cursor is asked for afterwards.
   pc::RestoreTerminalNow();
+}
+
+void NcursesTerminal::Restore() {
+  if (!active_) return;
+  active_ = false;
+  RemoveJobControlHandlers();
+  GiveBack();
   pc::ClearTerminalRestore();
 }
 
-void NcursesTerminal::DrawCell(int row, int column, const Cell& cell) {
-  const int fore = ForegroundOf(cell.Attribute);
-  const int back = BackgroundOf(cell.Attribute);
-  attr_t attributes = A_NORMAL;
-  short pair = 0;
-  if (has_colors()) {
-    if (pairsPerColour_ == 16) {
-      pair = static_cast<short>(fore + 16 * back);
-    } else {
-      pair = static_cast<short>((fore & 7) + 8 * (back & 7));
-      if (pair >= COLOR_PAIRS) pair = 0;
-      if (fore >= 8) attributes |= A_BOLD;  // bright foregrounds on an 8-colour terminal
-    }
+void NcursesTerminal::TakeAgain() {
+  reset_prog_mode();
+  refresh();  // back to the alternate screen
+  WriteAll(takeOver_);
+  shownValid_ = false;
+  CheckSize();
+  if (tooSmall_) {
+    ShowTooSmallMessage();
   } else {
-    if (back != Black) attributes |= A_REVERSE;
-    if (fore >= 8) attributes |= A_BOLD;
+    Present(wanted_, cursorRow_, cursorColumn_);
   }
-  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Character)), L'\0'};
-  cchar_t wide;
-  setcchar(&wide, glyph, attributes, pair, nullptr);
-  mvadd_wch(row - 1, column - 1, &wide);
 }
 
-void NcursesTerminal::ShowCursor(int row, int column) {
-  const int visible = row > 0 ? 1 : 0;
-  if (visible != cursorVisible_) {
-    curs_set(visible);  // the text cursor only where a field is being edited
-    cursorVisible_ = visible;
-  }
-  if (visible == 1) move(row - 1, column - 1);
+void NcursesTerminal::Suspend() {
+  if (!active_ || !CanStop()) return;
+  GiveBack();
+  StopThisProcess();
+  TakeAgain();
+}
+
+void NcursesTerminal::DiscardTypeAhead() {
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  parser_.Clear();
 }
 
 void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn) {
@@ -196,114 +195,109 @@ void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorCol
   cursorRow_ = cursorRow;
   cursorColumn_ = cursorColumn;
   if (!active_ || tooSmall_) return;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const Cell cell = screen.At(row, column);
-      if (shownValid_ && cell == shown_.At(row, column)) continue;
-      DrawCell(row, column, cell);
-      shown_.Put(row, column, cell.Character, cell.Attribute);
-    }
-  }
+  const bool sameCursor = cursorRow == sentCursorRow_ && cursorColumn == sentCursorColumn_;
+  if (shownValid_ && sameCursor && screen == shown_) return;  // nothing to send
+  sentCursorRow_ = cursorRow;
+  sentCursorColumn_ = cursorColumn;
+  std::string frame = clearFirst_ ? "\033[0m\033[2J" : "";
+  clearFirst_ = false;
+  frame += FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_,
+                      {cursorRow, cursorColumn});
+  WriteAll(frame);
+  shown_ = screen;
   shownValid_ = true;
-  ShowCursor(cursorRow, cursorColumn);
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
 void NcursesTerminal::ShowTooSmallMessage() {
-  erase();
-  curs_set(0);  // nothing to type into while the message shows
-  cursorVisible_ = 0;
-  mvaddnstr(0, 0, EnlargeTerminalMessage, COLS);
-  refresh();
+  WriteAll(std::string("\033[0m\033[H\033[2J\033[?25l") + EnlargeTerminalMessage);
 }
 
-void NcursesTerminal::HandleResize() {
-  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+void NcursesTerminal::CheckSize() {
+  winsize size{};
+  int rowCount = LINES, columnCount = COLS;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rowCount = size.ws_row;
+    columnCount = size.ws_col;
+  }
+  if (rowCount == lines_ && columnCount == columns_) return;
+  const bool first = lines_ == 0;
+  lines_ = rowCount;
+  columns_ = columnCount;
+  if (!first) resize_term(rowCount, columnCount);
+  tooSmall_ = rowCount < ScreenRows - 1 || columnCount < ScreenColumns;
+  shownRows_ = std::min(rowCount, static_cast<int>(ScreenRows));
+  if (first) return;
+  // The terminal's contents are unknown after a resize.
   if (tooSmall_) {
     ShowTooSmallMessage();
     return;
   }
-  clearok(stdscr, TRUE);  // the terminal's contents are unknown after a resize
-  erase();
+  clearFirst_ = true;
   shownValid_ = false;
   Present(wanted_, cursorRow_, cursorColumn_);
 }
 
-InputEvent NcursesTerminal::Translate(int result, unsigned code) {
-  if (result == KEY_CODE_YES) {
-    if (code == KEY_MOUSE) {
-      MEVENT mouse{};
-      if (getmouse(&mouse) != OK) return {};
-      if ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0) return {};
-      if (!Screen::Inside(mouse.y + 1, mouse.x + 1)) return {};
-      return InputEvent::OfClick(mouse.y + 1, mouse.x + 1);
-    }
-    const Key key = KeyFromCurses(static_cast<int>(code), true);
-    return key == keys::None ? InputEvent{} : InputEvent::OfKey(key);
-  }
-  if (code == keys::Escape) {
-    // Escape followed at once by a character is Alt with that character, or
-    // the rest of a key sequence the terminal description does not know.
-    wtimeout(stdscr, 0);  // only what is already waiting counts
-    wint_t next = 0;
-    const int nextResult = wget_wch(stdscr, &next);
-    if (nextResult == OK) {
-      wint_t after = 0;
-      if (StartsEscapeSequence(static_cast<int>(next))) {
-        const int afterResult = wget_wch(stdscr, &after);
-        if (afterResult == OK) {
-          // An unknown function key: drop the whole sequence rather than let
-          // it arrive as Escape (which closes a dialog) and stray characters.
-          wint_t c = after;
-          int status = afterResult;
-          while (status == OK && !EndsControlSequence(static_cast<int>(c))) {
-            status = wget_wch(stdscr, &c);
-          }
-          return {};
-        }
-        if (afterResult == KEY_CODE_YES) ungetch(static_cast<int>(after));
+std::optional<InputEvent> NcursesTerminal::NextEvent() {
+  while (auto input = parser_.Next(InputClock::now())) {
+    if (tooSmall_) {
+      // Nothing is shown to answer; only leaving works.
+      if (input->type == InputEvent::Type::KeyPress &&
+          (input->key == keys::CtrlX || input->key == keys::CtrlC)) {
+        throw LeaveRequested{};
       }
-      const Key alt = AltKeyAfterEscape(static_cast<int>(next));
-      if (alt != keys::None) return InputEvent::OfKey(alt);
-      unget_wch(static_cast<wchar_t>(next));
-    } else if (nextResult == KEY_CODE_YES) {
-      ungetch(static_cast<int>(next));
+      continue;
     }
-    return InputEvent::OfKey(keys::Escape);
+    if (input->type != InputEvent::Type::KeyPress &&
+        (input->row > shownRows_ || !Screen::Inside(input->row, input->column))) {
+      continue;
+    }
+    return input;
   }
-  const Key key = KeyFromCurses(static_cast<int>(code), false);
-  return key == keys::None ? InputEvent{} : InputEvent::OfKey(key);
+  return std::nullopt;
 }
 
 InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> timeout) {
   using std::chrono::steady_clock;
   const auto deadline = steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
   for (;;) {
+    if (TakeStopRequest()) return InputEvent::OfKey(keys::CtrlZ);  // kill -TSTP from outside
+    if (TakeContinued()) TakeAgain();  // stopped by SIGSTOP: the terminal may have changed
+    CheckSize();
+    if (auto input = NextEvent()) return *input;
+
+    // Wake at the caller's deadline, or when bytes that may begin a longer
+    // sequence have waited long enough (even past the caller's deadline, so
+    // that a lone Escape is still reported). Past the deadline the terminal
+    // is still looked at once.
+    const auto now = steady_clock::now();
+    const auto parserDeadline = parser_.Deadline();
+    std::optional<steady_clock::time_point> wake = parserDeadline;
+    if (timeout && now < deadline) wake = wake ? std::min(*wake, deadline) : deadline;
+    if (timeout && now >= deadline && !wake) wake = now;
     int waitMs = -1;
-    if (timeout) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - steady_clock::now());
+    if (wake) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now);
       waitMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
-    wtimeout(stdscr, waitMs);  // block until input or the deadline: never spin
-    wint_t code = 0;
-    const int result = wget_wch(stdscr, &code);
-    if (result == ERR) {
-      if (TerminalHungUp()) throw std::runtime_error("the terminal has gone away");
-      if (timeout && steady_clock::now() >= deadline) return {};
-      continue;  // interrupted by a signal: wait again
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, waitMs);  // block until input or the deadline: never spin
+    if (ready > 0) {
+      char bytes[4096];
+      const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n > 0) {
+        parser_.Feed({bytes, static_cast<std::size_t>(n)}, InputClock::now());
+        continue;
+      }
+      if (n == 0 || (errno != EINTR && errno != EAGAIN) || TerminalHungUp()) {
+        throw std::runtime_error("the terminal has gone away");
+      }
     }
-    if (result == KEY_CODE_YES && code == KEY_RESIZE) {
-      HandleResize();
-      continue;
-    }
-    InputEvent input = Translate(result, static_cast<unsigned>(code));
-    if (input.type != InputEvent::Type::None && !tooSmall_) return input;
-    if (timeout && steady_clock::now() >= deadline) return {};
+    if (ready < 0 && errno != EINTR) throw std::runtime_error("the terminal has gone away");
+    if (ready == 0 && timeout && steady_clock::now() >= deadline && !parser_.Deadline()) return {};
+    // Interrupted by a signal (a resize, a stop request), or bytes waiting: look again.
   }
 }
 
-void NcursesTerminal::Beep() { beep(); }
+void NcursesTerminal::Beep() { WriteAll("\a"); }
 
 }  // namespace rk570::ui

@@ -1,10 +1,14 @@
 #pragma once
-// The real terminal: ncursesw in the top-left 80x25 cells, DOS colours on the
-// terminal's palette, code page 437 shown as Unicode, keypad keys and the
-// left mouse button as PC keys and clicks.
+// The real terminal: ncursesw for the terminal description and the terminal
+// modes; the frames are written as ANSI text in the top-left 80x25 (or 80x24)
+// cells, in the DOS colours the terminal can show, code page 437 as Unicode;
+// the bytes typed go through the input parser.
 
-#include <deque>
+#include <optional>
+#include <string>
 
+#include "ui/frame_output.h"
+#include "ui/input_parser.h"
 #include "ui/terminal.h"
 
 namespace rk570::ui {
@@ -12,7 +16,8 @@ namespace rk570::ui {
 class NcursesTerminal : public Terminal {
  public:
   // Takes over the terminal; throws std::runtime_error when it cannot.
-  NcursesTerminal();
+  // `colours` overrides what the terminal is found to show.
+  explicit NcursesTerminal(std::optional<ColourDepth> colours = std::nullopt);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -20,30 +25,39 @@ class NcursesTerminal : public Terminal {
   void Present(const Screen& screen, int cursorRow, int cursorColumn) override;
   InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Beep() override;
+  void Suspend() override;
+  void DiscardTypeAhead() override;
 
   // Gives the terminal back (idempotent); the destructor calls it too.
   void Restore();
 
  private:
-  void DrawCell(int row, int column, const Cell& cell);
-  void ShowCursor(int row, int column);
-  void HandleResize();
+  void GiveBack();
+  void TakeAgain();
+  void CheckSize();
   void ShowTooSmallMessage();
-  InputEvent Translate(int result, unsigned code);
+  std::optional<InputEvent> NextEvent();
 
   bool active_ = false;
   bool tooSmall_ = false;
   bool shownValid_ = false;  // false: every cell is sent on the next Present
-  int pairsPerColour_ = 16;  // 16 on terminals with 16 colours, 8 otherwise
-  int cursorVisible_ = -1;
-  Screen shown_;  // what the terminal holds now
+  bool cursorShape_ = false;  // the cursor was made a blinking underline
+  bool clearFirst_ = false;   // after a resize: the next frame clears the terminal first
+  ColourDepth depth_ = ColourDepth::Mono;
+  std::string takeOver_;  // the modes asked for at start and after a stop
+  InputParser parser_;
+  int lines_ = 0, columns_ = 0;  // the terminal's size
+  int shownRows_ = ScreenRows;   // 24 on a terminal of 24 lines
+  Screen shown_;   // what the terminal holds now
   Screen wanted_;  // the screen last presented
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
+  int sentCursorRow_ = -1;  // where the last frame left the text cursor
+  int sentCursorColumn_ = -1;
 };
 
-// The message shown while the terminal is smaller than 80x25.
+// The message shown while the terminal is smaller than 80x24.
 inline constexpr const char* EnlargeTerminalMessage =
-    "Please enlarge the terminal to at least 80x25";
+    "Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)";
 
 }  // namespace rk570::ui

@@ -12,14 +12,24 @@
 namespace rk570::ui {
 
 struct InputEvent {
-  enum class Type { None, KeyPress, Click };
+  // Click: the left button pressed; Drag: moved while held; Wheel: a turn of
+  // the mouse wheel.
+  enum class Type { None, KeyPress, Click, Drag, Wheel };
   Type type = Type::None;
   Key key = keys::None;
-  int row = 0;     // for clicks: 1-based screen position of the left button press
+  int row = 0;     // for mouse events: 1-based screen position
   int column = 0;
+  int clicks = 1;  // Click: 2 for the second press of a double click
+  int lines = 0;   // Wheel: -1 away from the user (up the list), +1 towards
 
   static InputEvent OfKey(Key k) { return {Type::KeyPress, k, 0, 0}; }
-  static InputEvent OfClick(int r, int c) { return {Type::Click, keys::None, r, c}; }
+  static InputEvent OfClick(int r, int c, int n = 1) {
+    return {Type::Click, keys::None, r, c, n};
+  }
+  static InputEvent OfDrag(int r, int c) { return {Type::Drag, keys::None, r, c}; }
+  static InputEvent OfWheel(int r, int c, int direction) {
+    return {Type::Wheel, keys::None, r, c, 1, direction};
+  }
 };
 
 class Terminal {
@@ -35,6 +45,18 @@ class Terminal {
   virtual InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) = 0;
 
   virtual void Beep() = 0;
+
+  // Ctrl-Z: gives the terminal back and stops the program; once it is
+  // continued, takes the terminal again and shows the screen as it was.
+  virtual void Suspend() = 0;
+
+  // Forgets the keys and clicks that came while the program was not reading
+  // them, so that the next box is answered only by what comes after it.
+  virtual void DiscardTypeAhead() = 0;
 };
+
+// Thrown by a terminal too small to show the screen when the user asks to
+// leave (Ctrl-X or Ctrl-C): the program ends at once.
+struct LeaveRequested {};
 
 }  // namespace rk570::ui

@@ -14,6 +14,19 @@ void Toolkit::Beep() { terminal_.Beep(); }
 
 void Toolkit::Refresh() { terminal_.Present(screen_, cursorRow_, cursorColumn_); }
 
+void Toolkit::Busy(int step) {
+  busy_ += step;
+  typeAheadStale_ = true;
+  if (step > 0) Refresh();  // what the work starts under is seen while it runs
+}
+
+void Toolkit::StartOfAnswer() {
+  if (!typeAheadStale_) return;
+  typeAheadStale_ = false;
+  pending_.clear();
+  terminal_.DiscardTypeAhead();
+}
+
 InputEvent Toolkit::NextInput(bool wait) {
   if (!pending_.empty()) {
     InputEvent input = pending_.front();
@@ -21,18 +34,21 @@ InputEvent Toolkit::NextInput(bool wait) {
     return input;
   }
   Refresh();
-  if (wait) {
-    for (;;) {
-      InputEvent input = terminal_.ReadInput(std::nullopt);
-      if (input.type != InputEvent::Type::None) return input;
+  for (;;) {
+    InputEvent input = terminal_.ReadInput(wait ? std::nullopt
+                                                : std::optional(std::chrono::milliseconds(0)));
+    if (input.type == InputEvent::Type::KeyPress && input.key == keys::CtrlZ) {
+      if (busy_ == 0) terminal_.Suspend();
+      continue;
     }
+    if (input.type != InputEvent::Type::None || !wait) return input;
   }
-  return terminal_.ReadInput(std::chrono::milliseconds(0));
 }
 
 void Toolkit::PushBackInput(const InputEvent& input) { pending_.push_front(input); }
 
 void Toolkit::WaitForInput() {
+  StartOfAnswer();
   if (!pending_.empty()) return;
   PushBackInput(NextInput(true));
 }

@@ -158,14 +158,35 @@ class Toolkit {
   Screen& screen() { return screen_; }
   Terminal& terminal() { return terminal_; }
 
+  // Work in which the keyboard is not read for answers (a transfer, a save,
+  // printing) runs while a BusyPeriod lives: Ctrl-Z is ignored then, and the
+  // next box starts with the keys typed meanwhile thrown away.
+  class BusyPeriod {
+   public:
+    explicit BusyPeriod(Toolkit& toolkit) : toolkit_(toolkit) { toolkit_.Busy(+1); }
+    ~BusyPeriod() { toolkit_.Busy(-1); }
+    BusyPeriod(const BusyPeriod&) = delete;
+    BusyPeriod& operator=(const BusyPeriod&) = delete;
+
+   private:
+    Toolkit& toolkit_;
+  };
   // Input for the window and menu parts: the next event, waiting or not.
+  // Ctrl-Z suspends the program here (outside a BusyPeriod) and is never returned.
   InputEvent NextInput(bool wait);
   void PushBackInput(const InputEvent& input);
   void SetCursor(int row, int column) { cursorRow_ = row; cursorColumn_ = column; }
 
  private:
+  void Busy(int step);
+  // A box (or the main screen) starts waiting for its answer: the keys typed
+  // during busy work since the last answer began are dropped.
+  void StartOfAnswer();
+
   Terminal& terminal_;
   Screen screen_;
+  int busy_ = 0;                // BusyPeriods alive
+  bool typeAheadStale_ = false;  // a busy period began or ended since the last answer began
   std::deque<InputEvent> pending_;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;

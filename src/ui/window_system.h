@@ -89,6 +89,10 @@ struct WindowSystem {
   i16 lastEvent = 0;
   i16 lastButton = 0;
   i16 lastField = 0;
+  // The field last clicked and the position in its text the click was on:
+  // the edit cursor goes there when that field has the focus next.
+  i16 clickedField = 0;
+  int clickedPosition = 0;
 
   Window* Active() { return stack.empty() ? nullptr : &stack.back(); }
   const Window* Active() const { return stack.empty() ? nullptr : &stack.back(); }

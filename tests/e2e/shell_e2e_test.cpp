@@ -291,8 +291,9 @@ TEST(ShellEndToEnd, DelayNotesOfTheTerminalDescriptionAreNeverPrinted) {
 TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   TmuxSession app(WithoutPorts());
   PassStartUpBoxes(app);
-  app.Resize(70, 20);
-  ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x25")) << app.Dump();
+  app.Resize(80, 23);
+  ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)"))
+      << app.Dump();
   app.SendKeys({"M-f"});  // nobody can see a menu now: ignored
   // Time to read the key while still small: a resize signal that overtook it
   // would let the key open the menu at full size.

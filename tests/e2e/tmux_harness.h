@@ -135,7 +135,10 @@ class TmuxSession {
     // A small shell runs the program and notes its exit status in a file, so
     // the status does not depend on when tmux notices the end.
     statusFile_ = *config_ / "exit-status";
-    std::string command = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8";
+    // The outer terminal's colour hints must not reach the program.
+    std::string command =
+        "env -u COLORTERM -u XTERM_VERSION -u VTE_VERSION TERM=xterm-256color LANG=C.UTF-8 "
+        "LC_ALL=C.UTF-8";
     for (const auto& [name, value] : options.environment) command += " " + ShellQuote(name + "=" + value);
     command += " " + ShellQuote(binary);
     for (const auto& argument : options.arguments) command += " " + ShellQuote(argument);
@@ -305,6 +308,36 @@ class TmuxSession {
     static constexpr int Map[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // curses -> DOS, and back
     return Map[curses & 7] + (curses & 8);
   }
+  // The colour of an entry of the 256-colour palette above 15 (the cube and
+  // the grey ramp), as 0xRRGGBB.
+  static int RgbOf256(int n) {
+    if (n >= 232) {
+      const int v = 8 + 10 * (n - 232);
+      return (v << 16) | (v << 8) | v;
+    }
+    constexpr int Levels[6] = {0, 95, 135, 175, 215, 255};
+    const int c = n - 16;
+    return (Levels[c / 36 % 6] << 16) | (Levels[c / 6 % 6] << 8) | Levels[c % 6];
+  }
+  // The DOS colour whose VGA value is nearest to `rgb`.
+  static int DosOfRgb(int rgb) {
+    static constexpr int Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    int best = 0, bestDistance = 1 << 30;
+    for (int dos = 0; dos < 16; ++dos) {
+      int d = 0;
+      for (int shift : {16, 8, 0}) {
+        const int diff = ((rgb >> shift) & 0xFF) - ((Vga[dos] >> shift) & 0xFF);
+        d += diff * diff;
+      }
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = dos;
+      }
+    }
+    return best;
+  }
   static void ApplySgr(const std::string& parameters, CellColour& colour) {
     std::vector<int> values;
     std::size_t start = 0;
@@ -326,8 +359,12 @@ class TmuxSession {
       else if (v == 49) colour.back = -1;
       else if ((v == 38 || v == 48) && k + 2 < values.size() && values[k + 1] == 5) {
         const int n = values[k + 2];
-        (v == 38 ? colour.fore : colour.back) = n < 16 ? DosOf(n) : n;
+        (v == 38 ? colour.fore : colour.back) = n < 16 ? DosOf(n) : DosOfRgb(RgbOf256(n));
         k += 2;
+      } else if ((v == 38 || v == 48) && k + 4 < values.size() && values[k + 1] == 2) {
+        const int rgb = (values[k + 2] << 16) | (values[k + 3] << 8) | values[k + 4];
+        (v == 38 ? colour.fore : colour.back) = DosOfRgb(rgb);
+        k += 4;
       }
     }
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_steps.h"
@@ -28,14 +29,19 @@ constexpr const char* ProgramPrompt = "1. Press and hold Key Lock and Monitor sw
 constexpr const char* ResultLine = "If the LED is blinking, programming was successful.";
 
 
-// F7 up to the last box before the radio sends (the box's lines go out
-// while the deactivate box closes, about a second and a half).
-void StartRead(const TmuxSession& app) {
+// F7 and its boxes up to where the box's lines go out, once the deactivate
+// box has closed.
+void AnswerReadUpToTheBoxLines(const TmuxSession& app) {
   app.SendKeys({"F7"});
   ASSERT_TRUE(app.WaitForText(ModelQuestion)) << app.Dump();
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText(Deactivate)) << app.Dump();
   app.SendKeys({"Enter"});
+}
+
+// F7 up to the last box before the radio sends.
+void StartRead(const TmuxSession& app) {
+  AnswerReadUpToTheBoxLines(app);
   ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
 }
 
@@ -73,6 +79,25 @@ void SetChannelOneRx(const TmuxSession& app, const std::string& digits) {
   app.SendText(digits);
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+}
+
+// Enter pressed while the box's lines go out (the program is not reading
+// the keyboard then) must not answer the box that comes after.
+TEST(TransferEndToEnd, EnterTypedWhileTheBoxLinesGoOutDoesNotAnswerTheNextBox) {
+  TmuxOptions options;
+  options.arguments = {"--simulate"};
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  AnswerReadUpToTheBoxLines(app);
+  ASSERT_TRUE(app.WaitForTextGone(Deactivate)) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(app.ScreenContains(PressAndHold)) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("....Reading....")) << app.Dump();
+  app.SendKeys({"Escape"});  // Cancel
+  ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
+  ExitWithOk(app);
 }
 
 TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {

@@ -190,6 +190,21 @@ TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
   EXPECT_EQ(imported.line->timeout, "OFF");
 }
 
+TEST(CommandLineTest, ColorsOverrideWhatTheTerminalIsFoundToShow) {
+  EXPECT_FALSE(ParseCommandLine({}).line->colours) << "found from the terminal by default";
+  const std::pair<const char*, ui::ColourDepth> cases[] = {
+      {"8", ui::ColourDepth::Eight},
+      {"16", ui::ColourDepth::Sixteen},
+      {"256", ui::ColourDepth::Palette256},
+      {"truecolor", ui::ColourDepth::TrueColour},
+  };
+  for (const auto& [name, depth] : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine({"--colors", name});
+    ASSERT_TRUE(parsed.line.has_value()) << name << ": " << parsed.error;
+    EXPECT_EQ(parsed.line->colours, depth) << name;
+  }
+}
+
 TEST(CommandLineTest, MistakesGiveOneLineMessages) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
@@ -225,6 +240,7 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
        "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not 2.25"},
       {{"import", "A.CSV", "-o", "A.DAT", "--timeout", "9"},
        "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not 9"},
+      {{"--colors", "24bit"}, "--colors takes 8, 16, 256 or truecolor, not \"24bit\""},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);

@@ -209,6 +209,41 @@ TEST_F(DialogTest, CursorIsKeptWhileTheSameFieldKeepsTheFocus) {
   EXPECT_EQ(ui.EditFieldText(2), "100.0000");
 }
 
+// The field "460.0000" sits on screen row 7 from column 34 (its point on 37):
+// a click on a digit puts the edit cursor there, so typing overwrites that
+// digit, whether the field had the focus or gets it by the click.
+TEST_F(DialogTest, AClickInAFrequencyFieldPutsTheCursorOnTheDigit) {
+  struct Case {
+    const char* what;
+    bool focusedFirst;
+    int column;
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"focused, on the tens", true, 35, "5", "450.0000"},
+      {"focused, on the point: the digit after it", true, 37, "9", "460.9000"},
+      {"focused, on the last digit", true, 41, "7", "460.0007"},
+      {"not focused, on the units", false, 36, "1", "461.0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.AddEditField(1, "460.0000", 3, 25, 0, 0, 8, 8);
+    ui.AddEditField(2, "000.0000", 5, 25, 0, 0, 8, 8);
+    term.Click(7, c.column);
+    ui.WaitDialogEvent(0, c.focusedFirst ? 1 : 2, field::FixedPoint, 4);
+    EXPECT_EQ(ui.QueryDialogEvent(0), event::FieldClicked);
+    EXPECT_EQ(ui.QueryDialogEvent(2), 1);
+    term.Type(c.typed);
+    term.Key(keys::Tab);
+    ui.WaitDialogEvent(0, 1, field::FixedPoint, 4);
+    EXPECT_EQ(ui.EditFieldText(1), c.expected);
+    // The next time the field takes the focus it starts at the left again.
+    term.Key(keys::Tab);
+    ui.WaitDialogEvent(0, 2, field::FixedPoint, 4);
+  }
+}
+
 TEST_F(DialogTest, SelectorFieldIsNotDrawn) {
   ui.AddEditField(1, " ", 2, 32, 0, 0, 5, 5);
   ui.MoveWindowCursor(2, 32);

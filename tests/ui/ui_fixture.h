@@ -30,13 +30,7 @@ class UiTest : public ::testing::Test {
 
   // Puts keys and clicks on the script, in order.
   void Script(const std::vector<InputEvent>& inputs) {
-    for (const auto& input : inputs) {
-      if (input.type == InputEvent::Type::Click) {
-        term.Click(input.row, input.column);
-      } else {
-        term.Key(input.key);
-      }
-    }
+    for (const auto& input : inputs) term.Input(input);
   }
 
   std::string Row(int row, int first, int last) const { return ui.screen().Text(row, first, last); }
@@ -49,6 +43,12 @@ class UiTest : public ::testing::Test {
 // Script entries for tables of cases.
 inline InputEvent key(Key k) { return InputEvent::OfKey(k); }
 inline InputEvent click(int row, int column) { return InputEvent::OfClick(row, column); }
+// The second press of a double click.
+inline InputEvent doubleClick(int row, int column) { return InputEvent::OfClick(row, column, 2); }
+inline InputEvent wheel(int row, int column, int lines) {
+  return InputEvent::OfWheel(row, column, lines);
+}
+inline InputEvent drag(int row, int column) { return InputEvent::OfDrag(row, column); }
 
 constexpr std::uint8_t DialogText = MakeAttribute(Black, LightGrey);
 constexpr std::uint8_t DialogHighlight = MakeAttribute(White, LightGrey);

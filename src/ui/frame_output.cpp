@@ -1,0 +1,152 @@
+#include "ui/frame_output.h"
+
+#include <cstring>
+
+#include "ui/cp437.h"
+
+namespace rk570::ui {
+
+namespace {
+
+// DOS colour numbers in the ANSI order: the red and blue bits swap places.
+int AnsiOf(int dos) {
+  constexpr int Base[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return Base[dos & 7] + (dos & 8);
+}
+
+bool Is(const char* value, const char* wanted) {
+  return value != nullptr && std::strcmp(value, wanted) == 0;
+}
+bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+
+std::string Rgb(int rgb) {
+  return std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
+         std::to_string(rgb & 0xFF);
+}
+
+std::string MoveTo(int row, int column) {
+  return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+}  // namespace
+
+std::optional<ColourDepth> ColourDepthNamed(std::string_view name) {
+  if (name == "8") return ColourDepth::Eight;
+  if (name == "16") return ColourDepth::Sixteen;
+  if (name == "256") return ColourDepth::Palette256;
+  if (name == "truecolor") return ColourDepth::TrueColour;
+  return std::nullopt;
+}
+
+ColourDepth ChooseColourDepth(std::optional<ColourDepth> chosen, const ColourEnvironment& env) {
+  if (chosen) return *chosen;
+  if (Is(env.colorterm, "truecolor") || Is(env.colorterm, "24bit") || Set(env.xtermVersion) ||
+      Set(env.vteVersion)) {
+    return ColourDepth::TrueColour;
+  }
+  if (env.terminfoColours >= 256) return ColourDepth::Palette256;
+  if (env.terminfoColours >= 16) return ColourDepth::Sixteen;
+  if (env.terminfoColours >= 8) return ColourDepth::Eight;
+  return ColourDepth::Mono;
+}
+
+int VgaRgb(int dos) {
+  constexpr int Palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  return Palette[dos & 15];
+}
+
+int NearestPalette256(int rgb) {
+  constexpr int Levels[6] = {0, 95, 135, 175, 215, 255};
+  const int channel[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
+  auto distance = [&](int r, int g, int b) {
+    return (r - channel[0]) * (r - channel[0]) + (g - channel[1]) * (g - channel[1]) +
+           (b - channel[2]) * (b - channel[2]);
+  };
+  int best = 16, bestDistance = 1 << 30;
+  for (int r = 0; r < 6; ++r) {
+    for (int g = 0; g < 6; ++g) {
+      for (int b = 0; b < 6; ++b) {
+        const int d = distance(Levels[r], Levels[g], Levels[b]);
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = 16 + 36 * r + 6 * g + b;
+        }
+      }
+    }
+  }
+  for (int k = 0; k < 24; ++k) {
+    const int v = 8 + 10 * k;
+    const int d = distance(v, v, v);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = 232 + k;
+    }
+  }
+  return best;
+}
+
+std::string ColourSequence(ColourDepth depth, std::uint8_t attribute) {
+  const int fore = ForegroundOf(attribute);
+  const int back = BackgroundOf(attribute);
+  std::string sgr = "\033[0";
+  switch (depth) {
+    case ColourDepth::Mono:
+      if (fore >= 8) sgr += ";1";
+      if (back != Black) sgr += ";7";
+      break;
+    case ColourDepth::Eight:
+      // Bold gives the bright foregrounds; dark grey is bold black.
+      if (fore >= 8) sgr += ";1";
+      sgr += ";3" + std::to_string(AnsiOf(fore) & 7) + ";4" + std::to_string(AnsiOf(back) & 7);
+      break;
+    case ColourDepth::Sixteen: {
+      const int f = AnsiOf(fore), b = AnsiOf(back);
+      sgr += ";" + std::to_string(f < 8 ? 30 + f : 82 + f);
+      sgr += ";" + std::to_string(b < 8 ? 40 + b : 92 + b);
+      break;
+    }
+    case ColourDepth::Palette256:
+      sgr += ";38;5;" + std::to_string(NearestPalette256(VgaRgb(fore))) + ";48;5;" +
+             std::to_string(NearestPalette256(VgaRgb(back)));
+      break;
+    case ColourDepth::TrueColour:
+      sgr += ";38;2;" + Rgb(VgaRgb(fore)) + ";48;2;" + Rgb(VgaRgb(back));
+      break;
+  }
+  return sgr + "m";
+}
+
+std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
+                       FrameCursor cursor) {
+  std::string out;
+  out.reserve(shown == nullptr ? 40000 : 2000);
+  out += "\033[?25l";           // no cursor flying over the screen while it is drawn
+  int atRow = 0, atColumn = 0;  // where the terminal's cursor is; 0 unknown
+  int attribute = -1;
+  for (int row = 1; row <= rows && row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const Cell cell = wanted.At(row, column);
+      if (shown != nullptr && cell == shown->At(row, column)) continue;
+      if (row != atRow || column != atColumn) out += MoveTo(row, column);
+      if (cell.Attribute != attribute) {
+        out += ColourSequence(depth, cell.Attribute);
+        attribute = cell.Attribute;
+      }
+      const char byte = static_cast<char>(cell.Character);
+      out += Cp437ToUtf8({&byte, 1});
+      atRow = row;
+      // After the last column the terminal's cursor position is not to be relied on.
+      atColumn = column < ScreenColumns ? column + 1 : 0;
+    }
+  }
+  out += "\033[0m";
+  if (cursor.row >= 1 && cursor.row <= rows) {
+    out += MoveTo(cursor.row, cursor.column);
+    out += "\033[?25h";
+  }
+  return out;
+}
+
+}  // namespace rk570::ui

@@ -1,0 +1,53 @@
+#pragma once
+// The bytes that bring a terminal from one virtual screen to the next: only
+// the cells that changed, with ANSI cursor moves and colour sequences, built
+// as one string so that a frame leaves in one write. Pure, so the output for
+// each colour depth is tested without a terminal.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/screen.h"
+
+namespace rk570::ui {
+
+// How many colours the terminal shows. Mono: no colours, reverse video for a
+// coloured background and bold for a bright foreground.
+enum class ColourDepth { Mono, Eight, Sixteen, Palette256, TrueColour };
+
+// "8", "16", "256", "truecolor"; nullopt for anything else.
+std::optional<ColourDepth> ColourDepthNamed(std::string_view name);
+
+// What the terminal can show: `chosen` when given; 24-bit colour when
+// COLORTERM says so or the terminal is xterm or a VTE terminal (they show it
+// whatever TERM says); else from the terminal description's colour count.
+struct ColourEnvironment {
+  const char* colorterm = nullptr;
+  const char* xtermVersion = nullptr;
+  const char* vteVersion = nullptr;
+  int terminfoColours = -1;
+};
+ColourDepth ChooseColourDepth(std::optional<ColourDepth> chosen, const ColourEnvironment& env);
+
+// The VGA palette value (0xRRGGBB) of a DOS colour, and the nearest entry of
+// the 256-colour palette's colour cube and grey ramp.
+int VgaRgb(int dos);
+int NearestPalette256(int rgb);
+
+// The select-graphic-rendition sequence for a DOS colour attribute; it resets
+// everything first, so it does not depend on what came before.
+std::string ColourSequence(ColourDepth depth, std::uint8_t attribute);
+
+struct FrameCursor {
+  int row = 0;  // 0: hidden
+  int column = 0;
+};
+
+// `shown` is what the terminal holds (nullptr: unknown, every cell is sent);
+// rows beyond `rows` are left out. The text cursor is shown where `cursor`
+// says, or stays hidden.
+std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
+                       FrameCursor cursor);
+
+}  // namespace rk570::ui

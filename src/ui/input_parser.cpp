@@ -1,0 +1,277 @@
+#include "ui/input_parser.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ui/cp437.h"
+
+namespace rk570::ui {
+
+namespace {
+
+constexpr char Esc = '\033';
+
+bool IsAsciiAlnum(int c) { return c < 0x80 && std::isalnum(c) != 0; }
+
+// The 8-bit Meta form of Alt: 0x80 | letter; none for other bytes.
+std::optional<InputEvent> MetaForm(unsigned byte) {
+  const int letter = static_cast<int>(byte & 0x7F);
+  if (!IsAsciiAlnum(letter)) return std::nullopt;
+  return InputEvent::OfKey(keys::AltOf(static_cast<char>(letter)));
+}
+
+std::optional<InputEvent> PlainByte(unsigned char byte) {
+  switch (byte) {
+    case 0:
+      return std::nullopt;
+    case 10:
+    case 13:
+      return InputEvent::OfKey(keys::Enter);
+    case 8:
+    case 127:
+      return InputEvent::OfKey(keys::Backspace);
+    default:
+      return InputEvent::OfKey(byte);
+  }
+}
+
+}  // namespace
+
+std::vector<KeyString> ExtraKeyStrings() {
+  std::vector<KeyString> extra;
+  // Home and End: tmux sends ESC [1~ and ESC [4~, rxvt ESC [7~ and ESC [8~.
+  for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"})
+    extra.emplace_back(home, keys::Home);
+  for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"})
+    extra.emplace_back(end, keys::End);
+  // The arrows in both cursor-key modes, for a terminal that does not switch.
+  const std::pair<char, Key> arrows[] = {
+      {'A', keys::Up}, {'B', keys::Down}, {'C', keys::Right}, {'D', keys::Left}};
+  for (const auto& [letter, key] : arrows) {
+    extra.emplace_back(std::string{Esc, '[', letter}, key);
+    extra.emplace_back(std::string{Esc, 'O', letter}, key);
+  }
+  // F1 to F10 in the xterm, rxvt and Linux console forms.
+  const int numbered[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21};
+  for (int k = 0; k < 10; ++k) {
+    const Key key = keys::Extended(59 + k);
+    extra.emplace_back("\033[" + std::to_string(numbered[k]) + "~", key);
+    if (k < 4) extra.emplace_back(std::string{Esc, 'O', static_cast<char>('P' + k)}, key);
+    if (k < 5) extra.emplace_back(std::string{Esc, '[', '[', static_cast<char>('A' + k)}, key);
+  }
+  for (const auto& [sequence, key] : std::vector<KeyString>{{"\033[2~", keys::Insert},
+                                                            {"\033[3~", keys::Delete},
+                                                            {"\033[5~", keys::PageUp},
+                                                            {"\033[6~", keys::PageDown},
+                                                            {"\033[Z", keys::ShiftTab}}) {
+    extra.emplace_back(sequence, key);
+  }
+  // The numeric keypad in application mode sends ESC O and a letter: its
+  // characters, so that keypad "+" and "-" step tones and keypad digits type.
+  for (const char* pair : {"j*", "k+", "l,", "m-", "n.", "o/", "p0", "q1", "r2", "s3", "t4", "u5",
+                           "v6", "w7", "x8", "y9"}) {
+    extra.emplace_back(std::string{Esc, 'O', pair[0]}, static_cast<unsigned char>(pair[1]));
+  }
+  extra.emplace_back("\033OM", keys::Enter);
+  return extra;
+}
+
+InputParser::InputParser(const std::vector<KeyString>& terminfoKeys,
+                         const std::vector<KeyString>& extraKeys) {
+  auto known = [&](const std::string& s) {
+    return std::any_of(table_.begin(), table_.end(),
+                       [&](const KeyString& k) { return k.first == s; });
+  };
+  for (const auto& entry : terminfoKeys) {
+    if (!entry.first.empty() && !known(entry.first)) table_.push_back(entry);
+  }
+  for (const auto& entry : extraKeys) {
+    if (!entry.first.empty() && !known(entry.first)) table_.push_back(entry);
+  }
+}
+
+void InputParser::Feed(std::string_view bytes, InputClock::time_point now) {
+  buffer_.append(bytes);
+  arrivals_.insert(arrivals_.end(), bytes.size(), now);
+}
+
+void InputParser::Clear() {
+  buffer_.clear();
+  arrivals_.clear();
+}
+
+std::optional<InputClock::time_point> InputParser::Deadline() const {
+  if (buffer_.empty()) return std::nullopt;
+  return arrivals_.front() + EscapeDelay;
+}
+
+InputParser::Result InputParser::MatchTable(bool late) const {
+  std::size_t best = 0;
+  Key bestKey = keys::None;
+  bool partial = false;
+  for (const auto& [sequence, key] : table_) {
+    if (sequence.size() <= buffer_.size()) {
+      if (buffer_.compare(0, sequence.size(), sequence) == 0 && sequence.size() > best) {
+        best = sequence.size();
+        bestKey = key;
+      }
+    } else if (sequence.compare(0, buffer_.size(), buffer_) == 0) {
+      partial = true;
+    }
+  }
+  if (partial && !late) return {Match::Partial};
+  if (best == 0) return {};
+  Result r{Match::Complete, best};
+  if (bestKey != keys::None) r.event = InputEvent::OfKey(bestKey);
+  return r;
+}
+
+InputParser::Result InputParser::MatchMouse() {
+  if (buffer_.size() < 3 || buffer_[0] != Esc || buffer_[1] != '[') {
+    const std::string_view head = buffer_.size() >= 2 ? "\033[" : "\033";
+    if (buffer_.size() < 3 && std::string_view(buffer_) == head.substr(0, buffer_.size())) {
+      return {Match::Partial};
+    }
+    return {};
+  }
+  if (buffer_[2] == 'M') {  // X10: ESC [ M, then button, column, row, each plus 32
+    if (buffer_.size() < 6) return {Match::Partial};
+    const int button = static_cast<unsigned char>(buffer_[3]) - 32;
+    const int column = static_cast<unsigned char>(buffer_[4]) - 32;
+    const int row = static_cast<unsigned char>(buffer_[5]) - 32;
+    const bool release = (button & 3) == 3 && (button & 64) == 0;
+    return {Match::Complete, 6, Mouse(button, row, column, release)};
+  }
+  if (buffer_[2] != '<') return {};
+  // SGR: ESC [ < button ; column ; row, then M (press) or m (release).
+  int numbers[3] = {0, 0, 0};
+  int field = 0;
+  for (std::size_t k = 3; k < buffer_.size(); ++k) {
+    const char c = buffer_[k];
+    if (c >= '0' && c <= '9') {
+      numbers[field] = std::min(numbers[field] * 10 + (c - '0'), 100000);
+    } else if (c == ';' && field < 2) {
+      ++field;
+    } else if ((c == 'M' || c == 'm') && field == 2) {
+      return {Match::Complete, k + 1, Mouse(numbers[0], numbers[2], numbers[1], c == 'm')};
+    } else {
+      // Garbled: swallowed up to here, with the byte that would end a sequence.
+      return {Match::Complete, c >= 0x40 && c <= 0x7E ? k + 1 : k};
+    }
+  }
+  return {Match::Partial};
+}
+
+std::optional<InputEvent> InputParser::Mouse(int button, int row, int column, bool release) {
+  if ((button & 64) != 0) {
+    if (release) return std::nullopt;
+    return InputEvent::OfWheel(row, column, (button & 1) != 0 ? 1 : -1);
+  }
+  if ((button & 3) != 0 && !release) return std::nullopt;  // only the left button is used
+  if (release) {
+    leftHeld_ = false;
+    return std::nullopt;
+  }
+  if ((button & 32) != 0) {
+    if (!leftHeld_) return std::nullopt;
+    return InputEvent::OfDrag(row, column);
+  }
+  leftHeld_ = true;
+  const bool second =
+      lastPressClicks_ == 1 && row == lastPressRow_ && now_ - lastPress_ <= DoubleClickTime;
+  lastPressClicks_ = second ? 2 : 1;
+  lastPressRow_ = row;
+  lastPress_ = now_;
+  return InputEvent::OfClick(row, column, lastPressClicks_);
+}
+
+InputParser::Result InputParser::MatchEscape(bool late) const {
+  if (buffer_.size() == 1) {
+    if (!late) return {Match::Partial};
+    return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
+  }
+  const unsigned char next = static_cast<unsigned char>(buffer_[1]);
+  if (next == '[' || next == 'O') {
+    // A key sequence the tables do not hold: swallowed whole, so that it
+    // arrives neither as Escape (which closes a dialog) nor as stray characters.
+    std::size_t k = 2;
+    if (next == '[') {
+      while (k < buffer_.size() && buffer_[k] >= 0x20 && buffer_[k] <= 0x3F) ++k;
+    }
+    if (k < buffer_.size()) {
+      const char last = buffer_[k];
+      if (last >= 0x40 && last <= 0x7E) return {Match::Complete, k + 1};
+      return {Match::Complete, k};
+    }
+    if (!late) return {Match::Partial};
+    if (k > 2) return {Match::Complete, k};
+    // Escape and '[' or 'O' alone: Alt+O, or Escape followed by '['.
+    if (next == 'O') return {Match::Complete, 2, InputEvent::OfKey(keys::AltOf('O'))};
+    return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
+  }
+  // Alt+letter arrives as Escape followed by the letter.
+  if (IsAsciiAlnum(next)) {
+    return {Match::Complete, 2, InputEvent::OfKey(keys::AltOf(static_cast<char>(next)))};
+  }
+  return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
+}
+
+InputParser::Result InputParser::MatchUtf8(bool late) const {
+  const auto lead = static_cast<unsigned char>(buffer_[0]);
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+  }
+  if (length == 0) return {Match::Complete, 1, MetaForm(lead)};
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= buffer_.size()) {
+      if (!late) return {Match::Partial};
+      return {Match::Complete, 1, MetaForm(lead)};
+    }
+    const auto c = static_cast<unsigned char>(buffer_[k]);
+    if ((c & 0xC0) != 0x80) return {Match::Complete, 1, MetaForm(lead)};
+    code = (code << 6) | (c & 0x3Fu);
+  }
+  // U+00C0..U+00FF is how a UTF-8 terminal spells the 8-bit Meta form.
+  if (code >= 0xC0 && code <= 0xFF) {
+    if (auto alt = MetaForm(static_cast<unsigned>(code))) return {Match::Complete, length, alt};
+  }
+  const std::uint8_t pc = UnicodeToCp437(code);
+  if (pc == 0) return {Match::Complete, length};
+  return {Match::Complete, length, InputEvent::OfKey(pc)};
+}
+
+std::optional<InputEvent> InputParser::Next(InputClock::time_point now) {
+  now_ = now;
+  while (!buffer_.empty()) {
+    const bool late = now >= arrivals_.front() + EscapeDelay;
+    Result r = MatchTable(late);
+    if (r.match == Match::Partial) return std::nullopt;
+    const auto first = static_cast<unsigned char>(buffer_[0]);
+    if (r.match == Match::None && first == Esc) {
+      r = MatchMouse();
+      if (r.match == Match::Partial && !late) return std::nullopt;
+      if (r.match != Match::Complete) r = MatchEscape(late);
+    } else if (r.match == Match::None && first >= 0x80) {
+      r = MatchUtf8(late);
+    } else if (r.match == Match::None) {
+      r = {Match::Complete, 1, PlainByte(first)};
+    }
+    if (r.match != Match::Complete) return std::nullopt;
+    const std::size_t length = std::max<std::size_t>(r.length, 1);
+    buffer_.erase(0, length);
+    arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(length));
+    if (r.event) return r.event;
+  }
+  return std::nullopt;
+}
+
+}  // namespace rk570::ui

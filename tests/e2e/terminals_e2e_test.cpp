@@ -1,0 +1,129 @@
+// The program in terminals of other sizes, and the keys every full-screen
+// program answers: Ctrl-X and Ctrl-C on a small terminal, Ctrl-Z from a shell.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "program_steps.h"
+#include "tmux_harness.h"
+
+namespace rk570::e2e {
+namespace {
+
+const std::vector<std::string> NoPorts = {"--com1", "/nonexistent/com1", "--com2",
+                                          "/nonexistent/com2"};
+
+TmuxOptions WithoutPorts() {
+  TmuxOptions options;
+  options.arguments = NoPorts;
+  return options;
+}
+
+TEST(TerminalsEndToEnd, EightyByTwentyFourIsAFullScreen) {
+  TmuxSession app(WithoutPorts());
+  app.Resize(80, 24);
+  PassStartUpBoxes(app);
+  EXPECT_EQ(app.Row(1).substr(0, 71),
+            " File  Freq.Band  Data  Transfer  Port      Alt= Menu     RK570, V1.9  ");
+  EXPECT_FALSE(app.ScreenContains("Please enlarge")) << app.Dump();
+  app.SendKeys({"M-f"});
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
+  // The channel editor reaches down to row 24.
+  app.SendKeys({"F8"});
+  ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+  ExitWithOk(app);
+}
+
+TEST(TerminalsEndToEnd, OnATooSmallTerminalCtrlXAndCtrlCLeaveAtOnce) {
+  for (const char* key : {"C-x", "C-c"}) {
+    SCOPED_TRACE(key);
+    TmuxSession app(WithoutPorts());
+    PassStartUpBoxes(app);
+    app.Resize(79, 30);
+    ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)"))
+        << app.Dump();
+    app.SendKeys({"Escape"});
+    app.SendKeys({"q"});
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(app.Exited()) << "other keys do nothing";
+    app.SendKeys({key});
+    ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+    EXPECT_EQ(app.ExitStatus(), 0);
+    EXPECT_EQ(app.PaneFormat("#{alternate_on}"), "0") << "the terminal is given back";
+    EXPECT_EQ(app.PaneFormat("#{mouse_any_flag}"), "0");
+  }
+}
+
+// Run on a pseudo-terminal of its own (script), so that the message on
+// standard error can be read.
+TEST(TerminalsEndToEnd, ATerminalThatCannotPlaceTheCursorEndsWithAMessage) {
+  const char* binary = std::getenv("RK570_BINARY");
+  ASSERT_NE(binary, nullptr);
+  std::string command = "env TERM=dumb " + ShellQuote(binary);
+  for (const auto& word : NoPorts) command += " " + word;
+  int status = 0;
+  const std::string output =
+      RunCommand("script -qec " + ShellQuote(command) + " /dev/null 2>&1", &status);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("rk570: TERM=dumb cannot place the cursor"), std::string::npos) << output;
+}
+
+TEST(TerminalsEndToEnd, CtrlCOnTheMainScreenAsksLikeCtrlX) {
+  TmuxSession app(WithoutPorts());
+  PassStartUpBoxes(app);
+  app.SendKeys({"C-c"});
+  ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Do you really want")) << app.Dump();
+  // In a box Ctrl-C is no key: the box stays.
+  app.SendKeys({"F8"});
+  ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
+  app.SendKeys({"C-c"});
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(app.ScreenContains("RX Frequency")) << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("Do you really want")) << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+  ExitWithOk(app);
+}
+
+TEST(TerminalsEndToEnd, CtrlZStopsTheProgramAndFgBringsBackTheScreenAsItWas) {
+  const char* binary = std::getenv("RK570_BINARY");
+  ASSERT_NE(binary, nullptr);
+  TmuxOptions shell;
+  shell.binary = "/bin/bash";
+  shell.arguments = {"--norc", "--noprofile", "-i"};
+  shell.environment = {{"PS1", "shell$ "}};
+  TmuxSession app(shell);
+  ASSERT_TRUE(app.WaitForText("shell$")) << app.Dump();
+  std::string command = ShellQuote(binary);
+  for (const auto& word : NoPorts) command += " " + word;
+  app.SendText(command);
+  app.SendKeys({"Enter"});
+  PassStartUpBoxes(app);
+  app.SendKeys({"M-f"});
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+  app.SendKeys({"C-z"});
+  ASSERT_TRUE(app.WaitForText("Stopped")) << app.Dump();
+  EXPECT_EQ(app.PaneFormat("#{alternate_on}"), "0") << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("Load      F4")) << app.Dump();
+  app.SendText("fg");
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("Load      F4")) << "the menu is open again" << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("RK570, V1.9")) << app.Dump();
+  EXPECT_EQ(app.PaneFormat("#{alternate_on}"), "1");
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << "and still answers" << app.Dump();
+  app.SendKeys({"C-x"});
+  ASSERT_TRUE(app.WaitForText("Do you really want to go back to DOS ?")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForText("shell$")) << app.Dump();
+}
+
+}  // namespace
+}  // namespace rk570::e2e

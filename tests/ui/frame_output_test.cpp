@@ -1,0 +1,99 @@
+// The bytes a frame sends: colours for each depth, only changed cells, 80x24.
+#include "ui/frame_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace rk570::ui {
+namespace {
+
+TEST(FrameOutput, ColourDepthFromTheEnvironment) {
+  struct Case {
+    const char* what;
+    std::optional<ColourDepth> chosen;
+    ColourEnvironment env;
+    ColourDepth expected;
+  };
+  const Case cases[] = {
+      {"COLORTERM truecolor", {}, {"truecolor", nullptr, nullptr, 8}, ColourDepth::TrueColour},
+      {"COLORTERM 24bit", {}, {"24bit", nullptr, nullptr, 256}, ColourDepth::TrueColour},
+      {"xterm with TERM=xterm", {}, {nullptr, "XTerm(379)", nullptr, 8}, ColourDepth::TrueColour},
+      {"a VTE terminal", {}, {nullptr, nullptr, "7006", 256}, ColourDepth::TrueColour},
+      {"urxvt", {}, {"rxvt-xpm", nullptr, nullptr, 256}, ColourDepth::Palette256},
+      {"16 colours", {}, {nullptr, nullptr, nullptr, 16}, ColourDepth::Sixteen},
+      {"Linux console", {}, {nullptr, nullptr, nullptr, 8}, ColourDepth::Eight},
+      {"vt100", {}, {nullptr, nullptr, nullptr, -1}, ColourDepth::Mono},
+      {"--colors 8 wins", ColourDepth::Eight, {"truecolor", "1", "1", 256}, ColourDepth::Eight},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseColourDepth(c.chosen, c.env), c.expected) << c.what;
+  }
+  EXPECT_EQ(ColourDepthNamed("truecolor"), ColourDepth::TrueColour);
+  EXPECT_EQ(ColourDepthNamed("256"), ColourDepth::Palette256);
+  EXPECT_FALSE(ColourDepthNamed("24bit"));
+}
+
+TEST(FrameOutput, DosColoursOnEachDepth) {
+  struct Case {
+    const char* what;
+    ColourDepth depth;
+    std::uint8_t attribute;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"white on light grey, 24-bit", ColourDepth::TrueColour, MakeAttribute(White, LightGrey),
+       "\033[0;38;2;255;255;255;48;2;170;170;170m"},
+      {"brown, 24-bit", ColourDepth::TrueColour, MakeAttribute(Brown, Black),
+       "\033[0;38;2;170;85;0;48;2;0;0;0m"},
+      {"white on light grey, 256: the grey ramp", ColourDepth::Palette256,
+       MakeAttribute(White, LightGrey), "\033[0;38;5;231;48;5;248m"},
+      {"dark grey on blue, 256", ColourDepth::Palette256, MakeAttribute(DarkGrey, Blue),
+       "\033[0;38;5;240;48;5;19m"},
+      {"blue is ANSI 4, light red ANSI 9", ColourDepth::Sixteen, MakeAttribute(LightRed, Blue),
+       "\033[0;91;44m"},
+      {"shadow on 8 colours: dark grey is bold black", ColourDepth::Eight,
+       MakeAttribute(DarkGrey, Black), "\033[0;1;30;40m"},
+      {"bright background on 8 colours", ColourDepth::Eight, MakeAttribute(Black, LightCyan),
+       "\033[0;30;46m"},
+      {"monochrome", ColourDepth::Mono, MakeAttribute(White, Blue), "\033[0;1;7m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColourSequence(c.depth, c.attribute), c.expected) << c.what;
+  }
+}
+
+TEST(FrameOutput, NearestOfThe256ColourPalette) {
+  const std::pair<int, int> cases[] = {
+      {0x000000, 16},  {0xFFFFFF, 231}, {0x0000AA, 19}, {0xAA5500, 130},
+      {0x555555, 240}, {0xAAAAAA, 248}, {0x55FF55, 83},
+  };
+  for (const auto& [rgb, index] : cases) EXPECT_EQ(NearestPalette256(rgb), index) << rgb;
+}
+
+TEST(FrameOutput, OnlyChangedCellsAndOnlyTheRowsShown) {
+  Screen before;
+  Screen after = before;
+  after.PutText(3, 10, "AB", MakeAttribute(White, Blue));
+  after.Put(3, 20, 0xC4, MakeAttribute(White, Blue));  // box-drawing line
+  after.Put(25, 1, 'Z', MakeAttribute(White, Blue));
+  const std::string frame = FrameBytes(&before, after, 24, ColourDepth::Sixteen, {});
+  EXPECT_EQ(frame, "\033[?25l\033[3;10H\033[0;97;44mAB\033[3;20H\xE2\x94\x80\033[0m")
+      << "row 25 is left out on 24 rows; the cursor stays hidden";
+
+  const std::string withRow25 = FrameBytes(&before, after, 25, ColourDepth::Sixteen, {4, 7});
+  EXPECT_NE(withRow25.find("\033[25;1H"), std::string::npos);
+  EXPECT_EQ(withRow25.substr(withRow25.size() - 12), "\033[4;7H\033[?25h") << "cursor shown";
+
+  EXPECT_EQ(FrameBytes(&after, after, 25, ColourDepth::Sixteen, {}), "\033[?25l\033[0m");
+  // Unknown contents: every cell, a control byte as its glyph, never raw.
+  Screen control;
+  control.Put(1, 1, 0x1B, MakeAttribute(LightGrey, Black));
+  const std::string full = FrameBytes(nullptr, control, 25, ColourDepth::Eight, {});
+  EXPECT_EQ(full.find('\033', 7), full.find("\033[0;37;40m")) << "one colour sequence first";
+  EXPECT_EQ(full.find("\xE2\x86\x90"), full.find("\033[0;37;40m") + 10) << "the glyph of 0x1B";
+  EXPECT_NE(full.find("\033[2;1H"), std::string::npos) << "next row placed";
+}
+
+}  // namespace
+}  // namespace rk570::ui
