@@ -185,9 +185,8 @@ ui::i16 ConfirmAndClearAll(Session& session) {
                               67, "OK", "Cancel", "") != 1) {
     return 0;
   }
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Erasing data....", "Please Wait", "");
+  const ui::StatusBox erasing(session.ui, "....Erasing data....", "Please Wait", "");
   data::ClearAllChannels(state.Data, state.CurrentChannel);
-  session.ui.CloseTextWindow(state.StatusBoxWindow);
   return 1;
 }
 

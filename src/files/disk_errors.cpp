@@ -38,13 +38,8 @@ std::string NameInBox(std::string_view name) {
   return shown;
 }
 
-void CloseStatusBox(Session& session) {
-  if (session.state.StatusBoxWindow == 0) return;
-  session.ui.CloseTextWindow(session.state.StatusBoxWindow);
-  session.state.StatusBoxWindow = 0;
-}
-
-void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation) {
+void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation,
+                     ui::StatusBox* status) {
   auto& ui = session.ui;
   switch (failure.kind) {
     case pc::FileErrorKind::None:
@@ -69,7 +64,7 @@ void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperat
       break;
   }
   session.state.DiskErrorFlag = 1;
-  CloseStatusBox(session);
+  if (status != nullptr) status->Close();
 }
 
 }  // namespace rk570::files

@@ -40,9 +40,9 @@ bool NameOrder(const std::string& a, const std::string& b) {
 bool OfferDataFiles(Session& session, std::string_view statusLine) {
   auto& state = session.state;
   state.DiskErrorFlag = 0;
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, statusLine, "Please Wait", "");
-  ChooseDataFile(session);
-  CloseStatusBox(session);
+  ui::StatusBox gathering(session.ui, statusLine, "Please Wait", "");
+  ChooseDataFile(session, gathering);
+  gathering.Close();
   if (state.FileName == NoFile) {
     session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
     return false;
@@ -52,7 +52,7 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
 
 // Reads FileName into the programming data; nothing changes unless the whole
 // file was read and it is a data file.
-void ReadChosenFile(Session& session) {
+void ReadChosenFile(Session& session, ui::StatusBox& loading) {
   auto& state = session.state;
   std::string text;
   const pc::FileResult result = session.files.Read(state.FileName, text);
@@ -62,21 +62,21 @@ void ReadChosenFile(Session& session) {
         result.kind == pc::FileErrorKind::NotReady) {
       ReportDiskError(session, result, DiskOperation::Read);
     }
-    CloseStatusBox(session);
+    loading.Close();
     return;
   }
   // The reader starts from the data in hand, so a field that a short file
   // does not hold keeps its value (channels are cleared by the reader).
   data::ProgrammingData incoming = state.Data;
   if (ReadDataFileText(text, incoming) != DataFileReadResult::Loaded) {
-    CloseStatusBox(session);
+    loading.Close();
     session.ui.ShowAlertBox(4, "This is not data file of RK570 radio", 6, 15, 9, 65, "Cancel",
                             "", "");
     return;
   }
   state.Data = incoming;
   state.CurrentChannel = 1;
-  CloseStatusBox(session);
+  loading.Close();
 }
 
 }  // namespace
@@ -114,12 +114,12 @@ i16 CountDataFiles(Session& session) {
   return static_cast<i16>(names.size());
 }
 
-void ChooseDataFile(Session& session) {
+void ChooseDataFile(Session& session, ui::StatusBox& gathering) {
   auto& state = session.state;
   std::vector<std::string> names;
   const pc::FileResult result = ListDataFiles(session, names);
   if (!result.ok()) {
-    ReportDiskError(session, result, DiskOperation::List);
+    ReportDiskError(session, result, DiskOperation::List, &gathering);
     state.FileName = "";
     return;
   }
@@ -127,7 +127,7 @@ void ChooseDataFile(Session& session) {
     state.FileName = std::string(NoFile);
     return;
   }
-  CloseStatusBox(session);
+  gathering.Close();
   const i16 count = static_cast<i16>(names.size());
   const i16 chosen = session.ui.PickFromList(names, count, 14);
   state.FileName = (chosen >= 1 && chosen <= count) ? names[static_cast<std::size_t>(chosen - 1)]
@@ -139,8 +139,8 @@ void LoadDataFile(Session& session) {
   if (!OfferDataFiles(session, "....Loading....")) return;
 
   state.DiskErrorFlag = 0;
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
-  ReadChosenFile(session);
+  ui::StatusBox loading(session.ui, "....Loading....", "Please Wait", "");
+  ReadChosenFile(session, loading);
 }
 
 void DeleteDataFile(Session& session) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session.h"
+#include "ui/dialog_helpers.h"
 
 namespace rk570::files {
 
@@ -25,7 +26,8 @@ ui::i16 CountDataFiles(Session& session);
 
 // Lets the user pick a data file: FileName becomes the name picked, "" when
 // the list was cancelled or could not be read, "NO FILE" when there is none.
-// The status box, when one is open, is closed as the list opens.
-void ChooseDataFile(Session& session);
+// The status box shown while the names are gathered is closed as the list
+// opens (or after the message when the names cannot be read).
+void ChooseDataFile(Session& session, ui::StatusBox& gathering);
 
 }  // namespace rk570::files

@@ -69,37 +69,28 @@ void PrintProgrammingData(Session& session) {
   std::unique_ptr<pc::Printer> printer = session.printer.Open();
   if (!printer) printer = pc::MakeFaultyPrinter();
 
-  bool statusBoxOpen = false;
-  auto showStatusBox = [&](std::string_view line1, std::string_view line3) {
-    state.StatusBoxWindow = ui::ShowStatusBox(ui, line1, "Please Wait", line3);
-    statusBoxOpen = true;
-  };
-  auto closeStatusBox = [&] {
-    if (!statusBoxOpen) return;
-    ui.CloseTextWindow(state.StatusBoxWindow);
-    statusBoxOpen = false;
-  };
+  ui::StatusBox status;
   // CheckPrinterStatus found a fault: the status box gives way to the alert.
   ReportPrinter out(*printer, [&] {
-    closeStatusBox();
+    status.Close();
     ui.ShowAlertBox(4, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
   });
 
-  showStatusBox("....Checking....", "");
+  status = ui::StatusBox(ui, "....Checking....", "Please Wait", "");
   PrintFirstLine(out);
   if (out.PrinterFault() != 0) {
     out.Finish();
     return;
   }
-  closeStatusBox();
+  status.Close();
   AskPrintFileName(session);
 
-  showStatusBox("....Printing....", "< ESC : Abort >");
+  status = ui::StatusBox(ui, "....Printing....", "Please Wait", "< ESC : Abort >");
   PrintReport(state.Data, state.FileName, out,
               [&] { return ui.ReadKeyNoWait() == ui::keys::Escape; });
   // A spooler that refused the job is a printer fault too.
   out.Finish();
-  closeStatusBox();
+  status.Close();
 }
 
 }  // namespace rk570::files

@@ -51,29 +51,28 @@ bool EscapePressed(Session& session) { return session.ui.ReadKeyNoWait() == ui::
 WriteOutcome WriteDataFile(Session& session, pc::FileWriter& writer) {
   auto& state = session.state;
   if (state.DiskErrorFlag == 1) return WriteOutcome::Failed;
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Saving....", "Please Wait",
-                                            "< ESC : Abort >");
+  ui::StatusBox saving(session.ui, "....Saving....", "Please Wait", "< ESC : Abort >");
   const std::vector<std::string> lines = DataFileLines(state.Data);
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const bool checkpoint = index == 0 || index == 3 || (index >= 4 && (index - 4) % 7 == 0);
     if (checkpoint && EscapePressed(session)) {
-      CloseStatusBox(session);
+      saving.Close();
       writer.Abandon();
       return WriteOutcome::Aborted;
     }
     const pc::FileResult result = writer.Write(lines[index] + "\r\n");
     if (!result.ok()) {
       writer.Abandon();
-      ReportDiskError(session, result);
+      ReportDiskError(session, result, DiskOperation::Write, &saving);
       return WriteOutcome::Failed;
     }
   }
   const pc::FileResult committed = writer.Commit();
   if (!committed.ok()) {
-    ReportDiskError(session, committed);
+    ReportDiskError(session, committed, DiskOperation::Write, &saving);
     return WriteOutcome::Failed;
   }
-  CloseStatusBox(session);
+  saving.Close();
   return WriteOutcome::Written;
 }
 

@@ -78,11 +78,9 @@ std::string_view CheckMessage(std::int16_t result) {
 std::int16_t CheckProgrammingData(Session& session) {
   data::ProgramState& state = session.state;
   ui::Toolkit& toolkit = session.ui;
-  state.StatusBoxWindow =
-      ui::ShowStatusBox(toolkit, "....Checking Programming Data....", "Please Wait", "");
-
+  ui::StatusBox checking(toolkit, "....Checking Programming Data....", "Please Wait", "");
   const ReferenceSearch search = SearchReferenceFrequency(state.Data);
-  toolkit.CloseTextWindow(state.StatusBoxWindow);
+  checking.Close();
   switch (search.result) {
     case 1:
       toolkit.ShowAlertBox(4, NoChannelMessage, 10, 17, 13, 62, "", "", "");

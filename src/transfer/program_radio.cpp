@@ -9,8 +9,10 @@ namespace {
 
 enum class Prompt { NotYet, Prompted, Cancelled };
 
-// Sends all passes; false when the port failed.
-bool SendPasses(Session& session, RadioLink& link, const RadioImage& image, Prompt& prompt) {
+// Sends all passes; false when the port failed. The status box opens after
+// the prompt and stays open until the caller is done with the link.
+bool SendPasses(Session& session, RadioLink& link, const RadioImage& image, Prompt& prompt,
+                ui::StatusBox& programming) {
   link.StartPacing();
   for (int pass = 1; pass <= ProgrammingPasses; ++pass) {
     for (int block = 1; block <= BlocksPerImage; ++block) {
@@ -32,9 +34,8 @@ bool SendPasses(Session& session, RadioLink& link, const RadioImage& image, Prom
           return true;
         }
         prompt = Prompt::Prompted;
-        session.state.StatusBoxWindow = ui::ShowStatusBox(
-            session.ui, "....Programming....", "Please Wait Approximately 1 Minute",
-            "< ESC: Abort >");
+        programming = ui::StatusBox(session.ui, "....Programming....",
+                                    "Please Wait Approximately 1 Minute", "< ESC: Abort >");
         link.StartPacing();
       }
       // One key per block; anything but Escape is dropped.
@@ -50,8 +51,10 @@ void ProgramRadio(Session& session, RadioLink& link) {
   const RadioImage image =
       BuildRadioImage(session.state.Data, session.state.ReferenceFrequency);
   Prompt prompt = Prompt::NotYet;
-  const bool sent = SendPasses(session, link, image, prompt) && link.Drain() == LinkStatus::Ok;
-  if (prompt == Prompt::Prompted) session.ui.CloseTextWindow(session.state.StatusBoxWindow);
+  ui::StatusBox programming;
+  const bool sent =
+      SendPasses(session, link, image, prompt, programming) && link.Drain() == LinkStatus::Ok;
+  programming.Close();
   session.ui.Beep();
   if (!sent) {
     ShowPortFailed(session, link);

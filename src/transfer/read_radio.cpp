@@ -27,11 +27,11 @@ LinkStatus Receive(RadioLink& link, ReceiveBuffer& buffer) {
 
 void ReadRadio(Session& session, RadioLink& link) {
   for (;;) {
-    session.state.StatusBoxWindow = ui::ShowStatusBox(
-        session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
+    ui::StatusBox reading(session.ui, "....Reading....", "Please Wait Approximately 1 Minute",
+                          "");
     ReceiveBuffer buffer{};
     const LinkStatus status = Receive(link, buffer);
-    session.ui.CloseTextWindow(session.state.StatusBoxWindow);
+    reading.Close();
     if (status == LinkStatus::PortFailed) {
       ShowPortFailed(session, link);
       return;

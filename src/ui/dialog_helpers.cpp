@@ -1,6 +1,7 @@
 #include "ui/dialog_helpers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rk570::ui {
 
@@ -19,6 +20,27 @@ i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
   }
   ui.Refresh();
   return handle;
+}
+
+StatusBox::StatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
+                     std::string_view line3)
+    : ui_(&ui), handle_(ShowStatusBox(ui, line1, line2, line3)) {}
+
+StatusBox::StatusBox(StatusBox&& other) noexcept
+    : ui_(std::exchange(other.ui_, nullptr)), handle_(std::exchange(other.handle_, 0)) {}
+
+StatusBox& StatusBox::operator=(StatusBox&& other) noexcept {
+  if (this != &other) {
+    Close();
+    ui_ = std::exchange(other.ui_, nullptr);
+    handle_ = std::exchange(other.handle_, 0);
+  }
+  return *this;
+}
+
+void StatusBox::Close() {
+  if (handle_ == 0 || ui_ == nullptr) return;
+  ui_->CloseTextWindow(std::exchange(handle_, 0));
 }
 
 i16 TakeHighlightedButton(Toolkit& ui, i16 n) {

@@ -12,6 +12,29 @@ namespace rk570::ui {
 i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
                   std::string_view line3);
 
+// The status box as the command that opened it owns it: the box closes when
+// the object goes out of scope, or earlier with Close(). No handle outlives
+// it, so a box closed once can never close a window opened later under the
+// same handle.
+class StatusBox {
+ public:
+  StatusBox() = default;  // no box open
+  StatusBox(Toolkit& ui, std::string_view line1, std::string_view line2, std::string_view line3);
+  ~StatusBox() { Close(); }
+  StatusBox(StatusBox&& other) noexcept;
+  StatusBox& operator=(StatusBox&& other) noexcept;
+  StatusBox(const StatusBox&) = delete;
+  StatusBox& operator=(const StatusBox&) = delete;
+
+  // Closes the box when it is still open.
+  void Close();
+  bool IsOpen() const { return handle_ != 0; }
+
+ private:
+  Toolkit* ui_ = nullptr;
+  i16 handle_ = 0;
+};
+
 // The highlighted one of buttons 1..n, set back to normal; n + 1 when none is.
 i16 TakeHighlightedButton(Toolkit& ui, i16 n);
 

@@ -147,7 +147,7 @@ TEST_F(FileList, NoDataFileAndACancelledListChangeNothing) {
     term.Then([&] {
       EXPECT_EQ(BoxLines(screen(), 6, 18, 9, 62), Lines{"No data file exist"});
       EXPECT_NE(screen().Text(9, 18, 62).find("< Cancel >"), std::string::npos);
-      EXPECT_EQ(state.StatusBoxWindow, 0) << "the status box is closed first";
+      EXPECT_EQ(ui.NextFreeWindow(), 2) << "the status box is closed first";
     });
     term.Key(keys::Enter);
     Run(command);
@@ -178,13 +178,13 @@ TEST_F(FileList, ASavedFileLoadsBackFieldForField) {
   state.CurrentChannel = 9;
   term.Then([&] {
     // Under the list: the status box is gone.
-    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.NextFreeWindow(), 2);
   });
   term.Key(keys::Enter);
   Run(LoadDataFile);
   EXPECT_EQ(state.Data, DistinctData());
   EXPECT_EQ(state.CurrentChannel, 1);
-  EXPECT_EQ(state.StatusBoxWindow, 0);
+  EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
   EXPECT_EQ(ui.ActiveWindow(), 0);
   const bool loadingShown = std::any_of(term.frames.begin(), term.frames.end(), [](const ui::Screen& s) {
     return testing::Trim(s.Text(7, 30, 50)) == "....Loading....";
@@ -222,7 +222,7 @@ TEST_F(FileList, AFileThatIsNotADataFileIsRefusedAndChangesNothing) {
     term.Then([&] {
       EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), Lines{"This is not data file of RK570 radio"});
       EXPECT_NE(screen().Text(9, 15, 65).find("< Cancel >"), std::string::npos);
-      EXPECT_EQ(state.StatusBoxWindow, 0) << "the status box closes first";
+      EXPECT_EQ(ui.NextFreeWindow(), 2) << "the status box closes first";
     });
     term.Key(keys::Enter);
     Run(LoadDataFile);
@@ -317,7 +317,7 @@ TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
     *c.fault = 0;
     EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_EQ(state.DiskErrorFlag, 1);
-    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
     EXPECT_EQ(ui.ActiveWindow(), 0);
     ExpectUnchanged();
     EXPECT_EQ(dir.Entries(), Names{"TEST.DAT"});
@@ -334,7 +334,7 @@ TEST_F(FileList, AFileThatVanishedOrFailsInNoKnownWayLoadsNothingSilently) {
     Run(LoadDataFile);  // a box would wait for a key the script does not hold
     files.failRead = 0;
     EXPECT_TRUE(term.ScriptEmpty());
-    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
     ExpectUnchanged();
     EXPECT_EQ(ui.ActiveWindow(), 0);
   }
