@@ -34,7 +34,7 @@ bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
   if (check == ChannelEntryCheck::Valid) return true;
   const char* message =
       check == ChannelEntryCheck::InvalidInput ? "Invalid Input|" : "Invalid Channel|";
-  ui.ShowAlertBox(4, message, 9, 50, 12, 69, "Cancel", "", "");
+  ui.ShowAlertBox(ui::print::Centred, message, 9, 50, 12, 69, "Cancel", "", "");
   return false;
 }
 
@@ -120,23 +120,23 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
 i16 RefusalOfValuesInHand(const ChannelInHand& inHand, std::int16_t band, ui::Toolkit& ui) {
   const std::string range = data::LimitsOfBand(band).RangeText;
   if (data::FrequencyTextOutOfBand(inHand.RxFrequencyText, band) == 1) {
-    ui.ShowAlertBox(4, "RX frequency is out of range " + range + " MHz", 8, 31, 11, 77, "OK", "",
-                    "");
+    ui.ShowAlertBox(ui::print::Centred, "RX frequency is out of range " + range + " MHz", 8, 31, 11,
+                    77, "OK", "", "");
     return 1;
   }
   if (data::FrequencyTextOutOfBand(inHand.TxFrequencyText, band) == 1) {
-    ui.ShowAlertBox(4, "TX frequency is out of range " + range + " MHz", 10, 31, 13, 77, "OK",
-                    "", "");
+    ui.ShowAlertBox(ui::print::Centred, "TX frequency is out of range " + range + " MHz", 10, 31,
+                    13, 77, "OK", "", "");
     return 3;
   }
   if (data::ParseFrequencyText(inHand.RxFrequencyText) == 0.0 && inHand.RxToneKind > 1) {
-    ui.ShowAlertBox(4, "You cannot select RX tone|while RX frequency equals zero|", 9, 31, 13, 68,
-                    "OK", "", "");
+    ui.ShowAlertBox(ui::print::Centred, "You cannot select RX tone|while RX frequency equals zero|",
+                    9, 31, 13, 68, "OK", "", "");
     return 2;
   }
   if (data::ParseFrequencyText(inHand.TxFrequencyText) == 0.0 && inHand.TxToneKind > 1) {
-    ui.ShowAlertBox(4, "You cannot select TX tone|while TX frequency equals zero|", 11, 31, 15,
-                    68, "OK", "", "");
+    ui.ShowAlertBox(ui::print::Centred, "You cannot select TX tone|while TX frequency equals zero|",
+                    11, 31, 15, 68, "OK", "", "");
     return 4;
   }
   return 0;
@@ -181,8 +181,9 @@ ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& cha
 
 ui::i16 ConfirmAndClearAll(Session& session) {
   data::ProgramState& state = session.state;
-  if (session.ui.ShowAlertBox(4, "Do you really want to erase data of all channels ?|", 8, 13, 11,
-                              67, "OK", "Cancel", "") != 1) {
+  if (session.ui.ShowAlertBox(ui::print::Centred,
+                              "Do you really want to erase data of all channels ?|", 8, 13, 11, 67,
+                              "OK", "Cancel", "") != 1) {
     return 0;
   }
   const ui::StatusBox erasing(session.ui, "....Erasing data....", "Please Wait", "");
@@ -194,7 +195,8 @@ ui::i16 ConfirmAndClearChannel(Session& session) {
   data::ProgramState& state = session.state;
   const std::string question = "Do you really want to erase data of CHANNEL" +
                                data::NumberText(state.CurrentChannel) + " ?|";
-  if (session.ui.ShowAlertBox(4, question, 8, 15, 11, 65, "OK", "Cancel", "") != 1) return 0;
+  if (session.ui.ShowAlertBox(ui::print::Centred, question, 8, 15, 11, 65, "OK", "Cancel", "") != 1)
+    return 0;
   data::ClearChannel(state.Data, state.CurrentChannel);
   return 1;
 }
@@ -204,7 +206,7 @@ ui::i16 GoToChannelDialog(Session& session) {
   const i16 handle = OpenChannelWindow(ui, 8, 22, 12, 58);
   ui.DrawWindowRule(4);
   ui.MoveWindowCursor(2, 4);
-  ui.PrintInWindow(2, "Go to channel [1..16]");
+  ui.PrintInWindow(ui::print::LeftWrap, "Go to channel [1..16]");
   ui.DrawBoxInWindow(1, 30, 3, 34);
   ui.AddEditField(1, "   ", 2, 31, 0, 0, 3, 3);
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
@@ -225,9 +227,9 @@ ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16
   const i16 handle = OpenChannelWindow(ui, 8, 18, 15, 58);
   ui.DrawWindowRule(7);
   ui.MoveWindowCursor(2, 4);
-  ui.PrintInWindow(2, "Copy from CHANNEL  [1..16]");
+  ui.PrintInWindow(ui::print::LeftWrap, "Copy from CHANNEL  [1..16]");
   ui.MoveWindowCursor(5, 4);
-  ui.PrintInWindow(2, "     to   CHANNEL  [1..16]");
+  ui.PrintInWindow(ui::print::LeftWrap, "     to   CHANNEL  [1..16]");
   ui.DrawBoxInWindow(1, 34, 3, 38);
   ui.DrawBoxInWindow(4, 34, 6, 38);
   ui.AddEditField(1, " ", 2, 35, 0, 0, 3, 3);

@@ -15,10 +15,6 @@ namespace {
 constexpr ui::i16 DialogTextFore = 0;
 constexpr ui::i16 DialogTextBack = 7;
 
-constexpr ui::i16 ReversedMode = 2;
-constexpr ui::i16 ToneValueKind = 12;
-constexpr ui::i16 TimeOutValueKind = 3;
-
 struct LabelPlace {
   ui::i16 row;
   ui::i16 column;
@@ -27,11 +23,11 @@ struct LabelPlace {
 
 // Where the label of a row starts, and the words that change colour.
 bool LabelOf(ui::i16 screen, ui::i16 field, LabelPlace& place) {
-  if (screen == 1) {
+  if (screen == CommonDataLabels) {
     place = {2, 6, "Time Out Time"};
     return true;
   }
-  if (screen != 2) return false;
+  if (screen != ChannelEditorLabels) return false;
   switch (field) {
     case 1: place = {3, 3, "RX Frequency"}; return true;
     case 2: place = {4, 3, "RX Tone"}; return true;
@@ -59,7 +55,7 @@ std::string TimeOutText(ui::i16 width, double value) {
 }  // namespace
 
 void UseHighlightColours(ui::Toolkit& ui, ui::i16 highlightMode) {
-  if (highlightMode == ReversedMode) {
+  if (highlightMode == ReversedColours) {
     ui.SetWindowTextColours(DialogTextBack, DialogTextFore);
   } else {
     ui.SetWindowTextColours(DialogTextFore, DialogTextBack);
@@ -68,8 +64,8 @@ void UseHighlightColours(ui::Toolkit& ui, ui::i16 highlightMode) {
 
 std::string ValueFieldText(ui::i16 valueKind, ui::i16 width, ui::i16 intValue,
                            double doubleValue) {
-  if (valueKind == ToneValueKind) return data::CtcssToneText(intValue);
-  if (valueKind == TimeOutValueKind) return TimeOutText(width, doubleValue);
+  if (valueKind == ToneValue) return data::CtcssToneText(intValue);
+  if (valueKind == TimeOutValue) return TimeOutText(width, doubleValue);
   return {};
 }
 
@@ -79,7 +75,7 @@ void DrawFieldLabel(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 screen, ui::
   ui.HideMouseCursor();
   ui.MoveWindowCursor(place.row, place.column);
   UseHighlightColours(ui, highlightMode);
-  ui.PrintInWindow(1, place.text);
+  ui.PrintInWindow(ui::print::LeftCut, place.text);
   UseHighlightColours(ui, 1);
   ui.ShowMouseCursor();
 }
@@ -90,11 +86,11 @@ void DrawValueField(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 valueKind, u
   // Blank the whole slot first so that a shorter value leaves nothing of a longer one.
   const int slot = width > 0 ? width + 3 : 3;
   ui.MoveWindowCursor(row, column);
-  ui.PrintInWindow(2, std::string(static_cast<std::size_t>(slot), ' '));
+  ui.PrintInWindow(ui::print::LeftWrap, std::string(static_cast<std::size_t>(slot), ' '));
   ui.MoveWindowCursor(row, column);
   UseHighlightColours(ui, highlightMode);
   const std::string text = ValueFieldText(valueKind, width, intValue, doubleValue);
-  if (!text.empty()) ui.PrintInWindow(2, text);
+  if (!text.empty()) ui.PrintInWindow(ui::print::LeftWrap, text);
   UseHighlightColours(ui, 1);
   ui.ShowMouseCursor();
 }

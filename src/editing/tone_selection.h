@@ -8,8 +8,18 @@
 
 namespace rk570::editing {
 
+// Highlight modes of the labels and value fields.
+constexpr ui::i16 NormalColours = 1;
+constexpr ui::i16 ReversedColours = 2;
+// Label sets of DrawFieldLabel: the common data editor's row, the channel
+// editor's four rows.
+constexpr ui::i16 CommonDataLabels = 1;
+constexpr ui::i16 ChannelEditorLabels = 2;
+// Value kinds of DrawValueField.
+constexpr ui::i16 TimeOutValue = 3;  // a time-out time
+constexpr ui::i16 ToneValue = 12;    // a CTCSS position
+
 void DrawFieldLabel(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 screen, ui::i16 field);
-// Value kind 12: a CTCSS position; value kind 3: a time-out time.
 void DrawValueField(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 valueKind, ui::i16 row,
                     ui::i16 column, ui::i16 width, ui::i16 intValue, double doubleValue);
 

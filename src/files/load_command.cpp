@@ -44,7 +44,8 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
   ChooseDataFile(session, gathering);
   gathering.Close();
   if (state.FileName == NoFile) {
-    session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
+    session.ui.ShowAlertBox(ui::print::Centred, "No data file exist", 6, 18, 9, 62, "Cancel", "",
+                            "");
     return false;
   }
   return !state.FileName.empty();
@@ -70,8 +71,8 @@ void ReadChosenFile(Session& session, ui::StatusBox& loading) {
   data::ProgrammingData incoming = state.Data;
   if (ReadDataFileText(text, incoming) != DataFileReadResult::Loaded) {
     loading.Close();
-    session.ui.ShowAlertBox(4, "This is not data file of RK570 radio", 6, 15, 9, 65, "Cancel",
-                            "", "");
+    session.ui.ShowAlertBox(ui::print::Centred, "This is not data file of RK570 radio", 6, 15, 9,
+                            65, "Cancel", "", "");
     return;
   }
   state.Data = incoming;
@@ -152,8 +153,9 @@ void DeleteDataFile(Session& session) {
   const std::string question = "Do you really want to delete ";
   const std::string name = NameInBox(state.FileName) + " ?";
   const bool oneLine = question.size() + name.size() <= DeleteQuestionWidth;
-  const i16 answer = session.ui.ShowAlertBox(4, question + (oneLine ? "" : "|") + name + "|", 6,
-                                             15, 9, 65, "OK", "Cancel", "");
+  const i16 answer =
+      session.ui.ShowAlertBox(ui::print::Centred, question + (oneLine ? "" : "|") + name + "|", 6,
+                              15, 9, 65, "OK", "Cancel", "");
   if (answer != 1) return;
   const pc::FileResult removed = session.files.Remove(state.FileName);
   if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);

@@ -73,7 +73,7 @@ void PrintProgrammingData(Session& session) {
   // CheckPrinterStatus found a fault: the status box gives way to the alert.
   ReportPrinter out(*printer, [&] {
     status.Close();
-    ui.ShowAlertBox(4, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
+    ui.ShowAlertBox(ui::print::Centred, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
   });
 
   status = ui::StatusBox(ui, "....Checking....", "Please Wait", "");

@@ -26,7 +26,6 @@ constexpr i16 OkButton = 1;
 constexpr i16 CancelButton = 2;
 constexpr i16 HelpButton = 3;
 constexpr i16 ButtonCount = 3;
-constexpr i16 SaveHelpTopic = 7;
 constexpr std::size_t LongestBaseName = 8;
 
 std::string Trimmed(const std::string& text) {
@@ -37,7 +36,7 @@ std::string Trimmed(const std::string& text) {
 
 void ShowFileNameBox(Session& session, std::string_view text, i16 top, i16 left, i16 bottom,
                      i16 right) {
-  session.ui.ShowAlertBox(4, text, top, left, bottom, right, "OK", "", "");
+  session.ui.ShowAlertBox(ui::print::Centred, text, top, left, bottom, right, "OK", "", "");
 }
 
 enum class WriteOutcome { Written, Aborted, Failed };
@@ -89,7 +88,7 @@ void WriteUnderFileName(Session& session) {
 
 void ShowSaveHelp(Session& session) {
   session.ui.ChangeButtonState(HelpButton, ui::button::Highlighted);
-  session.state.HelpTopic = SaveHelpTopic;
+  session.state.HelpTopic = data::SaveDialogTopic;
   editing::ShowHelp(session);
 }
 
@@ -141,8 +140,8 @@ FileNameCheck CheckFileName(Session& session) {
       break;  // it exists, or it could not be told: ask
   }
   const i16 answer = session.ui.ShowAlertBox(
-      4, "File " + NameInBox(name) + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73,
-      "Abandon", "Overwrite", "");
+      ui::print::Centred, "File " + NameInBox(name) + " already exists.|Overwrite or Abandon ?|", 9,
+      35, 13, 73, "Abandon", "Overwrite", "");
   return answer == 2 ? Proceed : Refuse;
 }
 

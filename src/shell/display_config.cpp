@@ -9,12 +9,14 @@
 #include "data/number_text.h"
 #include "files/disk_errors.h"
 #include "shell/main_menu.h"
+#include "shell/version.h"
 
 namespace rk570::shell {
 
 const char* const DisplayBoxText =
     "RK570U/V|"
-    "Version  1.9|"
+    "Version  " RK570_VERSION_TEXT
+    "|"
     "Programming software for RK570 radios"
     "||"
     "Running this software on|";
@@ -122,9 +124,9 @@ void ApplyDisplayMode(Session& session, ui::i16 mode) {
 
 void AskDisplayMode(Session& session) {
   const bool colour = session.state.DisplayMode != data::Monochrome;
-  const ui::i16 answer = session.ui.ShowAlertBox(4, DisplayBoxText, 8, 10, 15, 70,
-                                                 colour ? "Color" : "Monochrome",
-                                                 colour ? "Monochrome" : "Color", "");
+  const ui::i16 answer =
+      session.ui.ShowAlertBox(ui::print::Centred, DisplayBoxText, 8, 10, 15, 70,
+                              colour ? "Color" : "Monochrome", colour ? "Monochrome" : "Color", "");
   if (answer != 2) return;
   ApplyDisplayMode(session, colour ? ui::i16{data::Monochrome} : ui::i16{data::Colour});
   WriteDisplayConfig(session);

@@ -10,6 +10,8 @@ void BuildMenuBar(Session& session);
 // Waits for menu choices and runs them until the user confirms leaving.
 void RunMainLoop(Session& session);
 void DispatchMenuChoice(Session& session, ui::i16 menu, ui::i16 entry);
+// The check marks of the Freq.Band menu, from the band in the data.
+void ShowBandCheckMarks(Session& session);
 // The exit box; true when the user confirms.
 bool ConfirmExit(Session& session);
 

@@ -11,6 +11,7 @@
 #include "pc/serial_port.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"
+#include "shell/version.h"
 #include "transfer/image_command.h"
 #include "transfer/simulation.h"
 #include "ui/ncurses_terminal.h"
@@ -75,7 +76,7 @@ int RunProgram(int argc, char** argv) {
       std::cout << UsageText();
       return 0;
     case CommandLine::Action::Version:
-      std::cout << "rk570 1.9\n";
+      std::cout << "rk570 " << Version << "\n";
       return 0;
     case CommandLine::Action::Image:
       return transfer::RunImageCommand(line.file, std::cout, std::cerr);

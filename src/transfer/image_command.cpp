@@ -60,8 +60,8 @@ int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& er
   data::ProgrammingData data;
   if (!files::ReadDataFileForBatch(file, data, err)) return 1;
   const ReferenceSearch search = SearchReferenceFrequency(data);
-  if (search.result != 0) {
-    const int channel = search.result == 1 ? 1 : search.faultChannel;
+  if (search.result != CheckPassed) {
+    const int channel = search.result == NoChannelProgrammed ? 1 : search.faultChannel;
     err << "rk570: " << file << ": " << OneLine(CheckMessage(search.result)) << " (channel "
         << channel << ")\n";
     return 1;

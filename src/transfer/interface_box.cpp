@@ -42,16 +42,17 @@ ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given, ui
   const int left = std::max(2, 40 - (width - 1) / 2);
   const int right = std::min(79, left + width - 1);
   const int bottom = baseBottom + static_cast<int>(lines.size()) - 1;
-  return session.ui.ShowAlertBox(4, text, top, static_cast<ui::i16>(left),
-                                 static_cast<ui::i16>(bottom), static_cast<ui::i16>(right),
-                                 caption, "", "");
+  return session.ui.ShowAlertBox(ui::print::Centred, text, top, static_cast<ui::i16>(left),
+                                 static_cast<ui::i16>(bottom), static_cast<ui::i16>(right), caption,
+                                 "", "");
 }
 
 }  // namespace
 
 void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons) {
   if (reasons.empty()) {
-    session.ui.ShowAlertBox(4, "COM port is unavailable", 6, 22, 9, 58, "Cancel", "", "");
+    session.ui.ShowAlertBox(ui::print::Centred, "COM port is unavailable", 6, 22, 9, 58, "Cancel",
+                            "", "");
     return;
   }
   std::vector<std::string> lines{"COM port is unavailable"};
@@ -78,7 +79,7 @@ void ShowPortFailed(Session& session, const RadioLink& link) {
 }
 
 std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
-  const ui::i16 answer = session.ui.ShowAlertBox(1,
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut,
                                                  "  ***** Deactivate the Q7700 programmer *****||"
                                                  "   1. Turn Off the RK570 radio.|"
                                                  "   2. Turn On  the Q7700 programmer.|",

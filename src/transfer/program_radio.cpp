@@ -23,7 +23,7 @@ bool SendPasses(Session& session, RadioLink& link, const RadioImage& image, Prom
         // The box waits for the user: let the first blocks leave first.
         if (link.Drain() != LinkStatus::Ok) return false;
         const ui::i16 answer =
-            session.ui.ShowAlertBox(1,
+            session.ui.ShowAlertBox(ui::print::LeftCut,
                                     "|"
                                     "   1. Press and hold Key Lock and Monitor switch|"
                                     "      while turning the RK570 radio on.|"
@@ -60,7 +60,7 @@ void ProgramRadio(Session& session, RadioLink& link) {
     ShowPortFailed(session, link);
     return;
   }
-  session.ui.ShowAlertBox(4,
+  session.ui.ShowAlertBox(ui::print::Centred,
                           "If the LED is blinking, programming was successful.|"
                           "If the LED is not blinking, programming has failed.|",
                           6, 12, 10, 67, "", "", "");

@@ -42,8 +42,8 @@ void ReadRadio(Session& session, RadioLink& link) {
       session.ui.Beep();
       return;
     }
-    const ui::i16 answer = session.ui.ShowAlertBox(4, "Communication failed", 6, 28, 9, 60,
-                                                   "Retry", "Cancel", "");
+    const ui::i16 answer = session.ui.ShowAlertBox(ui::print::Centred, "Communication failed", 6,
+                                                   28, 9, 60, "Retry", "Cancel", "");
     if (answer != 1) return;
   }
 }

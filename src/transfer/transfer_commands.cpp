@@ -13,7 +13,7 @@ void ProgramCommand(Session& session) {
     ShowPortUnavailable(session, KnownPortProblems(session.state));
     return;
   }
-  if (CheckProgrammingData(session) != 0) {
+  if (CheckProgrammingData(session) != CheckPassed) {
     // The check has set CurrentChannel to the channel at fault.
     editing::RunChannelEditor(session);
     return;
@@ -21,9 +21,9 @@ void ProgramCommand(Session& session) {
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer =
-      session.ui.ShowAlertBox(1, "|  Press Enter to continue programming the radio|", 8, 17, 13,
-                              66, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(
+      ui::print::LeftCut, "|  Press Enter to continue programming the radio|", 8, 17, 13, 66, "OK",
+      "Cancel", "");
   if (answer == 1) ProgramRadio(session, *link);
 }
 
@@ -35,14 +35,13 @@ void ReadCommand(Session& session) {
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer = session.ui.ShowAlertBox(1,
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut,
                                                  "   1. Press and hold Key Lock and Lamp switch|"
                                                  "      while turning the RK570 radio on.|"
                                                  "   2. Press Enter to continue.|",
                                                  8, 15, 14, 65, "OK", "Cancel", "");
   if (answer != 1) return;
   ReadRadio(session, *link);
-  ShowBandCheckMarks(session);
 }
 
 }  // namespace rk570::transfer

@@ -16,7 +16,7 @@ i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
   const std::string_view texts[] = {line1, line2, line3};
   for (int k = 1; k <= lines; ++k) {
     ui.MoveWindowCursor(static_cast<i16>(k + 1), 2);
-    ui.PrintInWindow(4, texts[k - 1]);
+    ui.PrintInWindow(ui::print::Centred, texts[k - 1]);
   }
   ui.Refresh();
   return handle;

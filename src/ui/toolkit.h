@@ -58,6 +58,15 @@ constexpr i16 Highlighted = 2;
 constexpr i16 Pressed = 3;
 }  // namespace button
 
+// Modes of PrintInWindow, and of the text lines of ShowAlertBox.
+namespace print {
+constexpr i16 LeftCut = 1;        // cut at the right edge, then the next row
+constexpr i16 LeftCutStay = -1;   // cut at the right edge, the cursor stays after the text
+constexpr i16 LeftWrap = 2;       // wrap at the right edge
+constexpr i16 LeftWrapStay = -2;  // wrap, the cursor stays after the text
+constexpr i16 Centred = 4;        // centred on the cursor's row, then the next row
+}  // namespace print
+
 // Menu entry states.
 namespace menu {
 constexpr i16 Absent = -1;

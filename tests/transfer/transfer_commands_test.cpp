@@ -13,6 +13,8 @@
 #include "pc/printer_memory.h"
 #include "pc/serial_port_fake.h"
 #include "pc/temp_directory.h"
+#include "shell/main_menu.h"
+#include "shell/menu_numbers.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/model_choice.h"
@@ -34,6 +36,11 @@ constexpr std::size_t PromptAt = BoxBytes + 10 * TransferBlockSize;
 // Keeps every frame: a status box is on the screen only between two reads.
 using editing::testing::RecordingTerminal;
 using editing::testing::RowWith;
+
+// Transfer/Read as the menu runs it: the band marks follow the read.
+void ReadFromTheMenu(Session& session) {
+  shell::DispatchMenuChoice(session, shell::menus::Transfer, shell::transfer_entries::Read);
+}
 
 bool Shows(const ui::Screen& screen, std::string_view text) {
   for (int row = 1; row <= ui::ScreenRows; ++row) {
@@ -385,7 +392,7 @@ TEST_F(ReadTest, ReadDecodesTheImageIntoTheData) {
   state.CurrentChannel = 7;
   ui.SetMenuEntryState(2, 1, ui::menu::Checked);
   ScriptRead(wire);
-  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(Run(ReadFromTheMenu));
   EXPECT_EQ(ui.MenuEntryState(2, 2), ui::menu::Checked);  // the band marks follow the radio
   EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Enabled);
   EXPECT_EQ(state.Data, expected);
@@ -426,7 +433,7 @@ TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   term.Key(Enter);  // Retry: the status box again, the wait again
   term.Then(atFailureBox);
   term.Key(Escape);  // Cancel
-  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(Run(ReadFromTheMenu));
   EXPECT_EQ(waits, (std::vector<long>{501, 501}));
   EXPECT_GE(std::count_if(term.frames.begin(), term.frames.end(),
                           [](const ui::Screen& s) { return Shows(s, "....Reading...."); }),
