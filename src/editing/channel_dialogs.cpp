@@ -21,13 +21,6 @@ constexpr i16 ButtonCount = 2;
 constexpr i16 OkButton = 1;
 constexpr i16 CancelButton = 2;
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 // Shows the entry's message box; false when the entry is not a channel.
 bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
   const ChannelEntryCheck check = ReadChannelEntry(fieldText, channel);
@@ -116,28 +109,21 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
   return result;
 }
 
-// The values in hand refused: the box, and the row the editor is to focus.
+// The values in hand refused: the box, and the row the editor is to focus
+// (0 when nothing is refused). Both frequencies are looked at before the tones.
 i16 RefusalOfValuesInHand(const ChannelInHand& inHand, std::int16_t band, ui::Toolkit& ui) {
-  const std::string range = data::LimitsOfBand(band).RangeText;
-  if (data::FrequencyTextOutOfBand(inHand.RxFrequencyText, band) == 1) {
-    ui.ShowAlertBox(ui::print::Centred, "RX frequency is out of range " + range + " MHz", 8, 31, 11,
-                    77, "OK", "", "");
-    return 1;
-  }
-  if (data::FrequencyTextOutOfBand(inHand.TxFrequencyText, band) == 1) {
-    ui.ShowAlertBox(ui::print::Centred, "TX frequency is out of range " + range + " MHz", 10, 31,
-                    13, 77, "OK", "", "");
-    return 3;
-  }
-  if (data::ParseFrequencyText(inHand.RxFrequencyText) == 0.0 && inHand.RxToneKind > 1) {
-    ui.ShowAlertBox(ui::print::Centred, "You cannot select RX tone|while RX frequency equals zero|",
-                    9, 31, 13, 68, "OK", "", "");
-    return 2;
-  }
-  if (data::ParseFrequencyText(inHand.TxFrequencyText) == 0.0 && inHand.TxToneKind > 1) {
-    ui.ShowAlertBox(ui::print::Centred, "You cannot select TX tone|while TX frequency equals zero|",
-                    11, 31, 15, 68, "OK", "", "");
-    return 4;
+  const struct {
+    i16 row;
+    const std::string& frequencyText;
+    bool toneChosen;
+  } rows[] = {
+      {RxFrequencyRow, inHand.RxFrequencyText, false},
+      {TxFrequencyRow, inHand.TxFrequencyText, false},
+      {RxToneRow, inHand.RxFrequencyText, inHand.RxToneKind > data::NoTone},
+      {TxToneRow, inHand.TxFrequencyText, inHand.TxToneKind > data::NoTone},
+  };
+  for (const auto& r : rows) {
+    if (RefuseChannelRow(ui, r.row, r.frequencyText, r.toneChosen, band)) return r.row;
   }
   return 0;
 }
@@ -169,7 +155,7 @@ i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHa
 }  // namespace
 
 ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& channel) {
-  const std::string_view entry = TrimBlanks(fieldText);
+  const std::string_view entry = ui::TrimBlanks(fieldText);
   if (entry.empty()) return ChannelEntryCheck::InvalidInput;
   // The number is the entry's leading decimal part, as for frequencies: a
   // blank between digits ends it, so "1 6" reads as 1.
@@ -177,6 +163,25 @@ ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& cha
   if (!(rounded >= 1.0 && rounded <= data::ChannelCount)) return ChannelEntryCheck::InvalidChannel;
   channel = static_cast<std::int16_t>(rounded);
   return ChannelEntryCheck::Valid;
+}
+
+bool RefuseChannelRow(ui::Toolkit& ui, i16 row, std::string_view frequencyText, bool toneChosen,
+                      std::int16_t band) {
+  const bool rx = row == RxFrequencyRow || row == RxToneRow;
+  const std::string side = rx ? "RX" : "TX";
+  const i16 top = static_cast<i16>(7 + row);  // the box sits lower for each row
+  if (row == RxFrequencyRow || row == TxFrequencyRow) {
+    if (data::FrequencyTextOutOfBand(frequencyText, band) != 1) return false;
+    const std::string range = data::LimitsOfBand(band).RangeText;
+    ui.ShowAlertBox(ui::print::Centred, side + " frequency is out of range " + range + " MHz", top,
+                    31, static_cast<i16>(top + 3), 77, "OK", "", "");
+    return true;
+  }
+  if (!(toneChosen && data::ParseFrequencyText(frequencyText) == 0.0)) return false;
+  ui.ShowAlertBox(ui::print::Centred,
+                  "You cannot select " + side + " tone|while " + side + " frequency equals zero|",
+                  top, 31, static_cast<i16>(top + 4), 68, "OK", "", "");
+  return true;
 }
 
 ui::i16 ConfirmAndClearAll(Session& session) {

@@ -374,35 +374,10 @@ class ChannelEditor {
 
   // True when the row's value was refused (its box has been shown).
   bool ValidateField(i16 field) {
-    switch (field) {
-      case RxFrequencyField: return RefuseOutOfBand(RxFrequencyField, "RX", 8, 11);
-      case RxToneField: return RefuseToneWithoutFrequency(RxFrequencyField, "RX", 9, 13);
-      case TxFrequencyField: return RefuseOutOfBand(TxFrequencyField, "TX", 10, 13);
-      case TxToneField: return RefuseToneWithoutFrequency(TxFrequencyField, "TX", 11, 15);
-      default: return false;
-    }
-  }
-
-  bool RefuseOutOfBand(i16 field, const std::string& side, i16 top, i16 bottom) {
-    if (data::FrequencyTextOutOfBand(FieldText(field), state_.Data.Band) != 1) return false;
-    const std::string range = data::LimitsOfBand(state_.Data.Band).RangeText;
-    ui_.ShowAlertBox(ui::print::Centred, side + " frequency is out of range " + range + " MHz", top,
-                     31, bottom, 77, "OK", "", "");
-    return true;
-  }
-
-  // A tone row is refused while its side has no frequency.
-  bool RefuseToneWithoutFrequency(i16 frequencyField, const std::string& side, i16 top,
-                                  i16 bottom) {
-    const i16 position = TonePosition(static_cast<i16>(frequencyField + 1));
-    if (!(data::ParseFrequencyText(FieldText(frequencyField)) == 0.0 && position > 0)) {
-      return false;
-    }
-    ui_.ShowAlertBox(
-        ui::print::Centred,
-        "You cannot select " + side + " tone|while " + side + " frequency equals zero|", top, 31,
-        bottom, 68, "OK", "", "");
-    return true;
+    const bool frequencyRow = IsFrequencyRow(field);
+    const i16 frequencyField = frequencyRow ? field : static_cast<i16>(field - 1);
+    const bool toneChosen = !frequencyRow && TonePosition(field) > 0;
+    return RefuseChannelRow(ui_, field, FieldText(frequencyField), toneChosen, state_.Data.Band);
   }
 
   // True when nothing was refused. An empty receive frequency is not

@@ -31,14 +31,6 @@ void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOpera
 
 }  // namespace
 
-std::string NameInBox(std::string_view name) {
-  std::string shown(name);
-  for (char& c : shown) {
-    if (c == '|') c = '\xB3';
-  }
-  return shown;
-}
-
 void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation,
                      ui::StatusBox* status) {
   auto& ui = session.ui;

@@ -23,8 +23,4 @@ void ReportDiskError(Session& session, const pc::FileResult& failure,
                      DiskOperation operation = DiskOperation::Write,
                      ui::StatusBox* status = nullptr);
 
-// A file name as an alert box shows it: a "|" would break the box's text into
-// lines, so it is shown as the vertical line character of the box drawing set.
-std::string NameInBox(std::string_view name);
-
 }  // namespace rk570::files

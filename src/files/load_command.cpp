@@ -1,4 +1,6 @@
 // File/Load and File/Delete, and the list of data files they offer.
+#include "files/load_command.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -6,7 +8,7 @@
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/disk_errors.h"
-#include "files/load_command.h"
+#include "ui/cp437.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::files {
@@ -19,19 +21,11 @@ constexpr std::string_view NoFile = "NO FILE";
 constexpr std::string_view DataExtension = ".DAT";
 constexpr std::size_t DeleteQuestionWidth = 51;  // the interior of its box
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Name order as a DOS user sees it: letter case aside, then byte order so
 // that names differing only in case keep a fixed order.
 bool NameOrder(const std::string& a, const std::string& b) {
-  const bool less = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
-  const bool greater = std::lexicographical_compare(
-      b.begin(), b.end(), a.begin(), a.end(),
-      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
-  if (less != greater) return less;
-  return a < b;
+  const int order = pc::CompareIgnoringCase(a, b);
+  return order != 0 ? order < 0 : a < b;
 }
 
 // The start that Load and Delete share: the status box while the names are
@@ -84,9 +78,7 @@ void ReadChosenFile(Session& session, ui::StatusBox& loading) {
 
 bool IsDataFileName(std::string_view name) {
   if (name.size() <= DataExtension.size() || name.front() == '.') return false;
-  const std::string_view extension = name.substr(name.size() - DataExtension.size());
-  return std::equal(extension.begin(), extension.end(), DataExtension.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == y; });
+  return pc::SameIgnoringCase(name.substr(name.size() - DataExtension.size()), DataExtension);
 }
 
 pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) {
@@ -151,7 +143,7 @@ void DeleteDataFile(Session& session) {
   // A name on disk may be longer than a DOS name: rather than lose its end
   // at the edge of the box, it gets a line of its own.
   const std::string question = "Do you really want to delete ";
-  const std::string name = NameInBox(state.FileName) + " ?";
+  const std::string name = ui::TextInBox(state.FileName) + " ?";
   const bool oneLine = question.size() + name.size() <= DeleteQuestionWidth;
   const i16 answer =
       session.ui.ShowAlertBox(ui::print::Centred, question + (oneLine ? "" : "|") + name + "|", 6,

@@ -2,6 +2,8 @@
 // data file. A save goes through a temporary file that replaces the earlier
 // one only when it is complete, so an abort or a disk error never costs the
 // user the file that was there.
+#include "files/save_command.h"
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -12,7 +14,7 @@
 #include "files/data_file_format.h"
 #include "files/disk_errors.h"
 #include "files/file_name_dialog.h"
-#include "files/save_command.h"
+#include "ui/cp437.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::files {
@@ -27,12 +29,6 @@ constexpr i16 CancelButton = 2;
 constexpr i16 HelpButton = 3;
 constexpr i16 ButtonCount = 3;
 constexpr std::size_t LongestBaseName = 8;
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void ShowFileNameBox(Session& session, std::string_view text, i16 top, i16 left, i16 bottom,
                      i16 right) {
@@ -118,9 +114,9 @@ FileNameCheck CheckFileName(Session& session) {
   if (dot != std::string::npos) {
     const std::string extension = name.substr(dot + 1);
     if (extension != "DAT") {
-      ShowFileNameBox(session,
-                      "." + NameInBox(extension) + " extension is invalid.|Use  .DAT  extension.|",
-                      9, 35, 13, 65);
+      ShowFileNameBox(
+          session, "." + ui::TextInBox(extension) + " extension is invalid.|Use  .DAT  extension.|",
+          9, 35, 13, 65);
       return Refuse;
     }
   } else {
@@ -140,8 +136,9 @@ FileNameCheck CheckFileName(Session& session) {
       break;  // it exists, or it could not be told: ask
   }
   const i16 answer = session.ui.ShowAlertBox(
-      ui::print::Centred, "File " + NameInBox(name) + " already exists.|Overwrite or Abandon ?|", 9,
-      35, 13, 73, "Abandon", "Overwrite", "");
+      ui::print::Centred,
+      "File " + ui::TextInBox(name) + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73,
+      "Abandon", "Overwrite", "");
   return answer == 2 ? Proceed : Refuse;
 }
 
@@ -194,7 +191,7 @@ void SaveDataFile(Session& session) {
     } else if (chosen == HelpButton) {
       ShowSaveHelp(session);
     } else if (chosen == OkButton) {
-      state.FileName = Trimmed(ui.EditFieldText(NameField));
+      state.FileName = std::string(ui::TrimBlanks(ui.EditFieldText(NameField)));
       if (CheckFileName(session) == Refuse) {
         ResetNameField(session);
         focusButton = 0;

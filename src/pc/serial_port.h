@@ -26,6 +26,9 @@ struct SerialSettings {
 // "4800 8N1", "9600 8E2": for logs and messages.
 std::string DescribeSettings(const SerialSettings& settings);
 
+// The baud of a termios speed constant; 0 for a speed the ports are never set to.
+int BaudOfSpeed(speed_t speed);
+
 // Why a serial device could not be opened, in the user's words ("in use by
 // another program"); start-up detection and each transfer tell it alike.
 std::string SerialOpenErrorText(int error);

@@ -24,16 +24,6 @@ const char* const DisplayBoxText =
 namespace {
 constexpr const char* WrittenName = "display.cfg";
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 }  // namespace
 
 MenuColourScheme MenuColoursOf(ui::i16 displayMode) {
@@ -49,13 +39,8 @@ std::string FindDisplayConfig(Session& session) {
   std::vector<std::string> names;
   if (!session.files.List(names).ok()) return {};
   // With several spellings in one directory the capital one wins, then the
-  // first in sorted order, so the choice never depends on the listing order.
-  std::string found;
-  for (const auto& name : names) {
-    if (name == "DISPLAY.CFG") return name;
-    if (SameNameIgnoringCase(name, "DISPLAY.CFG") && (found.empty() || name < found)) found = name;
-  }
-  return found;
+  // first in sorted order.
+  return pc::MatchNameIgnoringCase(names, "DISPLAY.CFG");
 }
 
 ui::i16 ParseDisplayConfig(const std::string& contents) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/cp437.h"
+
 namespace rk570::transfer {
 
 namespace {
@@ -13,8 +15,8 @@ constexpr std::size_t WidestLine = 74;
 // for, so it is shown as the vertical line of the character set.
 std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
-  for (std::string line : lines) {
-    std::replace(line.begin(), line.end(), '|', '\xB3');
+  for (const std::string& given : lines) {
+    std::string line = ui::TextInBox(given);
     while (line.size() > WidestLine) {
       std::size_t cut = line.rfind(' ', WidestLine);
       if (cut == std::string::npos || cut == 0) cut = WidestLine;

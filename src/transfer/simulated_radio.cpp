@@ -163,7 +163,7 @@ void RadioSimulator::RadioByte(std::uint8_t byte, double seconds, const VisibleL
 }
 
 void RadioSimulator::BlockComplete(double seconds) {
-  const int address = (block_[0] & 0x0F) << 8 | (block_[1] & 0x0F) << 4 | (block_[2] & 0x0F);
+  const int address = TransferBlockAddress(block_);
   const int number = (address - RadioImageBase) / 16 + 1;
   if (address % 16 != 0 || number < 1 || number > BlocksPerImage) {
     ++framingErrors_;
@@ -185,12 +185,7 @@ void RadioSimulator::BlockComplete(double seconds) {
     if (nextBlock_ != 0) EndPass("block out of order");
     return;
   }
-  for (std::size_t k = 0; k < 16; ++k) {
-    const auto high = static_cast<unsigned>(block_[3 + 2 * k] & 0x0F);
-    const auto low = static_cast<unsigned>(block_[4 + 2 * k] & 0x0F);
-    passImage_[static_cast<std::size_t>(16 * (number - 1)) + k] =
-        static_cast<std::uint8_t>(high << 4 | low);
-  }
+  DecodeTransferBlockData(block_, passImage_.data() + 16 * (number - 1));
   if (number < BlocksPerImage) {
     ++nextBlock_;
     return;
@@ -241,18 +236,6 @@ namespace {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 constexpr auto QuietTime = std::chrono::seconds(1);
-
-int BaudOf(speed_t speed) {
-  switch (speed) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -397,7 +380,7 @@ void PtyRadioServer::Run(int control) {
         // as a pty lets anyone see.
         termios t{};
         tcgetattr(master_, &t);
-        const VisibleLine line{BaudOf(cfgetospeed(&t)), (t.c_cflag & CSTOPB) != 0 ? 2 : 1};
+        const VisibleLine line{pc::BaudOfSpeed(cfgetospeed(&t)), (t.c_cflag & CSTOPB) != 0 ? 2 : 1};
         for (ssize_t i = 1; i < n; ++i) {
           if (options_.Record != nullptr) {
             std::fprintf(options_.Record, "%.6f %5d %d 0x%02X\n", seconds(at), line.Speed,

@@ -1,8 +1,15 @@
 #include "ui/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rk570::ui {
+
+std::string TextInBox(std::string_view text) {
+  std::string shown(text);
+  std::replace(shown.begin(), shown.end(), '|', static_cast<char>(box::Vertical));
+  return shown;
+}
 
 namespace {
 // Glyph of every byte; 0x00 is a blank, 0x01-0x1F and 0x7F the PC's symbols.

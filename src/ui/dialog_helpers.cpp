@@ -43,6 +43,12 @@ void StatusBox::Close() {
   ui_->CloseTextWindow(std::exchange(handle_, 0));
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 i16 TakeHighlightedButton(Toolkit& ui, i16 n) {
   for (i16 a = 1; a <= n; ++a) {
     if (ui.QueryButtonState(a) == button::Highlighted) {

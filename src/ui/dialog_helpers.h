@@ -35,6 +35,10 @@ class StatusBox {
   i16 handle_ = 0;
 };
 
+// A text without the blanks before and after it, as an entry is taken from
+// an edit field (EditFieldText pads with blanks to the field's length).
+std::string_view TrimBlanks(std::string_view text);
+
 // The highlighted one of buttons 1..n, set back to normal; n + 1 when none is.
 i16 TakeHighlightedButton(Toolkit& ui, i16 n);
 

@@ -227,6 +227,7 @@ TEST(TransferBlock, AddressAndNibbleRoles) {
   const RadioImage pattern = PatternImage();
   for (int block = 1; block <= BlocksPerImage; ++block) {
     const TransferBlock b = MakeTransferBlock(pattern, block);
+    EXPECT_EQ(TransferBlockAddress(b), RadioImageBase + 16 * (block - 1));
     for (std::size_t i = 0; i < b.size(); ++i) {
       const int role = i < 3 ? static_cast<int>(i) + 1 : (i % 2 == 1 ? 4 : 5);
       EXPECT_EQ(b[i] >> 4, role) << block << " " << i;

@@ -65,6 +65,14 @@ TEST(CursesKeys, TerminalKeysBecomePcKeys) {
   }
 }
 
+TEST(TextInBox, AVerticalBarInTheTextIsShownAsTheBoxLine) {
+  EXPECT_EQ(TextInBox("A|B||"),
+            "A\xB3"
+            "B\xB3\xB3");
+  EXPECT_EQ(TextInBox("TEST.DAT"), "TEST.DAT");
+  EXPECT_EQ(static_cast<std::uint8_t>(TextInBox("|")[0]), box::Vertical);
+}
+
 TEST(CursesKeys, EscapeThenALetterIsAlt) {
   EXPECT_EQ(AltKeyAfterEscape('f'), keys::AltOf('F'));
   EXPECT_EQ(AltKeyAfterEscape('X'), keys::AltOf('x'));

@@ -67,6 +67,12 @@ TEST_F(DialogHelpers, AnOwnedStatusBoxClosesOnlyItsOwnWindowOnce) {
   EXPECT_TRUE(ui.screen() == before);
 }
 
+TEST(TrimBlanks, DropsTheBlanksAroundATextOnly) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"  AB C  ", "AB C"}, {"ABC", "ABC"}, {"        ", ""}, {"", ""}, {" \tX ", "\tX"}};
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimBlanks(text), trimmed) << text;
+}
+
 TEST_F(DialogHelpers, TakeHighlightedButton) {
   OpenDialog(1, 5, 10, 10, 60);
   ui.AddButton(1, button::Normal, "OK", 5, 5, 0, 0, 1);
