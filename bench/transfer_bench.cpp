@@ -12,7 +12,7 @@
 #include "pc/printer_memory.h"
 #include "transfer/data_check.h"
 #include "transfer/program_radio.h"
-#include "transfer/simulated_radio.h"
+#include "transfer/pty_radio_server.h"
 #include "ui/headless_terminal.h"
 
 namespace rk570::transfer {

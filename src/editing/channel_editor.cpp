@@ -6,7 +6,7 @@
 #include "data/number_text.h"
 #include "data/tone_tables.h"
 #include "editing/channel_dialogs.h"
-#include "editing/tone_selection.h"
+#include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::editing {

@@ -1,6 +1,6 @@
 // The common data editor: the time-out time, stepped with "+" and "-".
 #include "editing/commands.h"
-#include "editing/tone_selection.h"
+#include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::editing {

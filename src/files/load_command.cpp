@@ -1,13 +1,10 @@
-// File/Load and File/Delete, and the list of data files they offer.
-#include "files/load_command.h"
-
-#include <algorithm>
+// File/Load and File/Delete.
 #include <string>
-#include <vector>
 
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/disk_errors.h"
+#include "files/file_list.h"
 #include "ui/cp437.h"
 #include "ui/dialog_helpers.h"
 
@@ -17,16 +14,7 @@ namespace {
 
 using ui::i16;
 
-constexpr std::string_view NoFile = "NO FILE";
-constexpr std::string_view DataExtension = ".DAT";
 constexpr std::size_t DeleteQuestionWidth = 51;  // the interior of its box
-
-// Name order as a DOS user sees it: letter case aside, then byte order so
-// that names differing only in case keep a fixed order.
-bool NameOrder(const std::string& a, const std::string& b) {
-  const int order = pc::CompareIgnoringCase(a, b);
-  return order != 0 ? order < 0 : a < b;
-}
 
 // The start that Load and Delete share: the status box while the names are
 // gathered, the list, and "No data file exist" when there is none. True when a
@@ -37,7 +25,7 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
   ui::StatusBox gathering(session.ui, statusLine, "Please Wait", "");
   ChooseDataFile(session, gathering);
   gathering.Close();
-  if (state.FileName == NoFile) {
+  if (state.FileName == NoDataFile) {
     session.ui.ShowAlertBox(ui::print::Centred, "No data file exist", 6, 18, 9, 62, "Cancel", "",
                             "");
     return false;
@@ -75,57 +63,6 @@ void ReadChosenFile(Session& session, ui::StatusBox& loading) {
 }
 
 }  // namespace
-
-bool IsDataFileName(std::string_view name) {
-  if (name.size() <= DataExtension.size() || name.front() == '.') return false;
-  return pc::SameIgnoringCase(name.substr(name.size() - DataExtension.size()), DataExtension);
-}
-
-pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) {
-  names.clear();
-  std::vector<std::string> entries;
-  const pc::FileResult result = session.files.List(entries);
-  if (!result.ok()) return result;
-  for (auto& entry : entries) {
-    if (IsDataFileName(entry)) names.push_back(std::move(entry));
-  }
-  std::sort(names.begin(), names.end(), NameOrder);
-  if (names.size() > static_cast<std::size_t>(MaxListedFiles)) {
-    names.resize(static_cast<std::size_t>(MaxListedFiles));
-  }
-  return {};
-}
-
-i16 CountDataFiles(Session& session) {
-  std::vector<std::string> names;
-  const pc::FileResult result = ListDataFiles(session, names);
-  session.state.FileName = "";
-  if (!result.ok()) {
-    ReportDiskError(session, result, DiskOperation::List);
-    return 0;
-  }
-  return static_cast<i16>(names.size());
-}
-
-void ChooseDataFile(Session& session, ui::StatusBox& gathering) {
-  auto& state = session.state;
-  std::vector<std::string> names;
-  const pc::FileResult result = ListDataFiles(session, names);
-  if (!result.ok()) {
-    ReportDiskError(session, result, DiskOperation::List, &gathering);
-    state.FileName = "";
-    return;
-  }
-  if (names.empty()) {
-    state.FileName = std::string(NoFile);
-    return;
-  }
-  gathering.Close();
-  const i16 count = static_cast<i16>(names.size());
-  const i16 chosen = session.ui.PickFromList(names, count, 14);
-  state.FileName = (chosen >= 1 && chosen <= count) ? names[static_cast<std::size_t>(chosen - 1)]
-                                                    : "";
-}
 
 void LoadDataFile(Session& session) {
   auto& state = session.state;

@@ -4,7 +4,6 @@
 
 #include "editing/commands.h"
 #include "files/commands.h"
-#include "shell/display_config.h"
 #include "shell/menu_numbers.h"
 #include "shell/version.h"
 #include "transfer/commands.h"
@@ -54,6 +53,11 @@ void ShowBandCheckMarks(Session& session) {
                                state::Checked);
   session.ui.SetMenuEntryState(menus::FreqBand, uhf ? band_entries::Vhf : band_entries::Uhf,
                                state::Enabled);
+}
+
+MenuColourScheme MenuColoursOf(ui::i16 displayMode) {
+  if (displayMode != data::Monochrome) return {0, 7, 4, 8, 15, 0, 12};
+  return {0, 7, 15, 8, 7, 0, 15};
 }
 
 void BuildMenuBar(Session& session) {

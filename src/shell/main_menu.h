@@ -5,6 +5,13 @@
 
 namespace rk570::shell {
 
+// The menu colours of a display mode, in the order SetMenuColours takes them.
+struct MenuColourScheme {
+  ui::i16 normalFore, normalBack, accessKey, disabled, selectedFore, selectedBack,
+      selectedAccessKey;
+};
+MenuColourScheme MenuColoursOf(ui::i16 displayMode);
+
 // Defines the whole menu bar, its shortcut keys and colours, and lays it out.
 void BuildMenuBar(Session& session);
 // Waits for menu choices and runs them until the user confirms leaving.

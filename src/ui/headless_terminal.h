@@ -46,10 +46,6 @@ class HeadlessTerminal : public Terminal {
   int cursorColumn() const { return cursorColumn_; }
 
  private:
-  struct Step {
-    InputEvent input;
-    std::function<void()> action;
-  };
   std::deque<InputEvent> script_;
   std::deque<std::pair<std::size_t, std::function<void()>>> actions_;
   std::size_t consumed_ = 0;

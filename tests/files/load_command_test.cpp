@@ -14,7 +14,7 @@
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/file_session.h"
-#include "files/load_command.h"
+#include "files/file_list.h"
 
 namespace rk570::files {
 namespace {
@@ -67,9 +67,6 @@ TEST_F(FileList, OffersDataFilesInNameOrderWithTheirNamesAsOnDisk) {
   std::vector<std::string> names;
   ASSERT_TRUE(ListDataFiles(session, names).ok());
   EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat"}));
-  state.FileName = "work";
-  EXPECT_EQ(CountDataFiles(session), 3);
-  EXPECT_EQ(state.FileName, "");
 
   // The list shows them as they are; picking the second loads b.dat.
   dir.WriteFile("b.dat", DataFileText(DistinctData()));
@@ -126,7 +123,7 @@ TEST_F(FileList, OffersTheFirst120Of130Files) {
   std::vector<std::string> names;
   ASSERT_TRUE(ListDataFiles(session, names).ok());
   EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + 120));
-  EXPECT_EQ(CountDataFiles(session), MaxListedFiles);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(MaxListedFiles));
 
   // The last one offered is F119.DAT.
   for (int i = 0; i < 200; ++i) term.Key(keys::Down);

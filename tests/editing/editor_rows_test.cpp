@@ -1,6 +1,6 @@
 // The selector values of the editors: the time-out forms and, on a window,
 // the blanking and colours of the tone selectors and labels.
-#include "editing/tone_selection.h"
+#include "editing/editor_rows.h"
 
 #include <gtest/gtest.h>
 

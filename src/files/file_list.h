@@ -11,6 +11,8 @@
 namespace rk570::files {
 
 constexpr ui::i16 MaxListedFiles = 120;
+// FileName after ChooseDataFile when the directory holds no data file.
+constexpr std::string_view NoDataFile = "NO FILE";
 
 // Does the name match "*.dat" (letter case aside; hidden names never match)?
 bool IsDataFileName(std::string_view name);
@@ -18,11 +20,6 @@ bool IsDataFileName(std::string_view name);
 // The directory's data file names as they are on disk, in name order
 // (letter case aside), at most MaxListedFiles of them.
 pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names);
-
-// The number of data files offered (at most MaxListedFiles). FileName is its
-// work variable and is left "". A failed listing shows its box, sets
-// DiskErrorFlag and counts 0.
-ui::i16 CountDataFiles(Session& session);
 
 // Lets the user pick a data file: FileName becomes the name picked, "" when
 // the list was cancelled or could not be read, "NO FILE" when there is none.

@@ -1,4 +1,4 @@
-#include "editing/tone_selection.h"
+#include "editing/editor_rows.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "pc/serial_port.h"
-#include "transfer/simulated_radio.h"
+#include "transfer/pty_radio_server.h"
+#include "transfer/radio_simulator.h"
 
 namespace rk570::transfer {
 namespace {
