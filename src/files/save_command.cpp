@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "editing/commands.h"
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/disk_errors.h"
@@ -85,7 +84,7 @@ void WriteUnderFileName(Session& session) {
 void ShowSaveHelp(Session& session) {
   session.ui.ChangeButtonState(HelpButton, ui::button::Highlighted);
   session.state.HelpTopic = data::SaveDialogTopic;
-  editing::ShowHelp(session);
+  if (session.hooks.ShowHelp) session.hooks.ShowHelp(session);
 }
 
 void ResetNameField(Session& session) {

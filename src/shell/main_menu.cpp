@@ -116,6 +116,13 @@ void BuildMenuBar(Session& session) {
   ui.LayOutMenuBar();
 }
 
+CommandHooks MenuCommandHooks() {
+  CommandHooks hooks;
+  hooks.ShowHelp = [](Session& session) { editing::ShowHelp(session); };
+  hooks.EditChannel = editing::RunChannelEditor;
+  return hooks;
+}
+
 void DispatchMenuChoice(Session& session, i16 menu, i16 entry) {
   auto& st = session.state;
   switch (MenuChoice(menu, entry)) {

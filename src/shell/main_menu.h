@@ -12,6 +12,10 @@ struct MenuColourScheme {
 };
 MenuColourScheme MenuColoursOf(ui::i16 displayMode);
 
+// The hooks through which the file and transfer commands reach the editing
+// layer's help texts and channel editor.
+CommandHooks MenuCommandHooks();
+
 // Defines the whole menu bar, its shortcut keys and colours, and lays it out.
 void BuildMenuBar(Session& session);
 // Waits for menu choices and runs them until the user confirms leaving.

@@ -6,13 +6,14 @@
 #include <iostream>
 #include <memory>
 
-#include "files/report_command.h"
+#include "batch/report_command.h"
 #include "pc/printer.h"
 #include "pc/serial_port.h"
 #include "shell/command_line.h"
+#include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "shell/version.h"
-#include "transfer/image_command.h"
+#include "batch/image_command.h"
 #include "transfer/simulation.h"
 #include "ui/ncurses_terminal.h"
 
@@ -47,7 +48,7 @@ int RunFullScreen(const CommandLine& line) {
   try {
     terminal = std::make_unique<ui::NcursesTerminal>();
     ui::Toolkit toolkit(*terminal);
-    Session session{state, toolkit, files, clock, *printer, *serial};
+    Session session{state, toolkit, files, clock, *printer, *serial, MenuCommandHooks()};
     StartUp(session, ports);
     terminal->Restore();
     return 0;
@@ -79,11 +80,11 @@ int RunProgram(int argc, char** argv) {
       std::cout << "rk570 " << Version << "\n";
       return 0;
     case CommandLine::Action::Image:
-      return transfer::RunImageCommand(line.file, std::cout, std::cerr);
+      return batch::RunImageCommand(line.file, std::cout, std::cerr);
     case CommandLine::Action::Decode:
-      return transfer::RunDecodeCommand(line.file, line.model, std::cin, std::cout, std::cerr);
+      return batch::RunDecodeCommand(line.file, line.model, std::cin, std::cout, std::cerr);
     case CommandLine::Action::Report:
-      return files::RunReportCommand(line.file, line.name, std::cout, std::cerr);
+      return batch::RunReportCommand(line.file, line.name, std::cout, std::cerr);
     case CommandLine::Action::Run:
       break;
   }

@@ -1,4 +1,3 @@
-#include "editing/commands.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/interface_box.h"
@@ -15,7 +14,7 @@ void ProgramCommand(Session& session) {
   }
   if (CheckProgrammingData(session) != CheckPassed) {
     // The check has set CurrentChannel to the channel at fault.
-    editing::RunChannelEditor(session);
+    if (session.hooks.EditChannel) session.hooks.EditChannel(session);
     return;
   }
   ChooseModelVariant(session);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/program_state.h"
+#include "editing/commands.h"
 #include "pc/clock.h"
 #include "pc/file_system.h"
 #include "pc/printer.h"
@@ -123,6 +124,8 @@ class FileSession : public ::testing::Test {
     data::ResetProgrammingData(state);
     ui.InitMenuTables();
     ui.InitWindowTables();
+    // The save dialog's Help button, as the shell connects it.
+    session.hooks.ShowHelp = [](Session& s) { editing::ShowHelp(s); };
   }
 
   // Runs a command to its end; a script that runs dry is a test failure.

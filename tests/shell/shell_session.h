@@ -15,6 +15,7 @@
 #include "pc/serial_port_fake.h"
 #include "pc/temp_directory.h"
 #include "session.h"
+#include "shell/main_menu.h"
 #include "ui/headless_terminal.h"
 #include "ui/toolkit.h"
 
@@ -45,7 +46,7 @@ class ShellTest : public ::testing::Test {
   pc::MemoryPrinterConnector printer_;
   pc::FakeSerialLine line_{clock_};
   pc::FakeSerialOpener serial_{line_};
-  Session session_{state, ui, files_, clock_, printer_, serial_};
+  Session session_{state, ui, files_, clock_, printer_, serial_, MenuCommandHooks()};
 };
 
 }  // namespace rk570::shell::testing

@@ -71,6 +71,7 @@ class TransferTest : public ::testing::Test {
     state.Data.Common.TimeOutTime = 2.5;
     ui.InitMenuTables();
     ui.InitWindowTables();
+    session_.hooks = shell::MenuCommandHooks();  // the editor after a failed check
   }
 
   // Runs a command to its end, or to where it waits for a key the script

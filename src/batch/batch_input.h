@@ -1,0 +1,17 @@
+#pragma once
+// Reading a data file named on the command line, for the batch commands.
+
+#include <iosfwd>
+#include <string>
+
+#include "data/programming_data.h"
+
+namespace rk570::batch {
+
+// Reads `file` (found without regard to letter case, as Load finds names)
+// into `data`. False after a one-line message on `err` when the file cannot
+// be read or is not a data file.
+bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
+                          std::ostream& err);
+
+}  // namespace rk570::batch

@@ -1,2 +1,0 @@
-# The data file format.
-list(APPEND RK570_FILES_SOURCES data_file_format.cpp)

@@ -1,0 +1,108 @@
+// `rk570 image` and `rk570 decode` run as processes on the examples.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "pc/temp_directory.h"
+#include "transfer/codec_examples.h"
+
+namespace rk570::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using transfer::examples::ExampleFile;
+using transfer::examples::ExampleImage;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class ImageProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binary = std::getenv("RK570_BINARY");
+    ASSERT_NE(binary, nullptr) << "RK570_BINARY is not set";
+    binary_ = binary;
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs the program with the arguments (already quoted for the shell) and
+  // an optional standard input file.
+  Outcome Run(const std::string& arguments, const std::string& input = "/dev/null") {
+    const std::string command = "'" + binary_ + "' " + arguments + " <'" + input + "' >'" +
+                                (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
+    outcome.out = Read("out");
+    outcome.err = Read("err");
+    return outcome;
+  }
+
+  std::string binary_;
+  rk570::testing::TempDirectory temp_;
+  fs::path dir_{temp_.path()};
+};
+
+TEST_F(ImageProcess, ImageThenDecode) {
+  const std::string file = Write("EXAMPLE.DAT", ExampleFile());
+  const Outcome image = Run("image '" + file + "'");
+  EXPECT_EQ(image.status, 0) << image.err;
+  EXPECT_EQ(image.out, ExampleImage());
+  EXPECT_EQ(image.err, "");
+
+  const std::string imageFile = Write("IMAGE.TXT", image.out);
+  const Outcome decoded = Run("decode '" + imageFile + "' --model P1P2");
+  EXPECT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_EQ(decoded.out, ExampleFile());
+  const Outcome fromInput = Run("decode - --model P3", imageFile);
+  EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_NE(fromInput.out.find("\r\n 473.1625 \r\n"), std::string::npos) << fromInput.out;
+}
+
+TEST_F(ImageProcess, Failures) {
+  std::string misfit = ExampleFile();
+  misfit.replace(misfit.find(" 455.5 "), 7, " 455.503 ");
+  const Outcome check = Run("image '" + Write("MISFIT.DAT", misfit) + "'");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "");
+  EXPECT_NE(check.err.find("INVALID frequency Common Reference Frequency could not be found "
+                           "(channel 1)"),
+            std::string::npos)
+      << check.err;
+
+  const Outcome notData = Run("image '" + Write("OTHER.DAT", "hello\r\n") + "'");
+  EXPECT_EQ(notData.status, 1);
+  EXPECT_NE(notData.err.find("This is not data file of RK570 radio"), std::string::npos);
+
+  const Outcome missing = Run("image '" + (dir_ / "NONE.DAT").string() + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("NONE.DAT: No such file or directory"), std::string::npos);
+
+  std::string broken = ExampleImage();
+  broken.replace(broken.find("0150: 00"), 8, "0150: ZZ");
+  const Outcome malformed = Run("decode - --model P1P2", Write("BROKEN.TXT", broken));
+  EXPECT_EQ(malformed.status, 1);
+  EXPECT_EQ(malformed.out, "");
+  EXPECT_NE(malformed.err.find("line 6: \"ZZ\" is not a byte"), std::string::npos) << malformed.err;
+}
+
+}  // namespace
+}  // namespace rk570::batch
