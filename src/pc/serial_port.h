@@ -1,6 +1,6 @@
 #pragma once
 // A serial device: a real one under termios, or a test double
-// (pc/serial_port_fake.h).
+// (tests/support/serial_port_fake.h).
 
 #include <termios.h>
 

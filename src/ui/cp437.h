@@ -35,9 +35,4 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // byte 0 itself is shown as a blank, so it is never a real answer).
 std::uint8_t UnicodeToCp437(char32_t character);
 
-// UTF-8 text for a run of code page 437 bytes, and back. Undecodable UTF-8
-// and characters without a glyph become `replacement`.
-std::string Cp437ToUtf8(std::string_view bytes);
-std::string Utf8ToCp437(std::string_view utf8, char replacement = '?');
-
 }  // namespace rk570::ui

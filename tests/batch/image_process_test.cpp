@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
 #include "transfer/codec_examples.h"
 
 namespace rk570::batch {

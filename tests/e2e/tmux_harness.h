@@ -47,7 +47,8 @@
 #include <utility>
 #include <vector>
 
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
+#include "support/utf8_text.h"
 #include "ui/cp437.h"
 
 namespace rk570::e2e {

@@ -13,13 +13,14 @@
 
 #include "data/program_state.h"
 #include "pc/clock.h"
+#include "support/manual_clock.h"
 #include "pc/file_system.h"
 #include "pc/printer.h"
 #include "pc/serial_port.h"
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
 #include "session.h"
-#include "ui/headless_terminal.h"
-#include "ui/recording_terminal.h"
+#include "support/headless_terminal.h"
+#include "support/recording_terminal.h"
 #include "ui/toolkit.h"
 
 namespace rk570::editing::testing {

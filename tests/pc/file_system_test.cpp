@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <set>
 
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/serial_port.h"
+#include "support/manual_clock.h"
 
 namespace rk570::pc {
 namespace {

@@ -10,13 +10,14 @@
 
 #include "data/program_state.h"
 #include "pc/clock.h"
+#include "support/manual_clock.h"
 #include "pc/file_system.h"
-#include "pc/printer_memory.h"
-#include "pc/serial_port_fake.h"
-#include "pc/temp_directory.h"
+#include "support/printer_memory.h"
+#include "support/serial_port_fake.h"
+#include "support/temp_directory.h"
 #include "session.h"
 #include "shell/main_menu.h"
-#include "ui/headless_terminal.h"
+#include "support/headless_terminal.h"
 #include "ui/toolkit.h"
 
 namespace rk570::shell::testing {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/serial_port_fake.h"
+#include "support/manual_clock.h"
+#include "support/serial_port_fake.h"
 #include "transfer/serial_link.h"
 
 namespace rk570::transfer {

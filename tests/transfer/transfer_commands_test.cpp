@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "editing/dialog_session.h"
-#include "pc/printer_memory.h"
-#include "pc/serial_port_fake.h"
-#include "pc/temp_directory.h"
+#include "support/printer_memory.h"
+#include "support/manual_clock.h"
+#include "support/serial_port_fake.h"
+#include "support/temp_directory.h"
 #include "shell/main_menu.h"
 #include "shell/menu_numbers.h"
 #include "transfer/commands.h"
@@ -20,7 +21,7 @@
 #include "transfer/model_choice.h"
 #include "transfer/program_radio.h"
 #include "transfer/pty_radio_server.h"
-#include "ui/headless_terminal.h"
+#include "support/headless_terminal.h"
 
 namespace rk570::transfer {
 namespace {

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include "support/utf8_text.h"
 #include "ui/cp437.h"
 #include "ui/curses_keys.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/headless_terminal.h"
+#include "support/headless_terminal.h"
 
 namespace rk570::testing {
 

@@ -1,4 +1,4 @@
-#include "pc/serial_port_fake.h"
+#include "support/serial_port_fake.h"
 
 namespace rk570::pc {
 

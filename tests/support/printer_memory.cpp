@@ -1,4 +1,4 @@
-#include "pc/printer_memory.h"
+#include "support/printer_memory.h"
 
 namespace rk570::pc {
 
