@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editing/dialog_session.h"
+#include "support/test_session.h"
 
 namespace rk570::editing {
 namespace {
@@ -37,7 +37,7 @@ constexpr std::uint8_t Normal = ui::MakeAttribute(0, 7);
 
 // A window whose interior starts at screen row 6, column 3, as the common
 // data editor's does: interior (r, c) is screen (r + 5, c + 2).
-class SelectorOnAWindow : public testing::DialogSession {
+class SelectorOnAWindow : public rk570::testing::SessionTest {
  protected:
   SelectorOnAWindow() {
     ui.OpenTextWindow(ui.NextFreeWindow(), 6, 3, 14, 60, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");

@@ -13,7 +13,7 @@
 
 #include "files/commands.h"
 #include "files/data_file_format.h"
-#include "files/file_session.h"
+#include "support/test_session.h"
 #include "files/file_list.h"
 
 namespace rk570::files {
@@ -43,7 +43,7 @@ data::ProgrammingData DistinctData() {
   return data;
 }
 
-class FileList : public testing::FileSession {
+class FileList : public testing::SessionTest {
  protected:
   // The data as it was before a command that must not change it.
   void Mark() {
@@ -65,25 +65,18 @@ TEST_F(FileList, OffersDataFilesInNameOrderWithTheirNamesAsOnDisk) {
     dir.WriteFile(name, "");
   }
   std::vector<std::string> names;
-  ASSERT_TRUE(ListDataFiles(session, names).ok());
+  ASSERT_TRUE(ListDataFiles(session(), names).ok());
   EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat"}));
 
   // The list shows them as they are; picking the second loads b.dat.
   dir.WriteFile("b.dat", DataFileText(DistinctData()));
   term.Then([&] {
     const ui::Screen& s = screen();
-    bool shown = false;
-    for (int r = 1; r <= ui::ScreenRows; ++r) {
-      const std::string text = s.RowText(r);
-      const auto a = text.find("A.DAT");
-      if (a != std::string::npos) {
-        EXPECT_EQ(s.Text(r + 1, static_cast<int>(a) + 1, static_cast<int>(a) + 5), "b.dat");
-        EXPECT_EQ(s.Text(r + 2, static_cast<int>(a) + 1, static_cast<int>(a) + 5), "c.Dat");
-        shown = true;
-        break;
-      }
-    }
-    EXPECT_TRUE(shown) << "the list is on screen";
+    const int r = testing::RowWith(s, "A.DAT");
+    ASSERT_NE(r, 0) << "the list is on screen";
+    const int a = static_cast<int>(s.RowText(r).find("A.DAT")) + 1;
+    EXPECT_EQ(s.Text(r + 1, a, a + 4), "b.dat");
+    EXPECT_EQ(s.Text(r + 2, a, a + 4), "c.Dat");
   });
   term.Key(keys::Down);
   term.Key(keys::Enter);
@@ -97,11 +90,7 @@ TEST_F(FileList, ANameWithControlBytesIsListedAndLoadedAsItIsOnDisk) {
   dir.WriteFile(name, DataFileText(DistinctData()));
   term.Then([&] {
     // The cells hold the bytes; the terminal backend shows them as glyphs.
-    bool shown = false;
-    for (int r = 1; r <= ui::ScreenRows && !shown; ++r) {
-      shown = screen().RowText(r).find(name) != std::string::npos;
-    }
-    EXPECT_TRUE(shown);
+    EXPECT_NE(testing::RowWith(screen(), name), 0);
   });
   term.Key(keys::Enter);
   Run(LoadDataFile);
@@ -121,7 +110,7 @@ TEST_F(FileList, OffersTheFirst120Of130Files) {
   for (const auto& name : shuffled) dir.WriteFile(name, "");
 
   std::vector<std::string> names;
-  ASSERT_TRUE(ListDataFiles(session, names).ok());
+  ASSERT_TRUE(ListDataFiles(session(), names).ok());
   EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + 120));
   EXPECT_EQ(names.size(), static_cast<std::size_t>(MaxListedFiles));
 

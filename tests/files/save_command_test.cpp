@@ -16,7 +16,7 @@
 #include "editing/commands.h"
 #include "files/commands.h"
 #include "files/data_file_format.h"
-#include "files/file_session.h"
+#include "support/test_session.h"
 
 namespace rk570::files {
 namespace {
@@ -38,9 +38,11 @@ int ChecksBeforeWrite(int write) {
   return checks;
 }
 
-class SaveCommand : public testing::FileSession {
+class SaveCommand : public testing::SessionTest {
  protected:
   SaveCommand() {
+    // The save dialog's Help button, as the shell connects it.
+    session().hooks.ShowHelp = [](Session& s) { editing::ShowHelp(s); };
     state.Data.Common.TimeOutTime = 2.5;
     state.Data.Channel(1).RxFrequency = 450.0125;
     state.Data.Channel(1).TxFrequency = 455.5;
