@@ -56,7 +56,8 @@ inline std::string Trim(std::string_view text) { return std::string(ui::TrimBlan
 inline std::vector<std::string> BoxLines(const ui::Screen& screen, int top, int left, int bottom,
                                          int right) {
   std::vector<std::string> lines;
-  for (int row = top; row <= bottom - 2; ++row) lines.push_back(Trim(screen.Text(row, left, right)));
+  for (int row = top; row <= bottom - 2; ++row)
+    lines.push_back(Trim(screen.Text(row, left, right)));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -75,7 +76,7 @@ class FailingFileSystem : public pc::FileSystem {
   int failWriteAt = 0;  // the Nth Write of a writer fails (1-based) ...
   int writeError = 0;   // ... with this errno, writing nothing
   int failCommit = 0;
-  int writes = 0;       // Write calls of the last writer
+  int writes = 0;  // Write calls of the last writer
 
   pc::FileResult List(std::vector<std::string>& names) override {
     if (failList != 0) return pc::FileResult::FromErrno(failList);
@@ -110,7 +111,8 @@ class FailingFileSystem : public pc::FileSystem {
     Writer(FailingFileSystem& owner, std::unique_ptr<pc::FileWriter> inner)
         : owner_(owner), inner_(std::move(inner)) {}
     pc::FileResult Write(const std::string& text) override {
-      if (++owner_.writes == owner_.failWriteAt) return pc::FileResult::FromErrno(owner_.writeError);
+      if (++owner_.writes == owner_.failWriteAt)
+        return pc::FileResult::FromErrno(owner_.writeError);
       return inner_->Write(text);
     }
     pc::FileResult Commit() override {
@@ -159,7 +161,8 @@ class SessionTest : public ::testing::Test {
   }
   // Runs a command that must end within the script: running dry fails the test.
   void Run(void (*command)(Session&)) {
-    if (!Completes(command)) ADD_FAILURE() << "the command waited for more input than the script holds";
+    if (!Completes(command))
+      ADD_FAILURE() << "the command waited for more input than the script holds";
   }
 
   // The parts, open to the tables of cases that script them.
