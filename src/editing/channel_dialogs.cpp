@@ -20,6 +20,7 @@ using ui::i16;
 constexpr i16 ButtonCount = 2;
 constexpr i16 OkButton = 1;
 constexpr i16 CancelButton = 2;
+constexpr i16 KeepAsking = -1;  // an entry loop's answer while the dialog stays open
 
 // Shows the entry's message box; false when the entry is not a channel.
 bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
@@ -57,14 +58,14 @@ i16 OpenChannelWindow(ui::Toolkit& ui, i16 top, i16 left, i16 bottom, i16 right)
 
 // The event loop of the go-to and copy dialogs: channel entry fields with the
 // ring field 1 -> OK -> Cancel -> field 1. `accept` runs for OK (Enter while
-// OK is highlighted, or a click) and gives the dialog's result, or -1 to keep
-// the dialog open. With two fields, Up and Down move between them once the
+// OK is highlighted, or a click) and gives the dialog's result, or KeepAsking
+// to keep the dialog open. With two fields, Up and Down move between them once the
 // focused entry is a valid channel.
 i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16()>& accept) {
   i16 focusField = 1;
   i16 focusButton = 0;
-  i16 result = -1;
-  while (result < 0) {
+  i16 result = KeepAsking;
+  while (result == KeepAsking) {
     ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
     switch (ui.QueryDialogEvent(0)) {
       case ui::event::FieldClicked:
@@ -72,10 +73,11 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
         focusButton = 0;
         break;
       case ui::event::Escape:
-        result = 0;
+        result = InHandUnchanged;
         break;
       case ui::event::Enter:
-        result = ui.QueryButtonState(OkButton) == ui::button::Highlighted ? accept() : 0;
+        result = ui.QueryButtonState(OkButton) == ui::button::Highlighted ? accept()
+                                                                          : i16{InHandUnchanged};
         break;
       case ui::event::ButtonClicked: {
         const i16 clicked = ui.QueryDialogEvent(1);
@@ -83,7 +85,7 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
         if (clicked == OkButton) {
           result = accept();
         } else if (clicked == CancelButton) {
-          result = 0;
+          result = InHandUnchanged;
         }
         break;
       }
@@ -128,7 +130,7 @@ i16 RefusalOfValuesInHand(const ChannelInHand& inHand, std::int16_t band, ui::To
   return 0;
 }
 
-// Both entries are valid channels: copy. 0, 1 or 2 as CopyChannelDialog.
+// Both entries are valid channels: copy. The result as CopyChannelDialog's.
 i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHand& inHand,
                 i16& focusField) {
   data::ProgramState& state = session.state;
@@ -136,7 +138,7 @@ i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHa
     const i16 refusedRow = RefusalOfValuesInHand(inHand, state.Data.Band, session.ui);
     if (refusedRow != 0) {
       focusField = refusedRow;
-      return 2;
+      return InHandRefused;
     }
     data::ChannelEntry& target = state.Data.Channel(destination);
     target.RxFrequency = data::ParseFrequencyText(inHand.RxFrequencyText);
@@ -149,7 +151,7 @@ i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHa
   } else {
     state.Data.Channel(destination) = state.Data.Channel(source);
   }
-  return destination == state.CurrentChannel ? 1 : 0;
+  return destination == state.CurrentChannel ? InHandChanged : InHandUnchanged;
 }
 
 }  // namespace
@@ -189,11 +191,11 @@ ui::i16 ConfirmAndClearAll(Session& session) {
   if (session.ui.ShowAlertBox(ui::print::Centred,
                               "Do you really want to erase data of all channels ?|", 8, 13, 11, 67,
                               "OK", "Cancel", "") != 1) {
-    return 0;
+    return InHandUnchanged;
   }
   const ui::StatusBox erasing(session.ui, "....Erasing data....", "Please Wait", "");
   data::ClearAllChannels(state.Data, state.CurrentChannel);
-  return 1;
+  return InHandChanged;
 }
 
 ui::i16 ConfirmAndClearChannel(Session& session) {
@@ -201,9 +203,9 @@ ui::i16 ConfirmAndClearChannel(Session& session) {
   const std::string question = "Do you really want to erase data of CHANNEL" +
                                data::NumberText(state.CurrentChannel) + " ?|";
   if (session.ui.ShowAlertBox(ui::print::Centred, question, 8, 15, 11, 65, "OK", "Cancel", "") != 1)
-    return 0;
+    return InHandUnchanged;
   data::ClearChannel(state.Data, state.CurrentChannel);
-  return 1;
+  return InHandChanged;
 }
 
 ui::i16 GoToChannelDialog(Session& session) {
@@ -219,9 +221,9 @@ ui::i16 GoToChannelDialog(Session& session) {
 
   const i16 result = RunChannelEntryLoop(ui, 1, [&]() -> i16 {
     i16 channel = 0;
-    if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return -1;
+    if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return KeepAsking;
     session.state.CurrentChannel = channel;
-    return 1;
+    return InHandChanged;
   });
   ui.CloseTextWindow(handle);
   return result;
@@ -246,8 +248,8 @@ ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16
   const i16 result = RunChannelEntryLoop(ui, 2, [&]() -> i16 {
     i16 source = 0;
     i16 destination = 0;
-    if (!CheckEntry(ui, ui.EditFieldText(1), source)) return -1;
-    if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return -1;
+    if (!CheckEntry(ui, ui.EditFieldText(1), source)) return KeepAsking;
+    if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return KeepAsking;
     return CopyEntries(session, source, destination, inHand, focusField);
   });
   ui.CloseTextWindow(handle);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "editing/commands.h"
 #include "session.h"
 
 namespace rk570::editing {
@@ -38,8 +39,10 @@ bool RefuseChannelRow(ui::Toolkit& ui, ui::i16 row, std::string_view frequencyTe
 
 ui::i16 ConfirmAndClearChannel(Session& session);
 ui::i16 GoToChannelDialog(Session& session);
-// 0 copied or given up, 1 copied onto CurrentChannel, 2 refused because of the
-// values in hand (then focusField is set to the row concerned).
+// InHandUnchanged when given up or copied elsewhere, InHandChanged when copied
+// onto CurrentChannel, InHandRefused because of the values in hand (then
+// focusField is set to the row concerned). The clear and go-to dialogs give
+// InHandChanged when they cleared or moved.
 ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16& focusField);
 
 }  // namespace rk570::editing

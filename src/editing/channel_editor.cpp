@@ -312,14 +312,14 @@ class ChannelEditor {
         break;
       case ClearButton:
         HideFocus();
-        if (ConfirmAndClearChannel(session_) == 1) RedisplayChannel();
+        if (ConfirmAndClearChannel(session_) == InHandChanged) RedisplayChannel();
         s_.FocusButton = 0;
         s_.FocusField = RxFrequencyField;
         ShowFocus();
         break;
       case GotoButton:
         s_.FocusButton = 0;
-        if (ValidateAllFields() && GoToChannelDialog(session_) == 1) {
+        if (ValidateAllFields() && GoToChannelDialog(session_) == InHandChanged) {
           CommitChannel();
           RedisplayChannel();
         }
@@ -338,7 +338,7 @@ class ChannelEditor {
       case CopyButton:
         s_.FocusButton = 0;
         HideFocus();
-        if (CopyChannelDialog(session_, ValuesOnScreen(), s_.FocusField) == 1) {
+        if (CopyChannelDialog(session_, ValuesOnScreen(), s_.FocusField) == InHandChanged) {
           RedisplayChannel();
         }
         ShowFocus();
