@@ -13,7 +13,7 @@
 
 #include "batch/radio_commands.h"
 #include "files/data_file_format.h"
-#include "transfer/simulated_radio.h"
+#include "transfer/pty_radio_server.h"
 
 namespace rk570::batch {
 namespace {

@@ -9,11 +9,11 @@
 #include <functional>
 #include <vector>
 
-#include "pc/printer_memory.h"
+#include "support/printer_memory.h"
 #include "transfer/data_check.h"
 #include "transfer/program_radio.h"
-#include "transfer/simulated_radio.h"
-#include "ui/headless_terminal.h"
+#include "transfer/pty_radio_server.h"
+#include "support/headless_terminal.h"
 
 namespace rk570::transfer {
 namespace {

@@ -11,6 +11,16 @@ function(rk570_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   rk570_warnings(${name})
+  # What the include check needs: the layer's folder and the layers it links.
+  get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(linked)
+  foreach(dependency ${ARG_DEPENDS})
+    if(dependency MATCHES "^rk570_(.+)$")
+      list(APPEND linked ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY RK570_LAYERS ${layer})
+  set_property(GLOBAL PROPERTY RK570_LINKS_${layer} ${linked})
 endfunction()
 
 # One GoogleTest executable; each test case becomes a ctest entry.
@@ -18,7 +28,8 @@ function(rk570_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} rk570_test_support GTest::gtest
+                        GTest::gtest_main)
   rk570_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "RK570_BINARY=$<TARGET_FILE:rk570>")

@@ -3,6 +3,8 @@
 // outside world behind small interfaces. Built once by the shell (or by a
 // test with fakes) and passed by reference to every command.
 
+#include <functional>
+
 #include "data/backup_store.h"
 #include "data/program_state.h"
 #include "pc/clock.h"
@@ -16,6 +18,16 @@ class PrinterConnector;  // pc/printer.h
 class SerialOpener;      // pc/serial_port.h
 }  // namespace pc
 
+struct Session;
+
+// What a command asks of a command of another layer of its tier, which it may
+// not call itself (editing, files and transfer are peers): the shell fills
+// these in. A hook left empty does nothing.
+struct CommandHooks {
+  std::function<void(Session&)> ShowHelp;     // the help text of HelpTopic
+  std::function<void(Session&)> EditChannel;  // the channel data editor at CurrentChannel
+};
+
 struct Session {
   data::ProgramState& state;
   ui::Toolkit& ui;
@@ -25,6 +37,7 @@ struct Session {
   pc::SerialOpener& serial;
   // Copies of what is read from and programmed into a radio; null: none kept.
   data::BackupStore* backups = nullptr;
+  CommandHooks hooks = {};
 };
 
 }  // namespace rk570

@@ -16,7 +16,7 @@
 #include <iostream>
 #include <string>
 
-#include "transfer/simulated_radio.h"
+#include "transfer/pty_radio_server.h"
 
 namespace {
 

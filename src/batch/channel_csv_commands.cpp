@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "batch/output_file.h"
-#include "files/batch_input.h"
+#include "batch/batch_input.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
 
@@ -37,7 +37,7 @@ files::ChannelSteps ChannelStepsOf(const data::ProgrammingData& data) {
 
 int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostream& err) {
   data::ProgrammingData data;
-  if (!files::ReadDataFileForBatch(options.File, data, err)) return 1;
+  if (!ReadDataFileForBatch(options.File, data, err)) return 1;
   const files::ChannelCsvExport csv = files::ChannelCsvText(data, ChannelStepsOf(data));
   if (!csv.Refusals.empty()) {
     for (const std::string& refusal : csv.Refusals) {
@@ -59,7 +59,7 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
 
 int RunImportCommand(const ImportOptions& options, std::ostream& err) {
   std::string text;
-  if (!files::ReadFileForBatch(options.File, text, nullptr, err)) return 1;
+  if (!ReadFileForBatch(options.File, text, nullptr, err)) return 1;
   const files::ChannelCsvImport read = files::ReadChannelCsv(text, options.Settings);
   if (!read.Data) {
     for (const files::CsvRefusal& refusal : read.Refusals) {

@@ -4,15 +4,15 @@
 
 #include "data/programming_data.h"
 #include "data/programming_data_differences.h"
-#include "files/batch_input.h"
+#include "batch/batch_input.h"
 
 namespace rk570::batch {
 
 int RunDiffCommand(const DiffOptions& options, std::ostream& out, std::ostream& err) {
   data::ProgrammingData first;
   data::ProgrammingData second;
-  if (!files::ReadDataFileForBatch(options.First, first, err)) return 1;
-  if (!files::ReadDataFileForBatch(options.Second, second, err)) return 1;
+  if (!ReadDataFileForBatch(options.First, first, err)) return 1;
+  if (!ReadDataFileForBatch(options.Second, second, err)) return 1;
   const auto lines = data::DescribeDifferences(first, second, options.First, options.Second);
   for (const std::string& line : lines) out << line << "\n";
   return lines.empty() ? 0 : 1;

@@ -3,7 +3,7 @@
 #include <istream>
 #include <ostream>
 
-#include "files/batch_input.h"
+#include "batch/batch_input.h"
 #include "transfer/data_check.h"
 #include "transfer/interface_box.h"
 #include "ui/dialog_helpers.h"
@@ -12,7 +12,7 @@ namespace rk570::batch {
 
 bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& data,
                          transfer::RadioImage& image, Streams& streams) {
-  if (!files::ReadDataFileForBatch(options.file, data, streams.err)) return false;
+  if (!ReadDataFileForBatch(options.file, data, streams.err)) return false;
   // As the model box does: any answer but P3 is P1/P2.
   data.Model = ModelOf(options.model, data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);

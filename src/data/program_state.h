@@ -11,6 +11,14 @@ namespace rk570::data {
 
 enum DisplayModeValue : std::int16_t { Colour = -1, Monochrome = 0 };
 
+// The help texts that HelpTopic chooses.
+enum HelpTopicValue : std::int16_t {
+  MainMenuTopic = 1,
+  ChannelEditorTopic = 2,
+  CommonDataTopic = 3,
+  SaveDialogTopic = 7,
+};
+
 struct ProgramState {
   ProgrammingData Data;
 
@@ -23,9 +31,8 @@ struct ProgramState {
   std::string FileName;
   std::int16_t DiskErrorFlag = 0;
 
-  std::int16_t StatusBoxWindow = 0;  // handle of the status box opened last
-  std::int16_t HelpTopic = 1;        // 1 main menu, 2 channel editor, 3 common data, 7 save
-  double ReferenceFrequency = 0.0;   // kHz; 0.0 = not found
+  std::int16_t HelpTopic = MainMenuTopic;
+  double ReferenceFrequency = 0.0;  // kHz; 0.0 = not found
 
   // Port detection at start-up: device paths stand in for the port bases.
   std::int16_t PortsPresent = 0;  // 0 none, 1 COM1, 2 COM2, 3 both

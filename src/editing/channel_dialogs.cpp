@@ -20,13 +20,7 @@ using ui::i16;
 constexpr i16 ButtonCount = 2;
 constexpr i16 OkButton = 1;
 constexpr i16 CancelButton = 2;
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
+constexpr i16 KeepAsking = -1;  // an entry loop's answer while the dialog stays open
 
 // Shows the entry's message box; false when the entry is not a channel.
 bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
@@ -34,7 +28,7 @@ bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
   if (check == ChannelEntryCheck::Valid) return true;
   const char* message =
       check == ChannelEntryCheck::InvalidInput ? "Invalid Input|" : "Invalid Channel|";
-  ui.ShowAlertBox(4, message, 9, 50, 12, 69, "Cancel", "", "");
+  ui.ShowAlertBox(ui::print::Centred, message, 9, 50, 12, 69, "Cancel", "", "");
   return false;
 }
 
@@ -64,14 +58,14 @@ i16 OpenChannelWindow(ui::Toolkit& ui, i16 top, i16 left, i16 bottom, i16 right)
 
 // The event loop of the go-to and copy dialogs: channel entry fields with the
 // ring field 1 -> OK -> Cancel -> field 1. `accept` runs for OK (Enter while
-// OK is highlighted, or a click) and gives the dialog's result, or -1 to keep
-// the dialog open. With two fields, Up and Down move between them once the
+// OK is highlighted, or a click) and gives the dialog's result, or KeepAsking
+// to keep the dialog open. With two fields, Up and Down move between them once the
 // focused entry is a valid channel.
 i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16()>& accept) {
   i16 focusField = 1;
   i16 focusButton = 0;
-  i16 result = -1;
-  while (result < 0) {
+  i16 result = KeepAsking;
+  while (result == KeepAsking) {
     ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
     switch (ui.QueryDialogEvent(0)) {
       case ui::event::FieldClicked:
@@ -79,10 +73,11 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
         focusButton = 0;
         break;
       case ui::event::Escape:
-        result = 0;
+        result = InHandUnchanged;
         break;
       case ui::event::Enter:
-        result = ui.QueryButtonState(OkButton) == ui::button::Highlighted ? accept() : 0;
+        result = ui.QueryButtonState(OkButton) == ui::button::Highlighted ? accept()
+                                                                          : i16{InHandUnchanged};
         break;
       case ui::event::ButtonClicked: {
         const i16 clicked = ui.QueryDialogEvent(1);
@@ -90,7 +85,7 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
         if (clicked == OkButton) {
           result = accept();
         } else if (clicked == CancelButton) {
-          result = 0;
+          result = InHandUnchanged;
         }
         break;
       }
@@ -116,33 +111,26 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
   return result;
 }
 
-// The values in hand refused: the box, and the row the editor is to focus.
+// The values in hand refused: the box, and the row the editor is to focus
+// (0 when nothing is refused). Both frequencies are looked at before the tones.
 i16 RefusalOfValuesInHand(const ChannelInHand& inHand, std::int16_t band, ui::Toolkit& ui) {
-  const std::string range = data::LimitsOfBand(band).RangeText;
-  if (data::FrequencyTextOutOfBand(inHand.RxFrequencyText, band) == 1) {
-    ui.ShowAlertBox(4, "RX frequency is out of range " + range + " MHz", 8, 31, 11, 77, "OK", "",
-                    "");
-    return 1;
-  }
-  if (data::FrequencyTextOutOfBand(inHand.TxFrequencyText, band) == 1) {
-    ui.ShowAlertBox(4, "TX frequency is out of range " + range + " MHz", 10, 31, 13, 77, "OK",
-                    "", "");
-    return 3;
-  }
-  if (data::ParseFrequencyText(inHand.RxFrequencyText) == 0.0 && inHand.RxToneKind > 1) {
-    ui.ShowAlertBox(4, "You cannot select RX tone|while RX frequency equals zero|", 9, 31, 13, 68,
-                    "OK", "", "");
-    return 2;
-  }
-  if (data::ParseFrequencyText(inHand.TxFrequencyText) == 0.0 && inHand.TxToneKind > 1) {
-    ui.ShowAlertBox(4, "You cannot select TX tone|while TX frequency equals zero|", 11, 31, 15,
-                    68, "OK", "", "");
-    return 4;
+  const struct {
+    i16 row;
+    const std::string& frequencyText;
+    bool toneChosen;
+  } rows[] = {
+      {RxFrequencyRow, inHand.RxFrequencyText, false},
+      {TxFrequencyRow, inHand.TxFrequencyText, false},
+      {RxToneRow, inHand.RxFrequencyText, inHand.RxToneKind > data::NoTone},
+      {TxToneRow, inHand.TxFrequencyText, inHand.TxToneKind > data::NoTone},
+  };
+  for (const auto& r : rows) {
+    if (RefuseChannelRow(ui, r.row, r.frequencyText, r.toneChosen, band)) return r.row;
   }
   return 0;
 }
 
-// Both entries are valid channels: copy. 0, 1 or 2 as CopyChannelDialog.
+// Both entries are valid channels: copy. The result as CopyChannelDialog's.
 i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHand& inHand,
                 i16& focusField) {
   data::ProgramState& state = session.state;
@@ -150,7 +138,7 @@ i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHa
     const i16 refusedRow = RefusalOfValuesInHand(inHand, state.Data.Band, session.ui);
     if (refusedRow != 0) {
       focusField = refusedRow;
-      return 2;
+      return InHandRefused;
     }
     data::ChannelEntry& target = state.Data.Channel(destination);
     target.RxFrequency = data::ParseFrequencyText(inHand.RxFrequencyText);
@@ -163,13 +151,13 @@ i16 CopyEntries(Session& session, i16 source, i16 destination, const ChannelInHa
   } else {
     state.Data.Channel(destination) = state.Data.Channel(source);
   }
-  return destination == state.CurrentChannel ? 1 : 0;
+  return destination == state.CurrentChannel ? InHandChanged : InHandUnchanged;
 }
 
 }  // namespace
 
 ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& channel) {
-  const std::string_view entry = TrimBlanks(fieldText);
+  const std::string_view entry = ui::TrimBlanks(fieldText);
   if (entry.empty()) return ChannelEntryCheck::InvalidInput;
   // The number is the entry's leading decimal part, as for frequencies: a
   // blank between digits ends it, so "1 6" reads as 1.
@@ -179,25 +167,45 @@ ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& cha
   return ChannelEntryCheck::Valid;
 }
 
+bool RefuseChannelRow(ui::Toolkit& ui, i16 row, std::string_view frequencyText, bool toneChosen,
+                      std::int16_t band) {
+  const bool rx = row == RxFrequencyRow || row == RxToneRow;
+  const std::string side = rx ? "RX" : "TX";
+  const i16 top = static_cast<i16>(7 + row);  // the box sits lower for each row
+  if (row == RxFrequencyRow || row == TxFrequencyRow) {
+    if (data::FrequencyTextOutOfBand(frequencyText, band) != 1) return false;
+    const std::string range = data::LimitsOfBand(band).RangeText;
+    ui.ShowAlertBox(ui::print::Centred, side + " frequency is out of range " + range + " MHz", top,
+                    31, static_cast<i16>(top + 3), 77, "OK", "", "");
+    return true;
+  }
+  if (!(toneChosen && data::ParseFrequencyText(frequencyText) == 0.0)) return false;
+  ui.ShowAlertBox(ui::print::Centred,
+                  "You cannot select " + side + " tone|while " + side + " frequency equals zero|",
+                  top, 31, static_cast<i16>(top + 4), 68, "OK", "", "");
+  return true;
+}
+
 ui::i16 ConfirmAndClearAll(Session& session) {
   data::ProgramState& state = session.state;
-  if (session.ui.ShowAlertBox(4, "Do you really want to erase data of all channels ?|", 8, 13, 11,
-                              67, "OK", "Cancel", "") != 1) {
-    return 0;
+  if (session.ui.ShowAlertBox(ui::print::Centred,
+                              "Do you really want to erase data of all channels ?|", 8, 13, 11, 67,
+                              "OK", "Cancel", "") != 1) {
+    return InHandUnchanged;
   }
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Erasing data....", "Please Wait", "");
+  const ui::StatusBox erasing(session.ui, "....Erasing data....", "Please Wait", "");
   data::ClearAllChannels(state.Data, state.CurrentChannel);
-  session.ui.CloseTextWindow(state.StatusBoxWindow);
-  return 1;
+  return InHandChanged;
 }
 
 ui::i16 ConfirmAndClearChannel(Session& session) {
   data::ProgramState& state = session.state;
   const std::string question = "Do you really want to erase data of CHANNEL" +
                                data::NumberText(state.CurrentChannel) + " ?|";
-  if (session.ui.ShowAlertBox(4, question, 8, 15, 11, 65, "OK", "Cancel", "") != 1) return 0;
+  if (session.ui.ShowAlertBox(ui::print::Centred, question, 8, 15, 11, 65, "OK", "Cancel", "") != 1)
+    return InHandUnchanged;
   data::ClearChannel(state.Data, state.CurrentChannel);
-  return 1;
+  return InHandChanged;
 }
 
 ui::i16 GoToChannelDialog(Session& session) {
@@ -205,7 +213,7 @@ ui::i16 GoToChannelDialog(Session& session) {
   const i16 handle = OpenChannelWindow(ui, 8, 22, 12, 58);
   ui.DrawWindowRule(4);
   ui.MoveWindowCursor(2, 4);
-  ui.PrintInWindow(2, "Go to channel [1..16]");
+  ui.PrintInWindow(ui::print::LeftWrap, "Go to channel [1..16]");
   ui.DrawBoxInWindow(1, 30, 3, 34);
   ui.AddEditField(1, "   ", 2, 31, 0, 0, 3, 3);
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
@@ -213,9 +221,9 @@ ui::i16 GoToChannelDialog(Session& session) {
 
   const i16 result = RunChannelEntryLoop(ui, 1, [&]() -> i16 {
     i16 channel = 0;
-    if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return -1;
+    if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return KeepAsking;
     session.state.CurrentChannel = channel;
-    return 1;
+    return InHandChanged;
   });
   ui.CloseTextWindow(handle);
   return result;
@@ -226,9 +234,9 @@ ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16
   const i16 handle = OpenChannelWindow(ui, 8, 18, 15, 58);
   ui.DrawWindowRule(7);
   ui.MoveWindowCursor(2, 4);
-  ui.PrintInWindow(2, "Copy from CHANNEL  [1..16]");
+  ui.PrintInWindow(ui::print::LeftWrap, "Copy from CHANNEL  [1..16]");
   ui.MoveWindowCursor(5, 4);
-  ui.PrintInWindow(2, "     to   CHANNEL  [1..16]");
+  ui.PrintInWindow(ui::print::LeftWrap, "     to   CHANNEL  [1..16]");
   ui.DrawBoxInWindow(1, 34, 3, 38);
   ui.DrawBoxInWindow(4, 34, 6, 38);
   ui.AddEditField(1, " ", 2, 35, 0, 0, 3, 3);
@@ -240,8 +248,8 @@ ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16
   const i16 result = RunChannelEntryLoop(ui, 2, [&]() -> i16 {
     i16 source = 0;
     i16 destination = 0;
-    if (!CheckEntry(ui, ui.EditFieldText(1), source)) return -1;
-    if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return -1;
+    if (!CheckEntry(ui, ui.EditFieldText(1), source)) return KeepAsking;
+    if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return KeepAsking;
     return CopyEntries(session, source, destination, inHand, focusField);
   });
   ui.CloseTextWindow(handle);

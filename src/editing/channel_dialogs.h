@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "editing/commands.h"
 #include "session.h"
 
 namespace rk570::editing {
@@ -24,10 +25,24 @@ struct ChannelInHand {
 enum class ChannelEntryCheck { Valid, InvalidInput, InvalidChannel };
 ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& channel);
 
+// The rows of a channel, as the channel editor and the copy dialog number them.
+constexpr ui::i16 RxFrequencyRow = 1;
+constexpr ui::i16 RxToneRow = 2;
+constexpr ui::i16 TxFrequencyRow = 3;
+constexpr ui::i16 TxToneRow = 4;
+
+// Refuses one row of a channel with its box: a frequency row whose text is out
+// of the band, a tone row with a tone chosen while the frequency text of its
+// side is zero. True when the row was refused (its box has been shown).
+bool RefuseChannelRow(ui::Toolkit& ui, ui::i16 row, std::string_view frequencyText, bool toneChosen,
+                      std::int16_t band);
+
 ui::i16 ConfirmAndClearChannel(Session& session);
 ui::i16 GoToChannelDialog(Session& session);
-// 0 copied or given up, 1 copied onto CurrentChannel, 2 refused because of the
-// values in hand (then focusField is set to the row concerned).
+// InHandUnchanged when given up or copied elsewhere, InHandChanged when copied
+// onto CurrentChannel, InHandRefused because of the values in hand (then
+// focusField is set to the row concerned). The clear and go-to dialogs give
+// InHandChanged when they cleared or moved.
 ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16& focusField);
 
 }  // namespace rk570::editing

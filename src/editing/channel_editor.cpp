@@ -6,7 +6,7 @@
 #include "data/number_text.h"
 #include "data/tone_tables.h"
 #include "editing/channel_dialogs.h"
-#include "editing/tone_selection.h"
+#include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::editing {
@@ -33,16 +33,11 @@ constexpr i16 RxToneField = 2;
 constexpr i16 TxFrequencyField = 3;
 constexpr i16 TxToneField = 4;
 
-constexpr i16 ChannelEditorScreen = 2;  // the label set of DrawFieldLabel
-constexpr i16 ToneValueKind = 12;
-constexpr i16 NormalColours = 1;
-constexpr i16 ReversedColours = 2;
 constexpr i16 ValueColumn = 33;
 constexpr i16 FieldColumn = 34;
 constexpr i16 ToneWidth = 5;
 constexpr i16 FrequencyLength = 8;
 constexpr i16 ToneFieldLength = 3;
-constexpr i16 ChannelEditorHelp = 2;
 
 constexpr i16 RowOf(i16 field) { return static_cast<i16>(field + 2); }
 constexpr bool IsFrequencyRow(i16 field) {
@@ -95,14 +90,14 @@ class ChannelEditor {
     window_ = ui_.NextFreeWindow();
     ui_.OpenTextWindow(window_, 5, 3, 14, 76, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
     ui_.MoveWindowCursor(0, 31);
-    ui_.PrintInWindow(1, "CHANNEL DATA");
+    ui_.PrintInWindow(ui::print::LeftCut, "CHANNEL DATA");
     ui_.MoveWindowCursor(1, 3);
-    ui_.PrintInWindow(1, "CHANNEL");
+    ui_.PrintInWindow(ui::print::LeftCut, "CHANNEL");
     const char* labels[] = {"RX Frequency                :", "RX Tone            [+/-]    :",
                             "TX Frequency                :", "TX Tone            [+/-]    :"};
     for (i16 field = RxFrequencyField; field <= TxToneField; ++field) {
       ui_.MoveWindowCursor(RowOf(field), 3);
-      ui_.PrintInWindow(1, labels[field - 1]);
+      ui_.PrintInWindow(ui::print::LeftCut, labels[field - 1]);
     }
     ui_.DrawWindowRule(8);
     for (i16 id = 1; id <= ButtonCount; ++id) {
@@ -117,7 +112,7 @@ class ChannelEditor {
   void RedisplayChannel() {
     for (i16 field = RxFrequencyField; field <= TxToneField; ++field) {
       ui_.MoveWindowCursor(RowOf(field), ValueColumn);
-      ui_.PrintInWindow(1, std::string(20, ' '));
+      ui_.PrintInWindow(ui::print::LeftCut, std::string(20, ' '));
       ui_.RemoveEditField(field);
     }
     const data::ChannelEntry& channel = Channel(state_.CurrentChannel);
@@ -136,7 +131,7 @@ class ChannelEditor {
 
     // Three blanks after the number so that "CHANNEL 9" erases the 6 of "CHANNEL 16".
     ui_.MoveWindowCursor(1, 10);
-    ui_.PrintInWindow(1, data::NumberText(state_.CurrentChannel) + "   ");
+    ui_.PrintInWindow(ui::print::LeftCut, data::NumberText(state_.CurrentChannel) + "   ");
     DrawTone(RxToneField, NormalColours);
     DrawTone(TxToneField, NormalColours);
     s_.FocusButton = 0;
@@ -153,7 +148,7 @@ class ChannelEditor {
   }
 
   void DrawTone(i16 field, i16 colours) {
-    DrawValueField(ui_, colours, ToneValueKind, RowOf(field), ValueColumn, ToneWidth,
+    DrawValueField(ui_, colours, ToneValue, RowOf(field), ValueColumn, ToneWidth,
                    TonePosition(field), 0.0);
   }
 
@@ -163,11 +158,11 @@ class ChannelEditor {
 
   void DrawFocus(i16 colours) {
     const i16 field = s_.FocusField;
-    DrawFieldLabel(ui_, colours, ChannelEditorScreen, field);
+    DrawFieldLabel(ui_, colours, ChannelEditorLabels, field);
     if (IsFrequencyRow(field)) {
       ui_.MoveWindowCursor(RowOf(field), FieldColumn);
       UseHighlightColours(ui_, colours);
-      ui_.PrintInWindow(-1, FieldText(field));
+      ui_.PrintInWindow(ui::print::LeftCutStay, FieldText(field));
       UseHighlightColours(ui_, NormalColours);
     } else if (IsToneRow(field)) {
       DrawTone(field, colours);
@@ -312,19 +307,19 @@ class ChannelEditor {
         s_.LeaveEditor = true;
         break;
       case HelpButton:
-        state_.HelpTopic = ChannelEditorHelp;
+        state_.HelpTopic = data::ChannelEditorTopic;
         ShowHelp(session_);
         break;
       case ClearButton:
         HideFocus();
-        if (ConfirmAndClearChannel(session_) == 1) RedisplayChannel();
+        if (ConfirmAndClearChannel(session_) == InHandChanged) RedisplayChannel();
         s_.FocusButton = 0;
         s_.FocusField = RxFrequencyField;
         ShowFocus();
         break;
       case GotoButton:
         s_.FocusButton = 0;
-        if (ValidateAllFields() && GoToChannelDialog(session_) == 1) {
+        if (ValidateAllFields() && GoToChannelDialog(session_) == InHandChanged) {
           CommitChannel();
           RedisplayChannel();
         }
@@ -343,7 +338,7 @@ class ChannelEditor {
       case CopyButton:
         s_.FocusButton = 0;
         HideFocus();
-        if (CopyChannelDialog(session_, ValuesOnScreen(), s_.FocusField) == 1) {
+        if (CopyChannelDialog(session_, ValuesOnScreen(), s_.FocusField) == InHandChanged) {
           RedisplayChannel();
         }
         ShowFocus();
@@ -379,34 +374,10 @@ class ChannelEditor {
 
   // True when the row's value was refused (its box has been shown).
   bool ValidateField(i16 field) {
-    switch (field) {
-      case RxFrequencyField: return RefuseOutOfBand(RxFrequencyField, "RX", 8, 11);
-      case RxToneField: return RefuseToneWithoutFrequency(RxFrequencyField, "RX", 9, 13);
-      case TxFrequencyField: return RefuseOutOfBand(TxFrequencyField, "TX", 10, 13);
-      case TxToneField: return RefuseToneWithoutFrequency(TxFrequencyField, "TX", 11, 15);
-      default: return false;
-    }
-  }
-
-  bool RefuseOutOfBand(i16 field, const std::string& side, i16 top, i16 bottom) {
-    if (data::FrequencyTextOutOfBand(FieldText(field), state_.Data.Band) != 1) return false;
-    const std::string range = data::LimitsOfBand(state_.Data.Band).RangeText;
-    ui_.ShowAlertBox(4, side + " frequency is out of range " + range + " MHz", top, 31, bottom,
-                     77, "OK", "", "");
-    return true;
-  }
-
-  // A tone row is refused while its side has no frequency.
-  bool RefuseToneWithoutFrequency(i16 frequencyField, const std::string& side, i16 top,
-                                  i16 bottom) {
-    const i16 position = TonePosition(static_cast<i16>(frequencyField + 1));
-    if (!(data::ParseFrequencyText(FieldText(frequencyField)) == 0.0 && position > 0)) {
-      return false;
-    }
-    ui_.ShowAlertBox(4, "You cannot select " + side + " tone|while " + side +
-                            " frequency equals zero|",
-                     top, 31, bottom, 68, "OK", "", "");
-    return true;
+    const bool frequencyRow = IsFrequencyRow(field);
+    const i16 frequencyField = frequencyRow ? field : static_cast<i16>(field - 1);
+    const bool toneChosen = !frequencyRow && TonePosition(field) > 0;
+    return RefuseChannelRow(ui_, field, FieldText(frequencyField), toneChosen, state_.Data.Band);
   }
 
   // True when nothing was refused. An empty receive frequency is not

@@ -1,6 +1,6 @@
 // The common data editor: the time-out time, stepped with "+" and "-".
 #include "editing/commands.h"
-#include "editing/tone_selection.h"
+#include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::editing {
@@ -43,9 +43,9 @@ class CommonDataDialog {
     ui_.OpenTextWindow(handle_, 6, 3, 10, 42, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
     ui_.DrawWindowRule(4);
     ui_.MoveWindowCursor(0, 18);
-    ui_.PrintInWindow(1, "COMMON DATA");
+    ui_.PrintInWindow(ui::print::LeftCut, "COMMON DATA");
     ui_.MoveWindowCursor(2, 6);
-    ui_.PrintInWindow(1, "Time Out Time   [+/-]  :");
+    ui_.PrintInWindow(ui::print::LeftCut, "Time Out Time   [+/-]  :");
     // The field only carries the focus; the value is drawn over it.
     ui_.AddEditField(1, " ", 2, 32, 0, 0, 5, 5);
     ui_.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 4, 0, 0, 1);
@@ -63,8 +63,8 @@ class CommonDataDialog {
 
  private:
   void Draw(i16 style) {
-    DrawFieldLabel(ui_, style, 1, focusField_);
-    DrawValueField(ui_, style, 3, 2, 32, 3, 0, workingCopy_);
+    DrawFieldLabel(ui_, style, CommonDataLabels, focusField_);
+    DrawValueField(ui_, style, TimeOutValue, 2, 32, 3, 0, workingCopy_);
   }
 
   void Store() {
@@ -74,7 +74,7 @@ class CommonDataDialog {
 
   void Help() {
     ui_.ChangeButtonState(HelpButton, ui::button::Highlighted);
-    session_.state.HelpTopic = 3;
+    session_.state.HelpTopic = data::CommonDataTopic;
     ShowHelp(session_);
   }
 

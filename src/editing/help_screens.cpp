@@ -8,7 +8,7 @@ namespace rk570::editing {
 
 namespace {
 
-constexpr std::string_view MainMenuHelp =
+constexpr std::string_view MainMenuHelpText =
     " File       : Load    - Loads a programming data file from disk.|"
     "              Save    - Saves programming data to disk.|"
     "              Delete  - Erases a programming data file.|"
@@ -25,7 +25,7 @@ constexpr std::string_view MainMenuHelp =
     " Port       : Select either COM1 or COM2.|"
     " MOUSE      : Only use the left mouse button.|";
 
-constexpr std::string_view ChannelEditorHelp =
+constexpr std::string_view ChannelEditorHelpText =
     "                   HELP FILE||"
     " +            : Increase Tone Value.|"
     " -            : Decrease Tone Value.|"
@@ -40,7 +40,7 @@ constexpr std::string_view ChannelEditorHelp =
     " Next Ch.     : Go to the next channel.|"
     " Copy         : Copy from a channel to another one.|";
 
-constexpr std::string_view CommonDataHelp =
+constexpr std::string_view CommonDataHelpText =
     "                   HELP FILE||"
     " +            : Increase value of Time Out Time.|"
     " -            : Decrease value of Time Out Time.|"
@@ -50,7 +50,7 @@ constexpr std::string_view CommonDataHelp =
     "                saving any data.|"
     " Help         : Display this help file.|";
 
-constexpr std::string_view SaveDialogHelp =
+constexpr std::string_view SaveDialogHelpText =
     "                HELP FILE||"
     " OK     : Save all of currently edited data|"
     "          under chosen file name.|"
@@ -62,10 +62,10 @@ constexpr std::string_view SaveDialogHelp =
     "          appended if necessary.)|";
 
 constexpr std::array<HelpScreen, 4> HelpScreens{{
-    {1, 5, 3, 22, 77, MainMenuHelp},
-    {2, 5, 26, 21, 78, ChannelEditorHelp},
-    {3, 8, 29, 19, 78, CommonDataHelp},
-    {7, 11, 29, 23, 75, SaveDialogHelp},
+    {data::MainMenuTopic, 5, 3, 22, 77, MainMenuHelpText},
+    {data::ChannelEditorTopic, 5, 26, 21, 78, ChannelEditorHelpText},
+    {data::CommonDataTopic, 8, 29, 19, 78, CommonDataHelpText},
+    {data::SaveDialogTopic, 11, 29, 23, 75, SaveDialogHelpText},
 }};
 
 }  // namespace
@@ -81,8 +81,8 @@ ui::i16 ShowHelp(Session& session) {
   const HelpScreen* help = FindHelpScreen(session.state.HelpTopic);
   if (help == nullptr) return 0;
   // Mode 1: the lines flush left, cut at the box's right edge.
-  return session.ui.ShowAlertBox(1, help->Text, help->Top, help->Left, help->Bottom, help->Right,
-                                 "OK", "", "");
+  return session.ui.ShowAlertBox(ui::print::LeftCut, help->Text, help->Top, help->Left,
+                                 help->Bottom, help->Right, "OK", "", "");
 }
 
 }  // namespace rk570::editing

@@ -8,7 +8,7 @@
 namespace rk570::editing {
 
 struct HelpScreen {
-  ui::i16 Topic;  // 1 main menu, 2 channel editor, 3 common data editor, 7 save dialog
+  ui::i16 Topic;                     // a data::HelpTopicValue
   ui::i16 Top, Left, Bottom, Right;  // box interior, screen coordinates
   std::string_view Text;             // lines ended by "|"
 };

@@ -25,26 +25,14 @@ void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOpera
   // The reason comes from the system; it is cut to fit the box.
   std::string reason = failure.error != 0 ? std::strerror(failure.error) : "Unknown error";
   if (reason.size() > 47) reason.resize(47);
-  session.ui.ShowAlertBox(4, std::string(what) + reason + "|", 6, 15, 10, 65, "Cancel", "", "");
+  session.ui.ShowAlertBox(ui::print::Centred, std::string(what) + reason + "|", 6, 15, 10, 65,
+                          "Cancel", "", "");
 }
 
 }  // namespace
 
-std::string NameInBox(std::string_view name) {
-  std::string shown(name);
-  for (char& c : shown) {
-    if (c == '|') c = '\xB3';
-  }
-  return shown;
-}
-
-void CloseStatusBox(Session& session) {
-  if (session.state.StatusBoxWindow == 0) return;
-  session.ui.CloseTextWindow(session.state.StatusBoxWindow);
-  session.state.StatusBoxWindow = 0;
-}
-
-void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation) {
+void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation,
+                     ui::StatusBox* status) {
   auto& ui = session.ui;
   switch (failure.kind) {
     case pc::FileErrorKind::None:
@@ -55,13 +43,14 @@ void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperat
       }
       break;
     case pc::FileErrorKind::DiskFull:
-      ui.ShowAlertBox(4, "Disk is full|", 6, 35, 9, 59, "Cancel", "", "");
+      ui.ShowAlertBox(ui::print::Centred, "Disk is full|", 6, 35, 9, 59, "Cancel", "", "");
       break;
     case pc::FileErrorKind::WriteProtected:
-      ui.ShowAlertBox(4, "Disk is write-protected|", 6, 35, 9, 62, "Cancel", "", "");
+      ui.ShowAlertBox(ui::print::Centred, "Disk is write-protected|", 6, 35, 9, 62, "Cancel", "",
+                      "");
       break;
     case pc::FileErrorKind::NotReady:
-      ui.ShowAlertBox(4, "Disk is not ready|", 6, 35, 9, 55, "Cancel", "", "");
+      ui.ShowAlertBox(ui::print::Centred, "Disk is not ready|", 6, 35, 9, 55, "Cancel", "", "");
       break;
     case pc::FileErrorKind::Other:
       // Never silent, so that a failed operation never looks like success.
@@ -69,7 +58,7 @@ void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperat
       break;
   }
   session.state.DiskErrorFlag = 1;
-  CloseStatusBox(session);
+  if (status != nullptr) status->Close();
 }
 
 }  // namespace rk570::files

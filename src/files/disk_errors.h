@@ -6,6 +6,7 @@
 
 #include "pc/file_system.h"
 #include "session.h"
+#include "ui/dialog_helpers.h"
 
 namespace rk570::files {
 
@@ -13,18 +14,13 @@ namespace rk570::files {
 // no known kind, and whether a missing file is worth a word.
 enum class DiskOperation { Write, Read, List, Delete };
 
-// Shows the box for a failed file operation of the given kind, closes the
-// status box and sets DiskErrorFlag. A failure of no known kind is told with
+// Shows the box for a failed file operation of the given kind and sets
+// DiskErrorFlag; a status box that the command holds open it closes after
+// the message. A failure of no known kind is told with
 // its reason. A missing file shows nothing when reading or deleting (it is an
 // answer there), but a write or a listing that finds no directory is told.
 void ReportDiskError(Session& session, const pc::FileResult& failure,
-                     DiskOperation operation = DiskOperation::Write);
-
-// A file name as an alert box shows it: a "|" would break the box's text into
-// lines, so it is shown as the vertical line character of the box drawing set.
-std::string NameInBox(std::string_view name);
-
-// Closes the status box when one is open and forgets its handle.
-void CloseStatusBox(Session& session);
+                     DiskOperation operation = DiskOperation::Write,
+                     ui::StatusBox* status = nullptr);
 
 }  // namespace rk570::files

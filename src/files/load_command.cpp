@@ -1,12 +1,11 @@
-// File/Load and File/Delete, and the list of data files they offer.
-#include <algorithm>
+// File/Load and File/Delete.
 #include <string>
-#include <vector>
 
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/disk_errors.h"
-#include "files/load_command.h"
+#include "files/file_list.h"
+#include "ui/cp437.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::files {
@@ -15,24 +14,7 @@ namespace {
 
 using ui::i16;
 
-constexpr std::string_view NoFile = "NO FILE";
-constexpr std::string_view DataExtension = ".DAT";
 constexpr std::size_t DeleteQuestionWidth = 51;  // the interior of its box
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Name order as a DOS user sees it: letter case aside, then byte order so
-// that names differing only in case keep a fixed order.
-bool NameOrder(const std::string& a, const std::string& b) {
-  const bool less = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
-  const bool greater = std::lexicographical_compare(
-      b.begin(), b.end(), a.begin(), a.end(),
-      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
-  if (less != greater) return less;
-  return a < b;
-}
 
 // The start that Load and Delete share: the status box while the names are
 // gathered, the list, and "No data file exist" when there is none. True when a
@@ -40,11 +22,12 @@ bool NameOrder(const std::string& a, const std::string& b) {
 bool OfferDataFiles(Session& session, std::string_view statusLine) {
   auto& state = session.state;
   state.DiskErrorFlag = 0;
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, statusLine, "Please Wait", "");
-  ChooseDataFile(session);
-  CloseStatusBox(session);
-  if (state.FileName == NoFile) {
-    session.ui.ShowAlertBox(4, "No data file exist", 6, 18, 9, 62, "Cancel", "", "");
+  ui::StatusBox gathering(session.ui, statusLine, "Please Wait", "");
+  ChooseDataFile(session, gathering);
+  gathering.Close();
+  if (state.FileName == NoDataFile) {
+    session.ui.ShowAlertBox(ui::print::Centred, "No data file exist", 6, 18, 9, 62, "Cancel", "",
+                            "");
     return false;
   }
   return !state.FileName.empty();
@@ -52,14 +35,14 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
 
 // Reads FileName into the programming data; nothing changes unless the whole
 // file was read and it is a data file.
-void ReadChosenFile(Session& session) {
+void ReadChosenFile(Session& session, ui::StatusBox& loading) {
   auto& state = session.state;
   std::string text;
   const pc::FileResult result = session.files.Read(state.FileName, text);
   if (!result.ok()) {
     // Every failure is told (a file that vanished is an answer: nothing).
     ReportDiskError(session, result, DiskOperation::Read);
-    CloseStatusBox(session);
+    loading.Close();
     return;
   }
   // The reader starts from the data in hand, so a field that a short file
@@ -67,78 +50,25 @@ void ReadChosenFile(Session& session) {
   data::ProgrammingData incoming = state.Data;
   const TextExtent extent = result.cut ? TextExtent::FirstPart : TextExtent::WholeFile;
   if (ReadDataFileText(text, incoming, extent) != DataFileReadResult::Loaded) {
-    CloseStatusBox(session);
-    session.ui.ShowAlertBox(4, "This is not data file of RK570 radio", 6, 15, 9, 65, "Cancel",
-                            "", "");
+    loading.Close();
+    session.ui.ShowAlertBox(ui::print::Centred, "This is not data file of RK570 radio", 6, 15, 9,
+                            65, "Cancel", "", "");
     return;
   }
   state.Data = incoming;
   state.CurrentChannel = 1;
-  CloseStatusBox(session);
+  loading.Close();
 }
 
 }  // namespace
-
-bool IsDataFileName(std::string_view name) {
-  if (name.size() <= DataExtension.size() || name.front() == '.') return false;
-  const std::string_view extension = name.substr(name.size() - DataExtension.size());
-  return std::equal(extension.begin(), extension.end(), DataExtension.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == y; });
-}
-
-pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) {
-  names.clear();
-  std::vector<std::string> entries;
-  const pc::FileResult result = session.files.List(entries);
-  if (!result.ok()) return result;
-  for (auto& entry : entries) {
-    if (IsDataFileName(entry)) names.push_back(std::move(entry));
-  }
-  std::sort(names.begin(), names.end(), NameOrder);
-  if (names.size() > static_cast<std::size_t>(MaxListedFiles)) {
-    names.resize(static_cast<std::size_t>(MaxListedFiles));
-  }
-  return {};
-}
-
-i16 CountDataFiles(Session& session) {
-  std::vector<std::string> names;
-  const pc::FileResult result = ListDataFiles(session, names);
-  session.state.FileName = "";
-  if (!result.ok()) {
-    ReportDiskError(session, result, DiskOperation::List);
-    return 0;
-  }
-  return static_cast<i16>(names.size());
-}
-
-void ChooseDataFile(Session& session) {
-  auto& state = session.state;
-  std::vector<std::string> names;
-  const pc::FileResult result = ListDataFiles(session, names);
-  if (!result.ok()) {
-    ReportDiskError(session, result, DiskOperation::List);
-    state.FileName = "";
-    return;
-  }
-  if (names.empty()) {
-    state.FileName = std::string(NoFile);
-    return;
-  }
-  CloseStatusBox(session);
-  const i16 count = static_cast<i16>(names.size());
-  const i16 chosen = session.ui.PickFromList(names, count, 14);
-  state.FileName = (chosen >= 1 && chosen <= count) ? names[static_cast<std::size_t>(chosen - 1)]
-                                                    : "";
-}
 
 void LoadDataFile(Session& session) {
   auto& state = session.state;
   if (!OfferDataFiles(session, "....Loading....")) return;
 
   state.DiskErrorFlag = 0;
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
-  ReadChosenFile(session);
+  ui::StatusBox loading(session.ui, "....Loading....", "Please Wait", "");
+  ReadChosenFile(session, loading);
 }
 
 void DeleteDataFile(Session& session) {
@@ -150,10 +80,11 @@ void DeleteDataFile(Session& session) {
   // middle when even that line is too narrow.
   const std::string question = "Do you really want to delete ";
   const std::string name =
-      ui::ShortenInMiddle(NameInBox(state.FileName), DeleteQuestionWidth - 2) + " ?";
+      ui::ShortenInMiddle(ui::TextInBox(state.FileName), DeleteQuestionWidth - 2) + " ?";
   const bool oneLine = question.size() + name.size() <= DeleteQuestionWidth;
-  const i16 answer = session.ui.ShowAlertBox(4, question + (oneLine ? "" : "|") + name + "|", 6,
-                                             15, 9, 65, "OK", "Cancel", "");
+  const i16 answer =
+      session.ui.ShowAlertBox(ui::print::Centred, question + (oneLine ? "" : "|") + name + "|", 6,
+                              15, 9, 65, "OK", "Cancel", "");
   if (answer != 1) return;
   const pc::FileResult removed = session.files.Remove(state.FileName);
   if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);

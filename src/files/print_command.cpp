@@ -69,33 +69,18 @@ void PrintProgrammingData(Session& session) {
   std::unique_ptr<pc::Printer> printer = session.printer.Open();
   if (!printer) printer = pc::MakeFaultyPrinter();
   // Escape ends a wait on a printer that takes no data, as a fault.
-  bool printerWaited = false;
-  printer->SetAbortCheck([&] {
-    printerWaited = true;
-    return ui.ReadKeyNoWait() == ui::keys::Escape;
-  });
+  printer->SetAbortCheck([&] { return ui.ReadKeyNoWait() == ui::keys::Escape; });
 
-  bool statusBoxOpen = false;
-  auto showStatusBox = [&](std::string_view line1, std::string_view line3) {
-    state.StatusBoxWindow = ui::ShowStatusBox(ui, line1, "Please Wait", line3);
-    statusBoxOpen = true;
-  };
-  auto closeStatusBox = [&] {
-    if (!statusBoxOpen) return;
-    ui.CloseTextWindow(state.StatusBoxWindow);
-    statusBoxOpen = false;
-  };
+  ui::StatusBox status;
   // CheckPrinterStatus found a fault: the status box gives way to the alert.
-  // After a wait on the printer the alert answers only keys pressed once it
-  // is shown.
+  // The printer's waits are busy work, so the alert answers only keys pressed
+  // once it is shown.
   ReportPrinter out(*printer, [&] {
-    closeStatusBox();
-    while (printerWaited && ui.ReadKeyNoWait() != ui::keys::None) {
-    }
-    ui.ShowAlertBox(4, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
+    status.Close();
+    ui.ShowAlertBox(ui::print::Centred, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
   });
 
-  showStatusBox("....Checking....", "");
+  status = ui::StatusBox(ui, "....Checking....", "Please Wait", "");
   {
     const ui::Toolkit::BusyPeriod busy(ui);
     PrintFirstLine(out);
@@ -104,16 +89,16 @@ void PrintProgrammingData(Session& session) {
     out.Finish();
     return;
   }
-  closeStatusBox();
+  status.Close();
   AskPrintFileName(session);
 
-  showStatusBox("....Printing....", "< ESC : Abort >");
+  status = ui::StatusBox(ui, "....Printing....", "Please Wait", "< ESC : Abort >");
   const ui::Toolkit::BusyPeriod busy(ui);
   PrintReport(state.Data, state.FileName, out,
               [&] { return ui.ReadKeyNoWait() == ui::keys::Escape; });
   // A spooler that refused the job is a printer fault too.
   out.Finish();
-  closeStatusBox();
+  status.Close();
 }
 
 }  // namespace rk570::files

@@ -5,6 +5,7 @@
 #include "data/frequency_text.h"
 #include "data/number_text.h"
 #include "data/tone_tables.h"
+#include "ui/dialog_helpers.h"
 
 namespace rk570::files {
 
@@ -164,10 +165,8 @@ std::string DcsPrintText(std::int16_t position) {
 }
 
 std::string PrintFileNameOf(std::string_view entered) {
-  const std::size_t begin = entered.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return " ";
-  const std::size_t end = entered.find_last_not_of(' ');
-  return std::string(entered.substr(begin, end - begin + 1));
+  const std::string_view name = ui::TrimBlanks(entered);
+  return name.empty() ? " " : std::string(name);
 }
 
 ReportPrinter::ReportPrinter(pc::Printer& printer, std::function<void()> showFault)

@@ -2,17 +2,18 @@
 // data file. A save goes through a temporary file that replaces the earlier
 // one only when it is complete, so an abort or a disk error never costs the
 // user the file that was there.
+#include "files/save_command.h"
+
 #include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "editing/commands.h"
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/disk_errors.h"
 #include "files/file_name_dialog.h"
-#include "files/save_command.h"
+#include "ui/cp437.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::files {
@@ -26,18 +27,11 @@ constexpr i16 OkButton = 1;
 constexpr i16 CancelButton = 2;
 constexpr i16 HelpButton = 3;
 constexpr i16 ButtonCount = 3;
-constexpr i16 SaveHelpTopic = 7;
 constexpr std::size_t LongestBaseName = 8;
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void ShowFileNameBox(Session& session, std::string_view text, i16 top, i16 left, i16 bottom,
                      i16 right) {
-  session.ui.ShowAlertBox(4, text, top, left, bottom, right, "OK", "", "");
+  session.ui.ShowAlertBox(ui::print::Centred, text, top, left, bottom, right, "OK", "", "");
 }
 
 enum class WriteOutcome { Written, Aborted, Failed };
@@ -52,29 +46,28 @@ WriteOutcome WriteDataFile(Session& session, pc::FileWriter& writer) {
   auto& state = session.state;
   if (state.DiskErrorFlag == 1) return WriteOutcome::Failed;
   const ui::Toolkit::BusyPeriod busy(session.ui);
-  state.StatusBoxWindow = ui::ShowStatusBox(session.ui, "....Saving....", "Please Wait",
-                                            "< ESC : Abort >");
+  ui::StatusBox saving(session.ui, "....Saving....", "Please Wait", "< ESC : Abort >");
   const std::vector<std::string> lines = DataFileLines(state.Data);
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const bool checkpoint = index == 0 || index == 3 || (index >= 4 && (index - 4) % 7 == 0);
     if (checkpoint && EscapePressed(session)) {
-      CloseStatusBox(session);
+      saving.Close();
       writer.Abandon();
       return WriteOutcome::Aborted;
     }
     const pc::FileResult result = writer.Write(lines[index] + "\r\n");
     if (!result.ok()) {
       writer.Abandon();
-      ReportDiskError(session, result);
+      ReportDiskError(session, result, DiskOperation::Write, &saving);
       return WriteOutcome::Failed;
     }
   }
   const pc::FileResult committed = writer.Commit();
   if (!committed.ok()) {
-    ReportDiskError(session, committed);
+    ReportDiskError(session, committed, DiskOperation::Write, &saving);
     return WriteOutcome::Failed;
   }
-  CloseStatusBox(session);
+  saving.Close();
   return WriteOutcome::Written;
 }
 
@@ -91,8 +84,8 @@ void WriteUnderFileName(Session& session) {
 
 void ShowSaveHelp(Session& session) {
   session.ui.ChangeButtonState(HelpButton, ui::button::Highlighted);
-  session.state.HelpTopic = SaveHelpTopic;
-  editing::ShowHelp(session);
+  session.state.HelpTopic = data::SaveDialogTopic;
+  if (session.hooks.ShowHelp) session.hooks.ShowHelp(session);
 }
 
 void ResetNameField(Session& session) {
@@ -121,9 +114,9 @@ FileNameCheck CheckFileName(Session& session) {
   if (dot != std::string::npos) {
     const std::string extension = name.substr(dot + 1);
     if (extension != "DAT") {
-      ShowFileNameBox(session,
-                      "." + NameInBox(extension) + " extension is invalid.|Use  .DAT  extension.|",
-                      9, 35, 13, 65);
+      ShowFileNameBox(
+          session, "." + ui::TextInBox(extension) + " extension is invalid.|Use  .DAT  extension.|",
+          9, 35, 13, 65);
       return Refuse;
     }
   } else {
@@ -143,7 +136,8 @@ FileNameCheck CheckFileName(Session& session) {
       break;  // it exists, or it could not be told: ask
   }
   const i16 answer = session.ui.ShowAlertBox(
-      4, "File " + NameInBox(name) + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73,
+      ui::print::Centred,
+      "File " + ui::TextInBox(name) + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73,
       "Abandon", "Overwrite", "");
   return answer == 2 ? Proceed : Refuse;
 }
@@ -197,7 +191,7 @@ void SaveDataFile(Session& session) {
     } else if (chosen == HelpButton) {
       ShowSaveHelp(session);
     } else if (chosen == OkButton) {
-      state.FileName = Trimmed(ui.EditFieldText(NameField));
+      state.FileName = std::string(ui::TrimBlanks(ui.EditFieldText(NameField)));
       if (CheckFileName(session) == Refuse) {
         ResetNameField(session);
         focusButton = 0;

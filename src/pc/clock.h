@@ -1,5 +1,5 @@
 #pragma once
-// Time for the program's waits: the monotonic clock, or a manual clock in tests.
+// Time for the program's waits: the monotonic clock (tests use a manual one).
 
 #include <chrono>
 
@@ -20,19 +20,6 @@ class SteadyClock : public Clock {
  public:
   TimePoint Now() override;
   void SleepUntil(TimePoint deadline) override;
-};
-
-// Time moves only when told to, or when someone sleeps.
-class ManualClock : public Clock {
- public:
-  TimePoint Now() override { return now_; }
-  void SleepUntil(TimePoint deadline) override {
-    if (deadline > now_) now_ = deadline;
-  }
-  void Advance(Duration d) { now_ += d; }
-
- private:
-  TimePoint now_{};
 };
 
 // One tick of the PC's time-of-day clock, 1/18.2 s; the time-outs count them.

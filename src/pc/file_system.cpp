@@ -50,12 +50,9 @@ bool IsPlainName(const std::string& name) {
          name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+unsigned char AsciiUpper(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
 
 FileResult WriteAll(int fd, const std::string& text) {
@@ -156,6 +153,28 @@ void KeepOwnership(int fd, const struct stat& old) {
 
 }  // namespace
 
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = AsciiUpper(a[i]);
+    const unsigned char y = AsciiUpper(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+std::string MatchNameIgnoringCase(const std::vector<std::string>& names, std::string_view name) {
+  std::string found;
+  for (const std::string& candidate : names) {
+    if (candidate == name) return candidate;
+    if (SameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
+      found = candidate;
+    }
+  }
+  return found;
+}
+
 std::string DirectoryFileSystem::PathOf(const std::string& name) const {
   if (directory_.empty() || directory_ == ".") return name;
   return directory_ + "/" + name;
@@ -166,16 +185,10 @@ std::string DirectoryFileSystem::NameOnDisk(const std::string& name) const {
   if (::lstat(PathOf(name).c_str(), &info) == 0 || errno != ENOENT) return name;
   DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
   if (dir == nullptr) return name;
-  std::string found;
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    // Several names that differ only in case: the first in byte order, so
-    // the choice does not depend on the directory's order.
-    if (SameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
-      found = candidate;
-    }
-  }
+  std::vector<std::string> entries;
+  while (dirent* entry = ::readdir(dir)) entries.emplace_back(entry->d_name);
   ::closedir(dir);
+  const std::string found = MatchNameIgnoringCase(entries, name);
   return found.empty() ? name : found;
 }
 

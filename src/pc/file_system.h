@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rk570::pc {
@@ -24,6 +25,17 @@ struct FileResult {
 // ENOENT not found; ENOSPC, EDQUOT, EFBIG disk full; EROFS, EACCES, EPERM
 // write-protected; EIO, ENXIO, ENODEV, ENOMEDIUM not ready; the rest other.
 FileErrorKind ClassifyErrno(int error);
+
+// DOS names are matched without regard to letter case (ASCII letters only).
+// CompareIgnoringCase orders like strcmp with the letters taken as capitals.
+int CompareIgnoringCase(std::string_view a, std::string_view b);
+inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return CompareIgnoringCase(a, b) == 0;
+}
+// The entry of `names` that stands for `name`: the name itself when it is
+// there, else the first in byte order that differs from it only in letter
+// case (so the choice never depends on the listing's order); "" when none.
+std::string MatchNameIgnoringCase(const std::vector<std::string>& names, std::string_view name);
 
 // A file being written. Nothing is visible under its name until Commit; a
 // writer destroyed or abandoned without Commit leaves the earlier file as it

@@ -24,9 +24,6 @@ struct SerialPortsFound {
   std::string SecondPortProblem;
 };
 
-inline constexpr const char* DefaultFirstPort = "/dev/ttyS0";
-inline constexpr const char* DefaultSecondPort = "/dev/ttyS1";
-
 SerialPortsFound DetectSerialPorts(const std::string& firstDevice,
                                    const std::string& secondDevice);
 

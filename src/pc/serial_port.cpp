@@ -21,16 +21,21 @@ std::string DescribeSettings(const SerialSettings& settings) {
 
 namespace {
 
-bool SpeedConstant(int speed, speed_t& out) {
-  switch (speed) {
-    case 1200: out = B1200; return true;
-    case 2400: out = B2400; return true;
-    case 4800: out = B4800; return true;
-    case 9600: out = B9600; return true;
-    case 19200: out = B19200; return true;
-    case 38400: out = B38400; return true;
-    default: return false;
+// The speeds a port can be set to: baud and the termios constant.
+constexpr struct {
+  int baud;
+  speed_t speed;
+} Speeds[] = {{1200, B1200}, {2400, B2400},   {4800, B4800},
+              {9600, B9600}, {19200, B19200}, {38400, B38400}};
+
+bool SpeedConstant(int baud, speed_t& out) {
+  for (const auto& s : Speeds) {
+    if (s.baud == baud) {
+      out = s.speed;
+      return true;
+    }
   }
+  return false;
 }
 
 bool SizeFlag(int dataBits, tcflag_t& out) {
@@ -44,6 +49,13 @@ bool SizeFlag(int dataBits, tcflag_t& out) {
 }
 
 }  // namespace
+
+int BaudOfSpeed(speed_t speed) {
+  for (const auto& s : Speeds) {
+    if (s.speed == speed) return s.baud;
+  }
+  return 0;
+}
 
 bool BuildTermios(const SerialSettings& settings, termios& t) {
   speed_t speed{};

@@ -1,6 +1,6 @@
 #pragma once
 // A serial device: a real one under termios, or a test double
-// (pc/serial_port_fake.h).
+// (tests/support/serial_port_fake.h).
 
 #include <termios.h>
 
@@ -25,6 +25,9 @@ struct SerialSettings {
 
 // "4800 8N1", "9600 8E2": for logs and messages.
 std::string DescribeSettings(const SerialSettings& settings);
+
+// The baud of a termios speed constant; 0 for a speed the ports are never set to.
+int BaudOfSpeed(speed_t speed);
 
 // Why a serial device could not be opened, in the user's words ("in use by
 // another program"); start-up detection and each transfer tell it alike.

@@ -8,52 +8,19 @@
 
 #include "data/number_text.h"
 #include "files/disk_errors.h"
-#include "shell/main_menu.h"
 
 namespace rk570::shell {
 
-const char* const DisplayBoxText =
-    "RK570U/V|"
-    "Version  1.9|"
-    "Programming software for RK570 radios"
-    "||"
-    "Running this software on|";
-
 namespace {
 constexpr const char* WrittenName = "display.cfg";
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 }  // namespace
-
-MenuColourScheme MenuColoursOf(ui::i16 displayMode) {
-  if (displayMode != data::Monochrome) return {0, 7, 4, 8, 15, 0, 12};
-  return {0, 7, 15, 8, 7, 0, 15};
-}
-
-ui::i16 MainScreenBackground(ui::i16 displayMode) {
-  return displayMode != data::Monochrome ? ui::i16{ui::Blue} : ui::i16{ui::Black};
-}
 
 std::string FindDisplayConfig(Session& session) {
   std::vector<std::string> names;
   if (!session.files.List(names).ok()) return {};
   // With several spellings in one directory the capital one wins, then the
-  // first in sorted order, so the choice never depends on the listing order.
-  std::string found;
-  for (const auto& name : names) {
-    if (name == "DISPLAY.CFG") return name;
-    if (SameNameIgnoringCase(name, "DISPLAY.CFG") && (found.empty() || name < found)) found = name;
-  }
-  return found;
+  // first in sorted order.
+  return pc::MatchNameIgnoringCase(names, "DISPLAY.CFG");
 }
 
 ui::i16 ParseDisplayConfig(const std::string& contents) {
@@ -101,33 +68,6 @@ void WriteDisplayConfig(Session& session) {
     if (writer) writer->Abandon();
     files::ReportDiskError(session, result);
   }
-}
-
-void PrepareScreen(Session& session) {
-  auto& ui = session.ui;
-  ui.HideMouseCursor();
-  ui.ClearScreen(ui::White, MainScreenBackground(session.state.DisplayMode));
-  ui.ShowMouseCursor();
-}
-
-void ApplyDisplayMode(Session& session, ui::i16 mode) {
-  session.state.DisplayMode = mode != data::Monochrome ? ui::i16{data::Colour}
-                                                       : ui::i16{data::Monochrome};
-  session.ui.HideMouseCursor();
-  BuildMenuBar(session);
-  PrepareScreen(session);
-  session.ui.DrawMenuBar();
-  session.ui.ShowMouseCursor();
-}
-
-void AskDisplayMode(Session& session) {
-  const bool colour = session.state.DisplayMode != data::Monochrome;
-  const ui::i16 answer = session.ui.ShowAlertBox(4, DisplayBoxText, 8, 10, 15, 70,
-                                                 colour ? "Color" : "Monochrome",
-                                                 colour ? "Monochrome" : "Color", "");
-  if (answer != 2) return;
-  ApplyDisplayMode(session, colour ? ui::i16{data::Monochrome} : ui::i16{data::Colour});
-  WriteDisplayConfig(session);
 }
 
 }  // namespace rk570::shell

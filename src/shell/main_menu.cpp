@@ -1,8 +1,11 @@
 #include "shell/main_menu.h"
 
+#include <string>
+
 #include "editing/commands.h"
 #include "files/commands.h"
-#include "shell/display_config.h"
+#include "shell/menu_numbers.h"
+#include "shell/version.h"
 #include "transfer/commands.h"
 #include "transfer/model_choice.h"
 
@@ -22,9 +25,9 @@ i16 PortDefinedState(i16 portsPresent, int port) {
 
 // Checks `port` and sets the other one enabled when both exist, else disabled.
 void CheckPort(ui::Toolkit& ui, i16 portsPresent, i16 port) {
-  const i16 other = port == 1 ? 2 : 1;
-  ui.SetMenuEntryState(5, port, state::Checked);
-  ui.SetMenuEntryState(5, other, portsPresent == 3 ? state::Enabled : state::Disabled);
+  const i16 other = port == port_entries::Com1 ? port_entries::Com2 : port_entries::Com1;
+  ui.SetMenuEntryState(menus::Port, port, state::Checked);
+  ui.SetMenuEntryState(menus::Port, other, portsPresent == 3 ? state::Enabled : state::Disabled);
 }
 
 void ChoosePort(Session& session, i16 port) {
@@ -39,56 +42,72 @@ void ChoosePort(Session& session, i16 port) {
 
 void ChooseBand(Session& session, i16 band) {
   session.state.Data.Band = band;
-  transfer::ShowBandCheckMarks(session);
+  ShowBandCheckMarks(session);
 }
 
 }  // namespace
 
+void ShowBandCheckMarks(Session& session) {
+  const bool uhf = session.state.Data.Band == data::Uhf;
+  session.ui.SetMenuEntryState(menus::FreqBand, uhf ? band_entries::Uhf : band_entries::Vhf,
+                               state::Checked);
+  session.ui.SetMenuEntryState(menus::FreqBand, uhf ? band_entries::Vhf : band_entries::Uhf,
+                               state::Enabled);
+}
+
+MenuColourScheme MenuColoursOf(ui::i16 displayMode) {
+  if (displayMode != data::Monochrome) return {0, 7, 4, 8, 15, 0, 12};
+  return {0, 7, 15, 8, 7, 0, 15};
+}
+
 void BuildMenuBar(Session& session) {
   auto& ui = session.ui;
-  ui.DefineMenuEntry(1, 0, state::Enabled, "File", 1);
-  ui.DefineMenuEntry(1, 1, state::Enabled, "Load      F4", 1);
-  ui.DefineMenuEntry(1, 2, state::Enabled, "Save      F2", 1);
-  ui.DefineMenuEntry(1, 3, state::Enabled, "Delete      ", 1);
-  ui.DefineMenuEntry(1, 4, state::Enabled, "Print     F5", 1);
-  ui.DefineMenuEntry(1, 5, state::Enabled, "-", 1);
-  ui.DefineMenuEntry(1, 6, state::Enabled, "Help      F1", 1);
-  ui.DefineMenuEntry(1, 7, state::Enabled, "Exit      Ctrl-X", 2);
-  ui.DefineMenuEntry(2, 0, state::Enabled, "Freq.Band", 2);
-  ui.DefineMenuEntry(2, 1, state::Checked, " UHF   ", 2);
-  ui.DefineMenuEntry(2, 2, state::Enabled, " VHF   ", 2);
+  using namespace file_entries;
+  ui.DefineMenuEntry(menus::File, 0, state::Enabled, "File", 1);
+  ui.DefineMenuEntry(menus::File, Load, state::Enabled, "Load      F4", 1);
+  ui.DefineMenuEntry(menus::File, Save, state::Enabled, "Save      F2", 1);
+  ui.DefineMenuEntry(menus::File, Delete, state::Enabled, "Delete      ", 1);
+  ui.DefineMenuEntry(menus::File, Print, state::Enabled, "Print     F5", 1);
+  ui.DefineMenuEntry(menus::File, Separator, state::Enabled, "-", 1);
+  ui.DefineMenuEntry(menus::File, Help, state::Enabled, "Help      F1", 1);
+  ui.DefineMenuEntry(menus::File, Exit, state::Enabled, "Exit      Ctrl-X", 2);
+  ui.DefineMenuEntry(menus::FreqBand, 0, state::Enabled, "Freq.Band", 2);
+  ui.DefineMenuEntry(menus::FreqBand, band_entries::Uhf, state::Checked, " UHF   ", 2);
+  ui.DefineMenuEntry(menus::FreqBand, band_entries::Vhf, state::Enabled, " VHF   ", 2);
   // The bar is built at start-up only, while the band is still UHF.
-  ui.SetMenuEntryState(2, 1, state::Checked);
-  ui.SetMenuEntryState(2, 2, state::Enabled);
-  ui.DefineMenuEntry(3, 0, state::Enabled, "Data", 1);
-  ui.DefineMenuEntry(3, 1, state::Enabled, "Copy           F10", 2);
-  ui.DefineMenuEntry(3, 2, state::Enabled, "Clear          F3", 1);
-  ui.DefineMenuEntry(3, 3, state::Enabled, "Channel Data   F8", 2);
-  ui.DefineMenuEntry(3, 4, state::Enabled, "Common Data    F9", 3);
-  ui.DefineMenuEntry(4, 0, state::Enabled, "Transfer", 1);
-  ui.DefineMenuEntry(4, 1, state::Enabled, "Program      F6", 1);
-  ui.DefineMenuEntry(4, 2, state::Enabled, "Read         F7", 1);
-  ui.DefineMenuEntry(5, 0, state::Enabled, "Port", 1);
+  ui.SetMenuEntryState(menus::FreqBand, band_entries::Uhf, state::Checked);
+  ui.SetMenuEntryState(menus::FreqBand, band_entries::Vhf, state::Enabled);
+  ui.DefineMenuEntry(menus::Data, 0, state::Enabled, "Data", 1);
+  ui.DefineMenuEntry(menus::Data, data_entries::Copy, state::Enabled, "Copy           F10", 2);
+  ui.DefineMenuEntry(menus::Data, data_entries::Clear, state::Enabled, "Clear          F3", 1);
+  ui.DefineMenuEntry(menus::Data, data_entries::ChannelData, state::Enabled, "Channel Data   F8",
+                     2);
+  ui.DefineMenuEntry(menus::Data, data_entries::CommonData, state::Enabled, "Common Data    F9", 3);
+  ui.DefineMenuEntry(menus::Transfer, 0, state::Enabled, "Transfer", 1);
+  ui.DefineMenuEntry(menus::Transfer, transfer_entries::Program, state::Enabled, "Program      F6",
+                     1);
+  ui.DefineMenuEntry(menus::Transfer, transfer_entries::Read, state::Enabled, "Read         F7", 1);
+  ui.DefineMenuEntry(menus::Port, 0, state::Enabled, "Port", 1);
 
   const i16 present = session.state.PortsPresent;
-  ui.DefineMenuEntry(5, 1, PortDefinedState(present, 1), " COM1   ", 5);
-  ui.DefineMenuEntry(5, 2, PortDefinedState(present, 2), " COM2   ", 5);
-  CheckPort(ui, present, session.state.SelectedPort == 1 ? i16{1} : i16{2});
+  ui.DefineMenuEntry(menus::Port, port_entries::Com1, PortDefinedState(present, 1), " COM1   ", 5);
+  ui.DefineMenuEntry(menus::Port, port_entries::Com2, PortDefinedState(present, 2), " COM2   ", 5);
+  CheckPort(ui, present, session.state.SelectedPort == 1 ? port_entries::Com1 : port_entries::Com2);
 
-  ui.DefineMenuEntry(6, 0, state::Enabled, "    Alt= Menu ", 1);
-  ui.DefineMenuEntry(7, 0, state::Enabled, "   RK570, V1.9", 1);
+  ui.DefineMenuEntry(menus::MenuHint, 0, state::Enabled, "    Alt= Menu ", 1);
+  ui.DefineMenuEntry(menus::Version, 0, state::Enabled, "   RK570, V" + std::string(Version), 1);
 
-  ui.BindShortcutKey(1, 1, ui::keys::F4);
-  ui.BindShortcutKey(1, 2, ui::keys::F2);
-  ui.BindShortcutKey(1, 4, ui::keys::F5);
-  ui.BindShortcutKey(1, 6, ui::keys::F1);
-  ui.BindShortcutKey(1, 7, ui::keys::CtrlX);
-  ui.BindShortcutKey(3, 1, ui::keys::F10);
-  ui.BindShortcutKey(3, 2, ui::keys::F3);
-  ui.BindShortcutKey(3, 3, ui::keys::F8);
-  ui.BindShortcutKey(3, 4, ui::keys::F9);
-  ui.BindShortcutKey(4, 1, ui::keys::F6);
-  ui.BindShortcutKey(4, 2, ui::keys::F7);
+  ui.BindShortcutKey(menus::File, Load, ui::keys::F4);
+  ui.BindShortcutKey(menus::File, Save, ui::keys::F2);
+  ui.BindShortcutKey(menus::File, Print, ui::keys::F5);
+  ui.BindShortcutKey(menus::File, Help, ui::keys::F1);
+  ui.BindShortcutKey(menus::File, Exit, ui::keys::CtrlX);
+  ui.BindShortcutKey(menus::Data, data_entries::Copy, ui::keys::F10);
+  ui.BindShortcutKey(menus::Data, data_entries::Clear, ui::keys::F3);
+  ui.BindShortcutKey(menus::Data, data_entries::ChannelData, ui::keys::F8);
+  ui.BindShortcutKey(menus::Data, data_entries::CommonData, ui::keys::F9);
+  ui.BindShortcutKey(menus::Transfer, transfer_entries::Program, ui::keys::F6);
+  ui.BindShortcutKey(menus::Transfer, transfer_entries::Read, ui::keys::F7);
   ui.EnableShortcutKeys();
 
   const MenuColourScheme c = MenuColoursOf(session.state.DisplayMode);
@@ -97,41 +116,75 @@ void BuildMenuBar(Session& session) {
   ui.LayOutMenuBar();
 }
 
+CommandHooks MenuCommandHooks() {
+  CommandHooks hooks;
+  hooks.ShowHelp = [](Session& session) { editing::ShowHelp(session); };
+  hooks.EditChannel = editing::RunChannelEditor;
+  return hooks;
+}
+
 void DispatchMenuChoice(Session& session, i16 menu, i16 entry) {
   auto& st = session.state;
-  switch (menu * 100 + entry) {
-    case 101:
+  switch (MenuChoice(menu, entry)) {
+    case MenuChoice(menus::File, file_entries::Load):
       files::LoadDataFile(session);
-      transfer::ShowBandCheckMarks(session);
+      ShowBandCheckMarks(session);
       break;
-    case 102: files::SaveDataFile(session); break;
-    case 103: files::DeleteDataFile(session); break;
-    case 104: files::PrintProgrammingData(session); break;
-    case 106:
-      st.HelpTopic = 1;
+    case MenuChoice(menus::File, file_entries::Save):
+      files::SaveDataFile(session);
+      break;
+    case MenuChoice(menus::File, file_entries::Delete):
+      files::DeleteDataFile(session);
+      break;
+    case MenuChoice(menus::File, file_entries::Print):
+      files::PrintProgrammingData(session);
+      break;
+    case MenuChoice(menus::File, file_entries::Help):
+      st.HelpTopic = data::MainMenuTopic;
       editing::ShowHelp(session);
       break;
-    case 107: st.ExitRequested = true; break;
-    case 201: ChooseBand(session, data::Uhf); break;
-    case 202: ChooseBand(session, data::Vhf); break;
-    case 301: editing::CopyCurrentChannel(session); break;
-    case 302: editing::ConfirmAndClearAll(session); break;
-    case 303:
+    case MenuChoice(menus::File, file_entries::Exit):
+      st.ExitRequested = true;
+      break;
+    case MenuChoice(menus::FreqBand, band_entries::Uhf):
+      ChooseBand(session, data::Uhf);
+      break;
+    case MenuChoice(menus::FreqBand, band_entries::Vhf):
+      ChooseBand(session, data::Vhf);
+      break;
+    case MenuChoice(menus::Data, data_entries::Copy):
+      editing::CopyCurrentChannel(session);
+      break;
+    case MenuChoice(menus::Data, data_entries::Clear):
+      editing::ConfirmAndClearAll(session);
+      break;
+    case MenuChoice(menus::Data, data_entries::ChannelData):
       st.CurrentChannel = 1;
       editing::RunChannelEditor(session);
       break;
-    case 304: editing::EditCommonData(session); break;
-    case 401: transfer::ProgramCommand(session); break;
-    case 402: transfer::ReadCommand(session); break;
-    case 501: ChoosePort(session, 1); break;
-    case 502: ChoosePort(session, 2); break;
+    case MenuChoice(menus::Data, data_entries::CommonData):
+      editing::EditCommonData(session);
+      break;
+    case MenuChoice(menus::Transfer, transfer_entries::Program):
+      transfer::ProgramCommand(session);
+      break;
+    case MenuChoice(menus::Transfer, transfer_entries::Read):
+      transfer::ReadCommand(session);
+      ShowBandCheckMarks(session);  // the band marks follow the band read, or the one in force
+      break;
+    case MenuChoice(menus::Port, port_entries::Com1):
+      ChoosePort(session, 1);
+      break;
+    case MenuChoice(menus::Port, port_entries::Com2):
+      ChoosePort(session, 2);
+      break;
     default: break;  // the separator, the label titles, anything else
   }
 }
 
 bool ConfirmExit(Session& session) {
-  return session.ui.ShowAlertBox(1, "   Do you really want to go back to DOS ?|", 8, 18, 11, 62,
-                                 "OK", "Cancel", "") == 1;
+  return session.ui.ShowAlertBox(ui::print::LeftCut, "   Do you really want to go back to DOS ?|",
+                                 8, 18, 11, 62, "OK", "Cancel", "") == 1;
 }
 
 void RunMainLoop(Session& session) {

@@ -8,19 +8,21 @@
 #include <iostream>
 #include <memory>
 
-#include "data/escape_controls.h"
 #include "batch/channel_csv_commands.h"
 #include "batch/diff_command.h"
 #include "batch/radio_commands.h"
+#include "batch/report_command.h"
+#include "data/escape_controls.h"
 #include "files/backup_folder.h"
-#include "files/report_command.h"
 #include "pc/fatal_signals.h"
 #include "pc/printer.h"
 #include "pc/serial_port.h"
 #include "pc/serial_trace.h"
 #include "shell/command_line.h"
+#include "shell/main_menu.h"
 #include "shell/start_up.h"
-#include "transfer/image_command.h"
+#include "shell/version.h"
+#include "batch/image_command.h"
 #include "transfer/simulation.h"
 #include "ui/ncurses_terminal.h"
 
@@ -125,7 +127,8 @@ int RunFullScreen(const CommandLine& line) {
                     clock,
                     *printer,
                     serial.Opener(),
-                    line.noBackup ? nullptr : &backups};
+                    line.noBackup ? nullptr : &backups,
+                    MenuCommandHooks()};
     StartUp(session, ports);
     terminal->Restore();
     return 0;
@@ -159,14 +162,14 @@ int RunProgram(int argc, char** argv) {
       std::cout << line.help;
       return 0;
     case CommandLine::Action::Version:
-      std::cout << "rk570 1.9\n";
+      std::cout << "rk570 " << Version << "\n";
       return 0;
     case CommandLine::Action::Image:
-      return transfer::RunImageCommand(line.file, std::cout, std::cerr);
+      return batch::RunImageCommand(line.file, std::cout, std::cerr);
     case CommandLine::Action::Decode:
-      return transfer::RunDecodeCommand(line.file, line.model, std::cin, std::cout, std::cerr);
+      return batch::RunDecodeCommand(line.file, line.model, std::cin, std::cout, std::cerr);
     case CommandLine::Action::Report:
-      return files::RunReportCommand(line.file, line.name, std::cout, std::cerr);
+      return batch::RunReportCommand(line.file, line.name, std::cout, std::cerr);
     case CommandLine::Action::Diff:
       return batch::RunDiffCommand({line.file, line.secondFile}, std::cout, std::cerr);
     case CommandLine::Action::Export:

@@ -2,6 +2,7 @@
 
 #include "pc/port_detection.h"
 #include "shell/display_config.h"
+#include "shell/display_mode.h"
 #include "shell/main_menu.h"
 #include "transfer/model_choice.h"
 

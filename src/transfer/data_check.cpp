@@ -51,7 +51,7 @@ ReferenceSearch SearchReferenceFrequency(const data::ProgrammingData& data) {
     if (data::IsChannelProgrammed(data, c)) anyProgrammed = true;
   }
   if (!anyProgrammed) {
-    search.result = 1;
+    search.result = NoChannelProgrammed;
     return search;
   }
 
@@ -65,14 +65,14 @@ ReferenceSearch SearchReferenceFrequency(const data::ProgrammingData& data) {
     // Strictly higher: among equal counts the earlier candidate stays best.
     if (k == 1 || test.fitCount > best.fitCount) best = test;
   }
-  search.result = 2;
+  search.result = NoReferenceFound;
   const int p = best.firstMisfit;
   search.faultChannel = static_cast<std::int16_t>(p % 2 == 1 ? (p + 1) / 2 : p / 2);
   return search;
 }
 
 std::string_view CheckMessage(std::int16_t result) {
-  return result == 1 ? NoChannelMessage : NoReferenceMessage;
+  return result == NoChannelProgrammed ? NoChannelMessage : NoReferenceMessage;
 }
 
 std::string CheckFailureLine(const ReferenceSearch& search) {
@@ -87,19 +87,17 @@ std::string CheckFailureLine(const ReferenceSearch& search) {
 std::int16_t CheckProgrammingData(Session& session) {
   data::ProgramState& state = session.state;
   ui::Toolkit& toolkit = session.ui;
-  state.StatusBoxWindow =
-      ui::ShowStatusBox(toolkit, "....Checking Programming Data....", "Please Wait", "");
-
+  ui::StatusBox checking(toolkit, "....Checking Programming Data....", "Please Wait", "");
   const ReferenceSearch search = SearchReferenceFrequency(state.Data);
-  toolkit.CloseTextWindow(state.StatusBoxWindow);
+  checking.Close();
   switch (search.result) {
-    case 1:
-      toolkit.ShowAlertBox(4, NoChannelMessage, 10, 17, 13, 62, "", "", "");
+    case NoChannelProgrammed:
+      toolkit.ShowAlertBox(ui::print::Centred, NoChannelMessage, 10, 17, 13, 62, "", "", "");
       state.CurrentChannel = 1;
       break;
-    case 2:
+    case NoReferenceFound:
       state.ReferenceFrequency = 0.0;
-      toolkit.ShowAlertBox(4, NoReferenceMessage, 10, 15, 14, 64, "", "", "");
+      toolkit.ShowAlertBox(ui::print::Centred, NoReferenceMessage, 10, 15, 14, 64, "", "", "");
       state.CurrentChannel = search.faultChannel;
       break;
     default:

@@ -34,16 +34,19 @@ struct CandidateTest {
 // (receive not above 100.0 MHz) fits on both of its positions.
 CandidateTest TestReferenceCandidate(const data::ProgrammingData& data, int k);
 
+// The result codes of the check.
+enum CheckResult : std::int16_t { CheckPassed = 0, NoChannelProgrammed = 1, NoReferenceFound = 2 };
+
 struct ReferenceSearch {
-  std::int16_t result = 0;          // 0 passed, 1 no channel programmed, 2 no reference
-  double referenceFrequency = 0.0;  // kHz, for result 0
-  std::int16_t faultChannel = 0;    // for result 2: channel of the best candidate's first misfit
+  std::int16_t result = CheckPassed;  // a CheckResult
+  double referenceFrequency = 0.0;    // kHz, for CheckPassed
+  std::int16_t faultChannel = 0;      // for NoReferenceFound: the best candidate's first misfit
 };
 
 // The pure part: no screen.
 ReferenceSearch SearchReferenceFrequency(const data::ProgrammingData& data);
 
-// The box text of a failed search (result 1 or 2), lines separated by "|".
+// The box text of a failed search, lines separated by "|".
 std::string_view CheckMessage(std::int16_t result);
 
 // The failed search in one line, naming the channel at fault:

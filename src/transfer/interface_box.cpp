@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/cp437.h"
+
 namespace rk570::transfer {
 
 namespace {
@@ -13,8 +15,8 @@ constexpr std::size_t WidestLine = 74;
 // for, so it is shown as the vertical line of the character set.
 std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
-  for (std::string line : lines) {
-    std::replace(line.begin(), line.end(), '|', '\xB3');
+  for (const std::string& given : lines) {
+    std::string line = ui::TextInBox(given);
     while (line.size() > WidestLine) {
       std::size_t cut = line.rfind(' ', WidestLine);
       if (cut == std::string::npos || cut == 0) cut = WidestLine;
@@ -42,9 +44,9 @@ ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given, ui
   const int left = std::max(2, 40 - (width - 1) / 2);
   const int right = std::min(79, left + width - 1);
   const int bottom = baseBottom + static_cast<int>(lines.size()) - 1;
-  return session.ui.ShowAlertBox(4, text, top, static_cast<ui::i16>(left),
-                                 static_cast<ui::i16>(bottom), static_cast<ui::i16>(right),
-                                 caption, "", "");
+  return session.ui.ShowAlertBox(ui::print::Centred, text, top, static_cast<ui::i16>(left),
+                                 static_cast<ui::i16>(bottom), static_cast<ui::i16>(right), caption,
+                                 "", "");
 }
 
 }  // namespace
@@ -56,7 +58,8 @@ void ShowMessageBox(Session& session, const std::vector<std::string>& lines,
 
 void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons) {
   if (reasons.empty()) {
-    session.ui.ShowAlertBox(4, "COM port is unavailable", 6, 22, 9, 58, "Cancel", "", "");
+    session.ui.ShowAlertBox(ui::print::Centred, "COM port is unavailable", 6, 22, 9, 58, "Cancel",
+                            "", "");
     return;
   }
   std::vector<std::string> lines{"COM port is unavailable"};
@@ -83,8 +86,8 @@ void ShowPortFailed(Session& session, const RadioLink& link) {
 }
 
 std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
-  const ui::i16 answer =
-      session.ui.ShowAlertBox(1, DeactivateBoxText, 8, 18, 14, 63, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, DeactivateBoxText, 8, 18, 14,
+                                                 63, "OK", "Cancel", "");
   if (answer != 1) return nullptr;
   const data::ProgramState& state = session.state;
   const std::string& device = state.SelectedPort == 1 ? state.FirstPortBase : state.SecondPortBase;

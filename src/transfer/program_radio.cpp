@@ -59,17 +59,17 @@ class ScreenObserver : public ProgrammingObserver {
 
   bool RadioSwitchedOn() override {
     const ui::i16 answer =
-        session_.ui.ShowAlertBox(1, ProgramSwitchOnText, 8, 14, 15, 66, "OK", "Cancel", "");
+        session_.ui.ShowAlertBox(ui::print::LeftCut, ProgramSwitchOnText, 8, 14, 15, 66, "OK",
+                                "Cancel", "");
     if (answer != 1) return false;
-    prompted_ = true;
-    session_.state.StatusBoxWindow = ui::ShowStatusBox(
-        session_.ui, "....Programming....", "Please Wait Approximately 1 Minute", "< ESC: Abort >");
+    programming_ = ui::StatusBox(session_.ui, "....Programming....",
+                                 "Please Wait Approximately 1 Minute", "< ESC: Abort >");
     nextProgress_ = session_.clock.Now();
     return true;
   }
 
   bool KeepSending(int pass, int block) override {
-    if (prompted_ && session_.clock.Now() >= nextProgress_) {
+    if (programming_.IsOpen() && session_.clock.Now() >= nextProgress_) {
       session_.ui.PrintOnBottomBorder(" " + ProgressText(pass, block) + " ");
       session_.ui.Refresh();
       nextProgress_ += std::chrono::seconds(1);
@@ -78,11 +78,12 @@ class ScreenObserver : public ProgrammingObserver {
     return session_.ui.ReadKeyNoWait() != ui::keys::Escape;
   }
 
-  bool Prompted() const { return prompted_; }
+  // The status box goes before the result is shown.
+  void Finish() { programming_.Close(); }
 
  private:
   Session& session_;
-  bool prompted_ = false;
+  ui::StatusBox programming_;
   pc::TimePoint nextProgress_{};
 };
 
@@ -102,13 +103,13 @@ void ProgramRadio(Session& session, RadioLink& link) {
     const ui::Toolkit::BusyPeriod busy(session.ui);
     outcome = SendProgrammingPasses(link, image, observer);
   }
-  if (observer.Prompted()) session.ui.CloseTextWindow(session.state.StatusBoxWindow);
+  observer.Finish();
   session.ui.Beep();
   if (outcome == ProgrammingOutcome::PortFailed) {
     ShowPortFailed(session, link);
     return;
   }
-  session.ui.ShowAlertBox(4, ProgrammingResultText, 6, 12, 10, 67, "", "", "");
+  session.ui.ShowAlertBox(ui::print::Centred, ProgrammingResultText, 6, 12, 10, 67, "", "", "");
 }
 
 }  // namespace rk570::transfer

@@ -30,14 +30,14 @@ Reception ReceiveRadioImage(RadioLink& link, const std::function<void(int bytes)
 
 void ReadRadio(Session& session, RadioLink& link) {
   for (;;) {
-    session.state.StatusBoxWindow =
-        ui::ShowStatusBox(session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
+    ui::StatusBox reading(session.ui, "....Reading....", "Please Wait Approximately 1 Minute",
+                          "");
     Reception reception;
     {
       const ui::Toolkit::BusyPeriod busy(session.ui);  // the header wait and the data
       reception = ReceiveRadioImage(link);
     }
-    session.ui.CloseTextWindow(session.state.StatusBoxWindow);
+    reading.Close();
     if (reception.status == LinkStatus::PortFailed) {
       ShowPortFailed(session, link);
       return;
@@ -57,8 +57,8 @@ void ReadRadio(Session& session, RadioLink& link) {
       session.ui.Beep();
       return;
     }
-    const ui::i16 answer =
-        session.ui.ShowAlertBox(4, "Communication failed", 6, 28, 9, 60, "Retry", "Cancel", "");
+    const ui::i16 answer = session.ui.ShowAlertBox(ui::print::Centred, "Communication failed", 6,
+                                                   28, 9, 60, "Retry", "Cancel", "");
     if (answer != 1) return;
   }
 }

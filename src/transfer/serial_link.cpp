@@ -1,5 +1,7 @@
 #include "transfer/serial_link.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace rk570::transfer {
@@ -18,15 +20,25 @@ TransferBlock MakeTransferBlock(const RadioImage& image, int block) {
   return b;
 }
 
+int TransferBlockAddress(const TransferBlock& block) {
+  return (block[0] & 0x0F) << 8 | (block[1] & 0x0F) << 4 | (block[2] & 0x0F);
+}
+
+void DecodeTransferBlockData(const TransferBlock& block, std::uint8_t* data16) {
+  for (std::size_t k = 0; k < 16; ++k) {
+    const auto high = static_cast<unsigned>(block[3 + 2 * k] & 0x0F);
+    const auto low = static_cast<unsigned>(block[4 + 2 * k] & 0x0F);
+    data16[k] = static_cast<std::uint8_t>(high << 4 | low);
+  }
+}
+
 RadioImage CutImageFromBuffer(const ReceiveBuffer& buffer) {
   RadioImage image{};
   for (std::size_t block = 0; block < BlocksPerImage; ++block) {
-    const std::size_t start = TransferBlockSize * block + 3;
-    for (std::size_t k = 0; k < 16; ++k) {
-      const auto high = static_cast<unsigned>(buffer[start + 2 * k] & 0x0F);
-      const auto low = static_cast<unsigned>(buffer[start + 2 * k + 1] & 0x0F);
-      image[16 * block + k] = static_cast<std::uint8_t>(high << 4 | low);
-    }
+    TransferBlock received{};
+    std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(TransferBlockSize * block),
+                TransferBlockSize, received.begin());
+    DecodeTransferBlockData(received, image.data() + 16 * block);
   }
   return image;
 }

@@ -28,6 +28,10 @@ using ReceiveBuffer = std::array<std::uint8_t, ReceiveBufferSize>;
 // Block `block` (1 to 24) of the image: address 0x100 + 16 * (block - 1) as
 // three nibble bytes 0x1_, 0x2_, 0x3_, then each data byte as 0x4_ 0x5_.
 TransferBlock MakeTransferBlock(const RadioImage& image, int block);
+// What a block as received says: the address of its three address bytes, and
+// its 16 data bytes from the low nibbles of the 32 bytes after them.
+int TransferBlockAddress(const TransferBlock& block);
+void DecodeTransferBlockData(const TransferBlock& block, std::uint8_t* data16);
 // The image out of 24 received blocks; only the low nibbles of the data
 // bytes count, address bytes and prefixes are not looked at.
 RadioImage CutImageFromBuffer(const ReceiveBuffer& buffer);

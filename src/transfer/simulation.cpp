@@ -1,6 +1,6 @@
 #include "transfer/simulation.h"
 
-#include "transfer/simulated_radio.h"
+#include "transfer/pty_radio_server.h"
 
 namespace rk570::transfer {
 

@@ -1,4 +1,3 @@
-#include "editing/commands.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/interface_box.h"
@@ -13,16 +12,16 @@ void ProgramCommand(Session& session) {
     ShowPortUnavailable(session, KnownPortProblems(session.state));
     return;
   }
-  if (CheckProgrammingData(session) != 0) {
+  if (CheckProgrammingData(session) != CheckPassed) {
     // The check has set CurrentChannel to the channel at fault.
-    editing::RunChannelEditor(session);
+    if (session.hooks.EditChannel) session.hooks.EditChannel(session);
     return;
   }
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer =
-      session.ui.ShowAlertBox(1, ContinueProgrammingText, 8, 17, 13, 66, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ContinueProgrammingText, 8,
+                                                 17, 13, 66, "OK", "Cancel", "");
   if (answer == 1) ProgramRadio(session, *link);
 }
 
@@ -34,11 +33,10 @@ void ReadCommand(Session& session) {
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer =
-      session.ui.ShowAlertBox(1, ReadSwitchOnText, 8, 15, 14, 65, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ReadSwitchOnText, 8, 15, 14,
+                                                 65, "OK", "Cancel", "");
   if (answer != 1) return;
   ReadRadio(session, *link);
-  ShowBandCheckMarks(session);
 }
 
 }  // namespace rk570::transfer

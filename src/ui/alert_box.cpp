@@ -1,8 +1,8 @@
 // The alert box: a modal window with lines of text, a rule and up to three
 // push buttons; it answers with the position of the chosen caption.
 #include <algorithm>
-#include <cctype>
 
+#include "pc/file_system.h"
 #include "ui/toolkit.h"
 #include "ui/window_system.h"
 
@@ -23,11 +23,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 bool IsCancel(std::string_view caption) {
-  constexpr std::string_view cancel = "CANCEL";
-  return caption.size() == cancel.size() &&
-         std::equal(caption.begin(), caption.end(), cancel.begin(), [](char a, char b) {
-           return std::toupper(static_cast<unsigned char>(a)) == b;
-         });
+  return pc::SameIgnoringCase(caption, "CANCEL");
 }
 
 }  // namespace

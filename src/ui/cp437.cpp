@@ -1,8 +1,15 @@
 #include "ui/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rk570::ui {
+
+std::string TextInBox(std::string_view text) {
+  std::string shown(text);
+  std::replace(shown.begin(), shown.end(), '|', static_cast<char>(box::Vertical));
+  return shown;
+}
 
 namespace {
 // Glyph of every byte; 0x00 is a blank, 0x01-0x1F and 0x7F the PC's symbols.
@@ -41,18 +48,6 @@ constexpr std::array<char32_t, 256> Glyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) { return Glyphs[byte]; }
@@ -65,42 +60,27 @@ std::uint8_t UnicodeToCp437(char32_t character) {
   return 0;
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3);
-  for (char b : bytes) AppendUtf8(out, Glyphs[static_cast<unsigned char>(b)]);
-  return out;
-}
-
-std::string Utf8ToCp437(std::string_view utf8, char replacement) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                       : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > utf8.size()) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F)
-                                                                                 : (lead & 0x07);
-    bool valid = true;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    i += length;
-    const std::uint8_t byte = c == 0x20 ? std::uint8_t{0x20} : UnicodeToCp437(c);
-    out += byte == 0 ? replacement : static_cast<char>(byte);
-  }
+  for (char b : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
   return out;
 }
 

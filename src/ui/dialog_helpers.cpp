@@ -1,6 +1,7 @@
 #include "ui/dialog_helpers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rk570::ui {
 
@@ -15,10 +16,37 @@ i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
   const std::string_view texts[] = {line1, line2, line3};
   for (int k = 1; k <= lines; ++k) {
     ui.MoveWindowCursor(static_cast<i16>(k + 1), 2);
-    ui.PrintInWindow(4, texts[k - 1]);
+    ui.PrintInWindow(ui::print::Centred, texts[k - 1]);
   }
   ui.Refresh();
   return handle;
+}
+
+StatusBox::StatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
+                     std::string_view line3)
+    : ui_(&ui), handle_(ShowStatusBox(ui, line1, line2, line3)) {}
+
+StatusBox::StatusBox(StatusBox&& other) noexcept
+    : ui_(std::exchange(other.ui_, nullptr)), handle_(std::exchange(other.handle_, 0)) {}
+
+StatusBox& StatusBox::operator=(StatusBox&& other) noexcept {
+  if (this != &other) {
+    Close();
+    ui_ = std::exchange(other.ui_, nullptr);
+    handle_ = std::exchange(other.handle_, 0);
+  }
+  return *this;
+}
+
+void StatusBox::Close() {
+  if (handle_ == 0 || ui_ == nullptr) return;
+  ui_->CloseTextWindow(std::exchange(handle_, 0));
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 i16 TakeHighlightedButton(Toolkit& ui, i16 n) {

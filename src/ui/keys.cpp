@@ -32,12 +32,4 @@ char AltLetterOf(Key key) {
   return 0;
 }
 
-Key FromKeyString(const std::string& keyString) {
-  if (keyString.empty()) return None;
-  if (keyString[0] == '\0' && keyString.size() >= 2) {
-    return Extended(static_cast<unsigned char>(keyString[1]));
-  }
-  return static_cast<unsigned char>(keyString[0]);
-}
-
 }  // namespace rk570::ui::keys

@@ -50,8 +50,6 @@ constexpr Key Delete = Extended(83);
 Key AltOf(char letter);
 char AltLetterOf(Key key);
 
-// The key string form of the menu tables: one character, or "\0" + scan code.
-Key FromKeyString(const std::string& keyString);
 }  // namespace keys
 
 }  // namespace rk570::ui

@@ -2,11 +2,9 @@
 
 namespace rk570::ui {
 
-void Toolkit::HideMouseCursor() { ++mouseHidden_; }
+void Toolkit::HideMouseCursor() {}
 
-void Toolkit::ShowMouseCursor() {
-  if (mouseHidden_ > 0) --mouseHidden_;
-}
+void Toolkit::ShowMouseCursor() {}
 
 void Toolkit::ClearScreen(i16 fore, i16 back) { screen_.Fill(' ', MakeAttribute(fore, back)); }
 

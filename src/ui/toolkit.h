@@ -58,6 +58,15 @@ constexpr i16 Highlighted = 2;
 constexpr i16 Pressed = 3;
 }  // namespace button
 
+// Modes of PrintInWindow, and of the text lines of ShowAlertBox.
+namespace print {
+constexpr i16 LeftCut = 1;        // cut at the right edge, then the next row
+constexpr i16 LeftCutStay = -1;   // cut at the right edge, the cursor stays after the text
+constexpr i16 LeftWrap = 2;       // wrap at the right edge
+constexpr i16 LeftWrapStay = -2;  // wrap, the cursor stays after the text
+constexpr i16 Centred = 4;        // centred on the cursor's row, then the next row
+}  // namespace print
+
 // Menu entry states.
 namespace menu {
 constexpr i16 Absent = -1;
@@ -78,6 +87,12 @@ struct FatalToolkitError {
 struct WindowSystem;  // windows, buttons, fields, dialogs (toolkit_windows.cpp)
 struct MenuSystem;    // the menu bar and its pull-down menus (toolkit_menu.cpp)
 
+// The toolkit keeps the operations and arguments of the DOS toolkit the
+// commands were written for. Some arguments mean nothing on this screen and
+// are accepted and ignored: OpenTextWindow's movable, closable, sizable, modal
+// and borderKind (every window is fixed, modal and single-bordered),
+// AddButton's row2 and col2 (a push button's size comes from its caption),
+// and Hide/ShowMouseCursor do nothing (the terminal draws the pointer).
 class Toolkit {
  public:
   explicit Toolkit(Terminal& terminal);
@@ -190,7 +205,6 @@ class Toolkit {
   std::deque<InputEvent> pending_;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
-  int mouseHidden_ = 0;
   std::unique_ptr<WindowSystem> windows_;
   std::unique_ptr<MenuSystem> menu_;
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ui/cp437.h"
 #include "ui/menu_system.h"
 #include "ui/toolkit.h"
 
@@ -10,9 +11,7 @@ namespace rk570::ui {
 namespace {
 
 constexpr std::uint8_t CheckMark = 0xFB;
-constexpr std::uint8_t Horizontal = 0xC4, Vertical = 0xB3;
-constexpr std::uint8_t TopLeft = 0xDA, TopRight = 0xBF, BottomLeft = 0xC0, BottomRight = 0xD9;
-constexpr std::uint8_t TeeLeft = 0xC3, TeeRight = 0xB4;
+using namespace box;
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -96,8 +95,8 @@ void DrawPullDown(Screen& screen, const MenuSystem& m, const PullDown& p) {
     const int r = p.RowOf(i);
     const auto& entry = row[static_cast<std::size_t>(p.entries[i])];
     if (IsSeparator(entry)) {
-      screen.Put(r, p.left, TeeLeft, frame);
-      screen.Put(r, p.right, TeeRight, frame);
+      screen.Put(r, p.left, LeftTee, frame);
+      screen.Put(r, p.right, RightTee, frame);
       for (int column = p.left + 1; column < p.right; ++column) screen.Put(r, column, Horizontal, frame);
       continue;
     }

@@ -2,6 +2,7 @@
 // print cursor, rules and boxes inside a window.
 #include <algorithm>
 
+#include "ui/cp437.h"
 #include "ui/toolkit.h"
 #include "ui/window_system.h"
 
@@ -9,8 +10,7 @@ namespace rk570::ui {
 
 namespace {
 
-constexpr std::uint8_t TopLeft = 0xDA, TopRight = 0xBF, BottomLeft = 0xC0, BottomRight = 0xD9;
-constexpr std::uint8_t Horizontal = 0xC4, Vertical = 0xB3, TeeRight = 0xC3, TeeLeft = 0xB4;
+using namespace box;
 constexpr std::uint8_t ShadowAttribute = MakeAttribute(DarkGrey, Black);
 
 SavedCells Capture(const Screen& screen, int top, int left, int bottom, int right) {
@@ -250,9 +250,9 @@ void Toolkit::DrawWindowRule(i16 row) {
   const Window* w = windows_->Active();
   if (w == nullptr || row < 1 || row > w->Height()) return;
   const int r = w->ScreenRow(row);
-  screen_.Put(r, w->left - 1, TeeRight, w->borderAttribute);
+  screen_.Put(r, w->left - 1, LeftTee, w->borderAttribute);
   for (int c = w->left; c <= w->right; ++c) screen_.Put(r, c, Horizontal, w->borderAttribute);
-  screen_.Put(r, w->right + 1, TeeLeft, w->borderAttribute);
+  screen_.Put(r, w->right + 1, RightTee, w->borderAttribute);
 }
 
 void Toolkit::PrintOnBottomBorder(std::string_view text) {

@@ -8,7 +8,7 @@
 
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace rk570::batch {
 namespace {

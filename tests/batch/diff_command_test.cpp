@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/data_file_format.h"
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace rk570::batch {
 namespace {

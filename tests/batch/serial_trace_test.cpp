@@ -7,8 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "pc/serial_port_fake.h"
-#include "pc/temp_directory.h"
+#include "support/manual_clock.h"
+#include "support/serial_port_fake.h"
+#include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {

@@ -11,9 +11,9 @@
 #include "e2e/program_steps.h"
 #include "e2e/tmux_harness.h"
 #include "files/data_file_format.h"
+#include "batch/report_command.h"
 #include "files/print_report.h"
-#include "files/report_command.h"
-#include "pc/printer_memory.h"
+#include "support/printer_memory.h"
 
 namespace rk570::e2e {
 namespace {
@@ -150,7 +150,7 @@ TEST(ReportProcess, WritesTheSameReportAsThePrinter) {
 
   std::ostringstream expected;
   std::ostringstream ignored;
-  ASSERT_EQ(files::RunReportCommand(dir / "RADIO.DAT", "site a", expected, ignored), 0);
+  ASSERT_EQ(batch::RunReportCommand(dir / "RADIO.DAT", "site a", expected, ignored), 0);
   ASSERT_NE(expected.str().find("FILE NAME: SITE A\n"), std::string::npos);
   ASSERT_NE(expected.str().find("RX CTCSS Tone : 250.3"), std::string::npos);
 

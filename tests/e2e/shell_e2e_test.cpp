@@ -108,10 +108,11 @@ TEST(ShellEndToEnd, CtrlXAsksAndOnlyOkEnds) {
   };
   const CellColour highlighted = buttonColour("< OK >");
   ASSERT_NE(highlighted, buttonColour("< Cancel >")) << app.Dump();
+  const long before = app.BytesRead();
   app.SendText("\033[1;5P");
   app.SendText("\033[99~");
   app.SendText("\033O5Z");
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(app.WaitForBytesRead(before, 15)) << "the program took the three sequences";
   EXPECT_TRUE(app.ScreenContains(ExitQuestion)) << app.Dump();
   // Tab reaching the box's Cancel shows that the box took everything before
   // it and is still open.
@@ -294,10 +295,11 @@ TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   app.Resize(80, 23);
   ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)"))
       << app.Dump();
+  const long before = app.BytesRead();
   app.SendKeys({"M-f"});  // nobody can see a menu now: ignored
-  // Time to read the key while still small: a resize signal that overtook it
+  // The key is read while still small: a resize signal that overtook it
   // would let the key open the menu at full size.
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(app.WaitForBytesRead(before, 2)) << "the program took Escape and f";
   app.Resize(80, 25);
   ASSERT_TRUE(app.WaitForText("RK570, V1.9")) << app.Dump();
   EXPECT_FALSE(app.ScreenContains("Please enlarge")) << app.Dump();

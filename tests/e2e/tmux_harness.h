@@ -10,6 +10,7 @@
 //   int back = app.Colours()[0][0].back;  // DOS colour numbers, -1 for the default
 //   ASSERT_TRUE(app.WaitForExit());   // then app.ExitStatus()
 //   app.Resize(70, 20);  app.PaneFormat("#{alternate_on}");  app.Pid();
+//   app.WaitForBytesRead(before, 2);  // the program has read two more bytes
 //
 // Each session starts a fresh server on its own socket (`tmux -L <unique>`),
 // 80x25 without a status line, TERM=xterm-256color, LANG=C.UTF-8, in a
@@ -47,7 +48,8 @@
 #include <utility>
 #include <vector>
 
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
+#include "support/utf8_text.h"
 #include "ui/cp437.h"
 
 namespace rk570::e2e {
@@ -257,6 +259,20 @@ class TmuxSession {
       return pid != 0 || Exited();
     }, 2000ms);
     return pid;
+  }
+
+  // The bytes the program has read so far, from every file and thread (the
+  // kernel's count in /proc/PID/io); -1 when it cannot be told. An idle
+  // program reads nothing, so a rise by a key's bytes says it took the key.
+  long BytesRead() const {
+    const std::string io = ReadFile("/proc/" + std::to_string(Pid()) + "/io");
+    const auto at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::atol(io.c_str() + at + 7);
+  }
+  // Waits until the program has read `count` more bytes than `before`.
+  bool WaitForBytesRead(long before, long count,
+                        std::chrono::milliseconds timeout = 5000ms) const {
+    return before >= 0 && WaitUntil([&] { return BytesRead() >= before + count; }, timeout);
   }
 
   // Resizes the terminal (the program sees SIGWINCH).

@@ -117,11 +117,18 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   StartProgram(app);
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText("< ESC: Abort >")) << app.Dump();
-  std::this_thread::sleep_for(2500ms);  // two passes at the line's rate
+  // The simulated radio reads the line inside the program, in packet mode: at
+  // most two bytes read for each byte of the line. Once it has read four
+  // passes' worth since the prompt (which came after block 10 of the first),
+  // at least two passes of the line have gone by: the first two are complete.
+  const long atPrompt = app.BytesRead();
+  ASSERT_TRUE(app.WaitForBytesRead(atPrompt, 4 * 840, 10s)) << app.Dump();
   // The pass and the time left on the status box's bottom border.
-  const std::string border = app.Row(12);
-  EXPECT_NE(border.find(" of 100, 1:4"), std::string::npos) << app.Dump();
-  EXPECT_NE(border.find(" left "), std::string::npos) << app.Dump();
+  EXPECT_TRUE(app.WaitUntil([&] {
+    const std::string border = app.Row(12);
+    return border.find(" of 100, 1:4") != std::string::npos &&
+           border.find(" left ") != std::string::npos;
+  })) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForText(ResultLine)) << app.Dump();
   EXPECT_TRUE(app.ScreenContains("If the LED is not blinking, programming has failed."));

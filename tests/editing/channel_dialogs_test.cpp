@@ -6,13 +6,13 @@
 #include <string>
 
 #include "editing/commands.h"
-#include "editing/dialog_session.h"
+#include "support/test_session.h"
 
 namespace rk570::editing {
 namespace {
 
-using testing::DialogSession;
-using testing::RowWith;
+using rk570::testing::SessionTest;
+using rk570::testing::RowWith;
 namespace keys = ui::keys;
 
 // Screen positions of the two dialogs (window interiors at rows 8.., columns
@@ -38,7 +38,7 @@ const data::ChannelEntry WithDcs{462.5625, 467.5625, 17, 33, data::DcsInvert,
                                  data::DcsNonInvert, 1};
 const data::ChannelEntry OutOfUhf{300.0, 455.0, 0, 0, data::NoTone, data::NoTone, 0};
 
-class GoToChannel : public DialogSession {};
+class GoToChannel : public SessionTest {};
 
 TEST_F(GoToChannel, ValidEntryWithEnterSetsTheCurrentChannel) {
   state.CurrentChannel = 3;
@@ -125,7 +125,7 @@ TEST_F(GoToChannel, KeysAndClicksThatLeave) {
   }
 }
 
-class CopyChannel : public DialogSession {
+class CopyChannel : public SessionTest {
  protected:
   // Types both entries: the source, Down to the destination, then OK.
   void ScriptCopy(const std::string& source, const std::string& destination) {
@@ -350,7 +350,7 @@ TEST_F(CopyChannel, GivingUpCopiesNothing) {
   }
 }
 
-class ClearQuestions : public DialogSession {
+class ClearQuestions : public SessionTest {
  protected:
   void Fill() {
     for (int channel = 1; channel <= data::ChannelCount; ++channel) {

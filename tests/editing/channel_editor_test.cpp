@@ -9,13 +9,13 @@
 #include <string>
 
 #include "editing/commands.h"
-#include "editing/dialog_session.h"
+#include "support/test_session.h"
 
 namespace rk570::editing {
 namespace {
 
-using testing::DialogSession;
-using testing::RowWith;
+using rk570::testing::SessionTest;
+using rk570::testing::RowWith;
 namespace keys = ui::keys;
 
 // The window interior starts at screen row 5, column 3: interior row r is
@@ -51,7 +51,7 @@ constexpr std::uint8_t Normal = ui::MakeAttribute(0, 7);
 
 const data::ChannelEntry Programmed{450.0, 455.0, 5, 6, data::Ctcss, data::Ctcss, 1};
 
-class ChannelEditor : public DialogSession {
+class ChannelEditor : public SessionTest {
  protected:
   void Run() { RunChannelEditor(session()); }
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "editing/commands.h"
-#include "editing/dialog_session.h"
+#include "support/test_session.h"
 
 namespace rk570::editing {
 namespace {
 
-using testing::DialogSession;
-using testing::RowWith;
+using rk570::testing::SessionTest;
+using rk570::testing::RowWith;
 namespace keys = ui::keys;
 
 // Screen positions: the window interior starts at row 6, column 3.
@@ -25,7 +25,7 @@ constexpr int HelpColumn = 30;
 constexpr std::uint8_t Reversed = ui::MakeAttribute(7, 0);
 constexpr std::uint8_t Normal = ui::MakeAttribute(0, 7);
 
-class CommonDataEditor : public DialogSession {
+class CommonDataEditor : public SessionTest {
  protected:
   std::string Value() const { return screen().Text(ValueRow, ValueColumn, ValueColumn + 5); }
   bool FieldReversed() const {

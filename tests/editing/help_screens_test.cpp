@@ -6,13 +6,13 @@
 #include <string>
 
 #include "editing/commands.h"
-#include "editing/dialog_session.h"
+#include "support/test_session.h"
 
 namespace rk570::editing {
 namespace {
 
-using testing::DialogSession;
-using testing::RowWith;
+using rk570::testing::SessionTest;
+using rk570::testing::RowWith;
 namespace keys = ui::keys;
 
 std::string TrimmedRight(std::string text) {
@@ -20,7 +20,7 @@ std::string TrimmedRight(std::string text) {
   return text;
 }
 
-class ShowHelpBox : public DialogSession {};
+class ShowHelpBox : public SessionTest {};
 
 TEST_F(ShowHelpBox, MainMenuTextFillsFifteenLines) {
   state.HelpTopic = 1;
@@ -29,12 +29,12 @@ TEST_F(ShowHelpBox, MainMenuTextFillsFifteenLines) {
     EXPECT_EQ(s.At(4, 2).Character, 0xDA) << "top-left corner of the box";
     EXPECT_EQ(s.At(4, 78).Character, 0xBF) << "top-right corner of the box";
     // Each line from the box's left edge, blank to its right edge.
-    const auto line = [&](int row) { return TrimmedRight(s.Text(row, 3, 77)); };
-    EXPECT_EQ(line(5), " File       : Load    - Loads a programming data file from disk.");
-    EXPECT_EQ(line(11),
+    const auto textOf = [&](int row) { return TrimmedRight(s.Text(row, 3, 77)); };
+    EXPECT_EQ(textOf(5), " File       : Load    - Loads a programming data file from disk.");
+    EXPECT_EQ(textOf(11),
               " Freq.Band  : UHF, VHF- Selects frequency band [402-512] or [138-175] MHz.");
-    EXPECT_EQ(line(19), " MOUSE      : Only use the left mouse button.");
-    EXPECT_EQ(line(20), "") << "nothing after the 15th line";
+    EXPECT_EQ(textOf(19), " MOUSE      : Only use the left mouse button.");
+    EXPECT_EQ(textOf(20), "") << "nothing after the 15th line";
     EXPECT_EQ(RowWith(s, "< OK >", 22, 22, 3, 77), 22);
   });
   term.Key(keys::Enter);

@@ -16,8 +16,8 @@
 
 #include "files/commands.h"
 #include "files/data_file_format.h"
-#include "files/file_session.h"
-#include "files/load_command.h"
+#include "support/test_session.h"
+#include "files/file_list.h"
 
 namespace rk570::files {
 namespace {
@@ -46,7 +46,7 @@ data::ProgrammingData DistinctData() {
   return data;
 }
 
-class FileList : public testing::FileSession {
+class FileList : public testing::SessionTest {
  protected:
   // The data as it was before a command that must not change it.
   void Mark() {
@@ -68,28 +68,18 @@ TEST_F(FileList, OffersDataFilesInNameOrderWithTheirNamesAsOnDisk) {
     dir.WriteFile(name, "");
   }
   std::vector<std::string> names;
-  ASSERT_TRUE(ListDataFiles(session, names).ok());
+  ASSERT_TRUE(ListDataFiles(session(), names).ok());
   EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat"}));
-  state.FileName = "work";
-  EXPECT_EQ(CountDataFiles(session), 3);
-  EXPECT_EQ(state.FileName, "");
 
   // The list shows them as they are; picking the second loads b.dat.
   dir.WriteFile("b.dat", DataFileText(DistinctData()));
   term.Then([&] {
     const ui::Screen& s = screen();
-    bool shown = false;
-    for (int r = 1; r <= ui::ScreenRows; ++r) {
-      const std::string text = s.RowText(r);
-      const auto a = text.find("A.DAT");
-      if (a != std::string::npos) {
-        EXPECT_EQ(s.Text(r + 1, static_cast<int>(a) + 1, static_cast<int>(a) + 5), "b.dat");
-        EXPECT_EQ(s.Text(r + 2, static_cast<int>(a) + 1, static_cast<int>(a) + 5), "c.Dat");
-        shown = true;
-        break;
-      }
-    }
-    EXPECT_TRUE(shown) << "the list is on screen";
+    const int r = testing::RowWith(s, "A.DAT");
+    ASSERT_NE(r, 0) << "the list is on screen";
+    const int a = static_cast<int>(s.RowText(r).find("A.DAT")) + 1;
+    EXPECT_EQ(s.Text(r + 1, a, a + 4), "b.dat");
+    EXPECT_EQ(s.Text(r + 2, a, a + 4), "c.Dat");
   });
   term.Key(keys::Down);
   term.Key(keys::Enter);
@@ -103,11 +93,7 @@ TEST_F(FileList, ANameWithControlBytesIsListedAndLoadedAsItIsOnDisk) {
   dir.WriteFile(name, DataFileText(DistinctData()));
   term.Then([&] {
     // The cells hold the bytes; the terminal backend shows them as glyphs.
-    bool shown = false;
-    for (int r = 1; r <= ui::ScreenRows && !shown; ++r) {
-      shown = screen().RowText(r).find(name) != std::string::npos;
-    }
-    EXPECT_TRUE(shown);
+    EXPECT_NE(testing::RowWith(screen(), name), 0);
   });
   term.Key(keys::Enter);
   Run(LoadDataFile);
@@ -127,9 +113,9 @@ TEST_F(FileList, OffersTheFirst120Of130Files) {
   for (const auto& name : shuffled) dir.WriteFile(name, "");
 
   std::vector<std::string> names;
-  ASSERT_TRUE(ListDataFiles(session, names).ok());
+  ASSERT_TRUE(ListDataFiles(session(), names).ok());
   EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + 120));
-  EXPECT_EQ(CountDataFiles(session), MaxListedFiles);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(MaxListedFiles));
 
   // The last one offered is F119.DAT.
   for (int i = 0; i < 200; ++i) term.Key(keys::Down);
@@ -150,7 +136,7 @@ TEST_F(FileList, NoDataFileAndACancelledListChangeNothing) {
     term.Then([&] {
       EXPECT_EQ(BoxLines(screen(), 6, 18, 9, 62), Lines{"No data file exist"});
       EXPECT_NE(screen().Text(9, 18, 62).find("< Cancel >"), std::string::npos);
-      EXPECT_EQ(state.StatusBoxWindow, 0) << "the status box is closed first";
+      EXPECT_EQ(ui.NextFreeWindow(), 2) << "the status box is closed first";
     });
     term.Key(keys::Enter);
     Run(command);
@@ -181,13 +167,13 @@ TEST_F(FileList, ASavedFileLoadsBackFieldForField) {
   state.CurrentChannel = 9;
   term.Then([&] {
     // Under the list: the status box is gone.
-    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.NextFreeWindow(), 2);
   });
   term.Key(keys::Enter);
   Run(LoadDataFile);
   EXPECT_EQ(state.Data, DistinctData());
   EXPECT_EQ(state.CurrentChannel, 1);
-  EXPECT_EQ(state.StatusBoxWindow, 0);
+  EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
   EXPECT_EQ(ui.ActiveWindow(), 0);
   const bool loadingShown = std::any_of(term.frames.begin(), term.frames.end(), [](const ui::Screen& s) {
     return testing::Trim(s.Text(7, 30, 50)) == "....Loading....";
@@ -225,7 +211,7 @@ TEST_F(FileList, AFileThatIsNotADataFileIsRefusedAndChangesNothing) {
     term.Then([&] {
       EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), Lines{"This is not data file of RK570 radio"});
       EXPECT_NE(screen().Text(9, 15, 65).find("< Cancel >"), std::string::npos);
-      EXPECT_EQ(state.StatusBoxWindow, 0) << "the status box closes first";
+      EXPECT_EQ(ui.NextFreeWindow(), 2) << "the status box closes first";
     });
     term.Key(keys::Enter);
     Run(LoadDataFile);
@@ -326,7 +312,7 @@ TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
     *c.fault = 0;
     EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_EQ(state.DiskErrorFlag, 1);
-    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
     EXPECT_EQ(ui.ActiveWindow(), 0);
     ExpectUnchanged();
     EXPECT_EQ(dir.Entries(), Names{"TEST.DAT"});
@@ -341,7 +327,6 @@ TEST_F(FileList, AFileThatVanishedLoadsNothingSilently) {
   Run(LoadDataFile);  // a box would wait for a key the script does not hold
   files.failRead = 0;
   EXPECT_TRUE(term.ScriptEmpty());
-  EXPECT_EQ(state.StatusBoxWindow, 0);
   ExpectUnchanged();
   EXPECT_EQ(ui.ActiveWindow(), 0);
 }
@@ -372,7 +357,7 @@ TEST_F(FileList, AFileReplacedAfterTheListIsToldWithItsReason) {
     term.Key(keys::Escape);
     Run(LoadDataFile);
     EXPECT_TRUE(term.ScriptEmpty());
-    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
     ExpectUnchanged();
     EXPECT_EQ(ui.ActiveWindow(), 0);
     std::filesystem::remove(dir.PathOf("TEST.DAT"));

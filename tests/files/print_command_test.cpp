@@ -9,23 +9,24 @@
 #include <string>
 
 #include "data/program_state.h"
-#include "editing/dialog_session.h"
+#include "support/test_session.h"
 #include "files/commands.h"
 #include "pc/clock.h"
+#include "support/manual_clock.h"
 #include "pc/file_system.h"
 #include "pc/printer.h"
-#include "pc/printer_memory.h"
+#include "support/printer_memory.h"
 #include "pc/serial_port.h"
-#include "pc/stalled_fifo.h"
-#include "pc/temp_directory.h"
+#include "support/stalled_fifo.h"
+#include "support/temp_directory.h"
 #include "session.h"
 #include "ui/toolkit.h"
 
 namespace rk570::files {
 namespace {
 
-using editing::testing::RecordingTerminal;
-using editing::testing::RowWith;
+using rk570::testing::RecordingTerminal;
+using rk570::testing::RowWith;
 namespace keys = ui::keys;
 
 const std::string Banner = "                  ************ RK570 P1/P2 U ************\n";
@@ -39,44 +40,27 @@ const std::string Channel1 =
     "         TX Frequency  :451.0000\n"
     "         TX Tone       : NO TONE\n";
 
-class PrintCommand : public ::testing::Test {
+class PrintCommand : public rk570::testing::SessionTest {
  protected:
   PrintCommand() {
-    ResetProgrammingData(state);
-    ui.InitMenuTables();
-    ui.InitWindowTables();
     ui.ClearScreen(7, 1);
     state.Data.Channel(1).RxFrequency = 450.0;
     state.Data.Channel(1).TxFrequency = 450.99999;
   }
 
   // Runs the command on the given printer; the script must be used up.
-  void Print(pc::PrinterConnector& printer) {
-    Session session{state, ui, files_, clock_, printer, *serial_};
+  void Print(pc::PrinterConnector& on) {
+    Session withPrinter = SessionWith(on);
     before_ = ui.screen();
-    PrintProgrammingData(session);
+    PrintProgrammingData(withPrinter);
     EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_EQ(ui.screen(), before_) << "a window was left open";
   }
 
   // Whether some frame showed the text.
-  bool Shown(const std::string& text) const {
-    for (const ui::Screen& frame : term.frames) {
-      if (RowWith(frame, text) != 0) return true;
-    }
-    return false;
-  }
-
-  RecordingTerminal term;
-  ui::Toolkit ui{term};
-  data::ProgramState state;
-  pc::MemoryPrinterConnector memory;
-  testing::TempDirectory dir;
+  bool Shown(const std::string& text) const { return rk570::testing::AnyFrameShows(term, text); }
 
  private:
-  pc::DirectoryFileSystem files_{dir.path()};
-  pc::ManualClock clock_;
-  std::unique_ptr<pc::SerialOpener> serial_ = pc::MakeSerialOpener();
   ui::Screen before_;
 };
 
@@ -93,10 +77,10 @@ TEST_F(PrintCommand, TheNameDialog) {
   term.Type("abc");
   term.Then([&] { EXPECT_EQ(term.screen().Text(9, 36, 39), "ABC "); });
   term.Key(keys::Enter);
-  Print(memory);
+  Print(memoryPrinter);
   EXPECT_TRUE(Shown("....Checking...."));
   EXPECT_TRUE(Shown("< ESC : Abort >"));
-  EXPECT_EQ(memory.LastJob(),
+  EXPECT_EQ(memoryPrinter.LastJob(),
             "    \n                    FILE NAME: ABC\n\n" + Banner + "\n" + TimeOut + Channel1);
   EXPECT_EQ(state.FileName, "ABC");
   EXPECT_EQ(state.Data.Channel(1).TxFrequency, 451.0);  // stored as printed
@@ -172,16 +156,16 @@ TEST_F(PrintCommand, TheWaysOutOfTheNameDialog) {
 TEST_F(PrintCommand, EscapeStopsAtTheFirstCheckPoint) {
   term.Key(keys::Enter);   // the dialog: OK without a name
   term.Key(keys::Escape);  // typed while the head lines are sent
-  Print(memory);
-  EXPECT_EQ(memory.LastJob(), Head);
-  EXPECT_EQ(memory.FinishedJobs(), 1);
+  Print(memoryPrinter);
+  EXPECT_EQ(memoryPrinter.LastJob(), Head);
+  EXPECT_EQ(memoryPrinter.FinishedJobs(), 1);
 }
 
 TEST_F(PrintCommand, OtherKeysDoNotStopIt) {
   term.Key(keys::Enter);
   term.Type("x ");
-  Print(memory);
-  EXPECT_EQ(memory.LastJob(), Head + TimeOut + Channel1);
+  Print(memoryPrinter);
+  EXPECT_EQ(memoryPrinter.LastJob(), Head + TimeOut + Channel1);
 }
 
 TEST_F(PrintCommand, APrinterThatCannotBeOpenedIsAPrinterFault) {
@@ -211,13 +195,13 @@ void ExpectFaultAlertAlone(const RecordingTerminal& term) {
 }
 
 TEST_F(PrintCommand, AFaultWhilePrintingEndsTheReport) {
-  memory.RefuseWrites(6, pc::printer_status::TimeOut);  // the channel header line
+  memoryPrinter.RefuseWrites(6, pc::printer_status::TimeOut);  // the channel header line
   term.Key(keys::Enter);
   term.Type("xy");         // taken by the two Escape checks before the header
   term.Key(keys::Escape);  // answers the alert ("Cancel")
-  Print(memory);
+  Print(memoryPrinter);
   ExpectFaultAlertAlone(term);
-  EXPECT_EQ(memory.LastJob(), Head + TimeOut);
+  EXPECT_EQ(memoryPrinter.LastJob(), Head + TimeOut);
 }
 
 TEST_F(PrintCommand, PrintsToARegularFileAndAppends) {
@@ -250,7 +234,7 @@ TEST_F(PrintCommand, EscapeEndsAStalledPrinterAsAFaultWhoseBoxIgnoresEarlierKeys
   ASSERT_TRUE(fifo.ok());
   auto printer = pc::MakePrinterConnector(dir.PathOf("fifo"));
   term.Key(keys::Escape);  // during the printer check's stalled write
-  term.Key(keys::Enter);   // typed before the box: must not answer it
+  term.TypeAhead(keys::Enter);  // typed before the box: must not answer it
   term.Idle();
   term.Then(
       [&] { EXPECT_NE(term.screen().Text(6, 22, 58).find("Printer fault"), std::string::npos); });

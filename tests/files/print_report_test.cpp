@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "pc/printer_backends.h"
-#include "pc/printer_memory.h"
-#include "pc/temp_directory.h"
+#include "support/printer_memory.h"
+#include "support/temp_directory.h"
 
 namespace rk570::files {
 namespace {

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "editing/commands.h"
 #include "files/commands.h"
 #include "files/data_file_format.h"
-#include "files/file_session.h"
+#include "support/test_session.h"
 
 namespace rk570::files {
 namespace {
@@ -37,9 +38,11 @@ int ChecksBeforeWrite(int write) {
   return checks;
 }
 
-class SaveCommand : public testing::FileSession {
+class SaveCommand : public testing::SessionTest {
  protected:
   SaveCommand() {
+    // The save dialog's Help button, as the shell connects it.
+    session().hooks.ShowHelp = [](Session& s) { editing::ShowHelp(s); };
     state.Data.Common.TimeOutTime = 2.5;
     state.Data.Channel(1).RxFrequency = 450.0125;
     state.Data.Channel(1).TxFrequency = 455.5;
@@ -303,10 +306,10 @@ TEST_F(SaveCommand, StatusBoxIsShownWhileWriting) {
     EXPECT_EQ(Trim(screen().Text(7, 30, 50)), "....Saving....");
     EXPECT_EQ(Trim(screen().Text(8, 30, 50)), "Please Wait");
     EXPECT_EQ(Trim(screen().Text(9, 30, 50)), "< ESC : Abort >");
-    EXPECT_NE(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.ActiveWindow(), 2) << "the status box is a window over the dialog";
   });
   Run(SaveDataFile);
-  EXPECT_EQ(state.StatusBoxWindow, 0);
+  EXPECT_EQ(ui.ActiveWindow(), 0);
   EXPECT_EQ(dir.ReadFile("TEST.DAT"), Saved());
 }
 
@@ -334,7 +337,7 @@ TEST_F(SaveCommand, EscapeWhileSavingKeepsTheEarlierFileOrLeavesNone) {
       } else {
         EXPECT_TRUE(dir.Entries().empty());
       }
-      EXPECT_EQ(state.StatusBoxWindow, 0);
+      EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
       ExpectDialogClosed();
     }
   }
@@ -395,7 +398,7 @@ TEST_F(SaveCommand, WriteErrorsShowTheirBoxAndKeepTheEarlierFile) {
               term.frames[f].Text(c.bottom, c.left, c.right).find("< Cancel >") != std::string::npos;
     }
     EXPECT_TRUE(shown) << "the error box";
-    EXPECT_EQ(state.StatusBoxWindow, 0);
+    EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
     EXPECT_EQ(ui.ActiveWindow(), 0);
     EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_EQ(state.DiskErrorFlag, 1);
@@ -463,6 +466,44 @@ TEST_F(SaveCommand, ProbeFailuresRefuseOrAsk) {
   term.Key(keys::Enter);
   Run(SaveDataFile);
   EXPECT_EQ(dir.ReadFile("TEST.DAT"), Saved());
+}
+
+// A command that showed a status box before leaves nothing behind that a
+// later disk error could close: the Save dialog stays while its loop runs.
+TEST_F(SaveCommand, AnEarlierStatusBoxNeverClosesTheSaveDialog) {
+  const struct {
+    const char* what;
+    void (*command)(Session&);
+    ui::Key answer;
+  } earlier[] = {
+      {"clear all", [](Session& s) { editing::ConfirmAndClearAll(s); }, keys::Enter},
+      {"print", PrintProgrammingData, keys::Escape},
+  };
+  for (const auto& c : earlier) {
+    SCOPED_TRACE(c.what);
+    term.Key(c.answer);
+    Run(c.command);
+    ASSERT_TRUE(term.ScriptEmpty());
+    ASSERT_EQ(ui.ActiveWindow(), 0);
+
+    files.failProbe = EACCES;  // a file this user may not read
+    term.Type("test");
+    term.Key(keys::Enter);
+    term.Then([&] { EXPECT_EQ(BoxLines(screen(), 6, 35, 9, 62), Lines{"Disk is write-protected"}); });
+    term.Key(keys::Enter);
+    term.Then([&] {
+      EXPECT_EQ(screen().Text(7, 16, 40), "SAVE DATA UNDER FILE NAME");
+      EXPECT_EQ(screen().Text(12, 14, 19), "< OK >");
+      EXPECT_NE(ui.ActiveWindow(), 0);
+    });
+    ExpectBackAtEmptyField();
+    term.Key(keys::Escape);
+    Run(SaveDataFile);
+    files.failProbe = 0;
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_TRUE(dir.Entries().empty());
+    ExpectDialogClosed();
+  }
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <string>
 
-#include "pc/forked_child.h"
-#include "pc/temp_directory.h"
+#include "support/forked_child.h"
+#include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {

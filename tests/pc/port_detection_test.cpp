@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "pc/port_detection.h"
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {

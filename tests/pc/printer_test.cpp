@@ -20,11 +20,11 @@
 #include <string>
 
 #include "pc/fatal_signals.h"
-#include "pc/forked_child.h"
+#include "support/forked_child.h"
 #include "pc/printer_backends.h"
-#include "pc/printer_memory.h"
-#include "pc/stalled_fifo.h"
-#include "pc/temp_directory.h"
+#include "support/printer_memory.h"
+#include "support/stalled_fifo.h"
+#include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "pc/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/serial_port.h"
+#include "support/manual_clock.h"
 
 namespace rk570::pc {
 namespace {
@@ -38,6 +39,7 @@ TEST(BuildTermios, SetsSpeedFrameAndRawMode) {
     ASSERT_TRUE(BuildTermios(c.settings, t));
     EXPECT_EQ(cfgetospeed(&t), c.speed);
     EXPECT_EQ(cfgetispeed(&t), c.speed);
+    EXPECT_EQ(BaudOfSpeed(c.speed), c.settings.Speed);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ((t.c_cflag & PARENB) != 0, c.parity);
     EXPECT_EQ((t.c_cflag & PARODD) != 0, c.odd);
@@ -49,6 +51,12 @@ TEST(BuildTermios, SetsSpeedFrameAndRawMode) {
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
     EXPECT_EQ(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
   }
+}
+
+TEST(BaudOfSpeed, ASpeedThePortsAreNeverSetToHasNoBaud) {
+  EXPECT_EQ(BaudOfSpeed(B38400), 38400);
+  EXPECT_EQ(BaudOfSpeed(B110), 0);
+  EXPECT_EQ(BaudOfSpeed(B0), 0);
 }
 
 TEST(BuildTermios, RefusesWhatTermiosCannotSay) {

@@ -3,12 +3,15 @@
 
 #include "files/data_file_format.h"
 #include "shell/main_menu.h"
-#include "shell_session.h"
+#include "shell/menu_numbers.h"
+#include "support/test_session.h"
 
 namespace rk570::shell {
 namespace {
 
-using testing::ShellTest;
+// The common session; a port named by a path in its directory does not exist.
+using ShellTest = rk570::testing::SessionTest;
+using rk570::testing::RowWith;
 using ui::i16;
 namespace st = ui::menu;
 
@@ -146,7 +149,7 @@ TEST_F(ShellTest, LoadIsAlwaysFollowedByTheBandMarks) {
   vhf.Data.Band = data::Vhf;
   vhf.Data.Channel(1).RxFrequency = 150.5;
   vhf.Data.Channel(1).TxFrequency = 150.5;
-  directory.WriteFile("VHF.DAT", files::DataFileText(vhf.Data));
+  dir.WriteFile("VHF.DAT", files::DataFileText(vhf.Data));
 
   term.Key(ui::keys::Enter);  // takes the one file of the list
   DispatchMenuChoice(session(), 1, 1);
@@ -163,20 +166,42 @@ TEST_F(ShellTest, LoadIsAlwaysFollowedByTheBandMarks) {
   EXPECT_TRUE(term.ScriptEmpty());
 }
 
+// The file and transfer commands reach the editing layer only through the
+// hooks the shell gives them.
+TEST_F(ShellTest, TheShellsHooksGiveTheSaveHelpAndTheEditorAfterAFailedCheck) {
+  session().hooks = MenuCommandHooks();
+  BuildMenuBar(session());
+  for (int i = 0; i < 3; ++i) term.Key(ui::keys::Tab);  // the field, OK, Cancel, Help
+  term.Key(ui::keys::Enter);
+  term.Then([&] { EXPECT_NE(RowWith(screen(), " OK     : Save all of currently edited data"), 0); });
+  term.Key(ui::keys::Enter);
+  term.Key(ui::keys::Escape);
+  DispatchMenuChoice(session(), menus::File, file_entries::Save);
+  EXPECT_EQ(state.HelpTopic, data::SaveDialogTopic);
+
+  state.SelectedPort = 1;  // no channel is programmed: the check fails
+  term.Key(ui::keys::Enter);
+  term.Then([&] { EXPECT_NE(RowWith(screen(), "CHANNEL DATA"), 0); });
+  term.Key(ui::keys::Escape);
+  DispatchMenuChoice(session(), menus::Transfer, transfer_entries::Program);
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_EQ(ui.ActiveWindow(), 0);
+}
+
 TEST_F(ShellTest, ChannelDataOpensAtChannelOneAndHelpAtTheMainMenuTopic) {
   BuildMenuBar(session());
   state.Data.Channel(1).RxFrequency = 450.0125;
   state.CurrentChannel = 5;
   term.Then([&] {
     EXPECT_EQ(screen().Text(5, 5, 13), "CHANNEL 1");
-    EXPECT_NE(RowWith("450.0125"), 0);
+    EXPECT_NE(RowWith(screen(), "450.0125"), 0);
   });
   term.Key(ui::keys::Escape);
   DispatchMenuChoice(session(), 3, 3);
   EXPECT_EQ(state.CurrentChannel, 1);
 
   state.HelpTopic = 3;
-  term.Then([&] { EXPECT_NE(RowWith(" File       : Load    - Loads a programming data file"), 0); });
+  term.Then([&] { EXPECT_NE(RowWith(screen(), " File       : Load    - Loads a programming data file"), 0); });
   term.Key(ui::keys::Enter);
   DispatchMenuChoice(session(), 1, 6);
   EXPECT_EQ(state.HelpTopic, 1);

@@ -7,12 +7,14 @@
 #include "shell/display_config.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
-#include "shell_session.h"
+#include "support/test_session.h"
 
 namespace rk570::shell {
 namespace {
 
-using testing::ShellTest;
+// The common session; a port named by a path in its directory does not exist.
+using ShellTest = rk570::testing::SessionTest;
+using rk570::testing::RowWith;
 using ui::keys::Enter;
 using ui::keys::Escape;
 using ui::keys::Tab;
@@ -32,7 +34,7 @@ class DisplayStart : public ShellTest, public ::testing::WithParamInterface<Disp
 
 TEST_P(DisplayStart, TheBoxOffersTheCurrentModeFirstAndASwitchIsWritten) {
   const DisplayCase& c = GetParam();
-  if (*c.name != '\0') directory.WriteFile(c.name, c.contents);
+  if (*c.name != '\0') dir.WriteFile(c.name, c.contents);
   const char* first = c.colour ? "< Color >" : "< Monochrome >";
   const char* second = c.colour ? "< Monochrome >" : "< Color >";
   term.Then([&] {
@@ -52,22 +54,22 @@ TEST_P(DisplayStart, TheBoxOffersTheCurrentModeFirstAndASwitchIsWritten) {
   term.Then([&] {
     const bool colourNow = c.colour != c.switchMode;
     EXPECT_EQ(screen().At(20, 5).Attribute, colourNow ? ColourScreen : MonochromeScreen);
-    EXPECT_NE(RowWith("Select Model: RK570 P1/P2 or RK570 P3"), 0);
+    EXPECT_NE(RowWith(screen(), "Select Model: RK570 P1/P2 or RK570 P3"), 0);
   });
   term.Key(Escape);                // the model box
   term.Key(ui::keys::CtrlX);
   term.Key(Enter);                 // OK in the exit box
-  StartUp(session(), {Missing("com1"), Missing("com2")});
+  StartUp(session(), {dir.PathOf("com1"), dir.PathOf("com2")});
 
   EXPECT_EQ(state.DisplayMode, c.colour != c.switchMode ? data::Colour : data::Monochrome);
   const std::string written = *c.name != '\0' ? c.name : "display.cfg";
   if (*c.written == '\0') {
-    EXPECT_FALSE(directory.Exists("display.cfg")) << "nothing written";
+    EXPECT_FALSE(dir.Exists("display.cfg")) << "nothing written";
   } else {
-    EXPECT_EQ(directory.ReadFile(written), c.written);
+    EXPECT_EQ(dir.ReadFile(written), c.written);
   }
   if (*c.name != '\0' && !c.switchMode) {
-    EXPECT_EQ(directory.ReadFile(c.name), c.contents);
+    EXPECT_EQ(dir.ReadFile(c.name), c.contents);
   }
   // The end: the whole screen cleared to bright white on black.
   EXPECT_EQ(screen().RowText(1), std::string(80, ' '));
@@ -98,13 +100,13 @@ TEST(DisplayConfigText, FirstItemAsA16BitNumber) {
 }
 
 TEST_F(ShellTest, OfSeveralSpellingsOfTheNameTheCapitalOneIsRead) {
-  directory.WriteFile("display.cfg", "-1 \r\n");
-  directory.WriteFile("Display.cfg", "-1 \r\n");
-  directory.WriteFile("DISPLAY.CFG", " 0 \r\n");
+  dir.WriteFile("display.cfg", "-1 \r\n");
+  dir.WriteFile("Display.cfg", "-1 \r\n");
+  dir.WriteFile("DISPLAY.CFG", " 0 \r\n");
   ReadDisplayConfig(session());
   EXPECT_EQ(state.DisplayMode, data::Monochrome);
   EXPECT_EQ(FindDisplayConfig(session()), "DISPLAY.CFG");
-  std::filesystem::remove(directory.PathOf("DISPLAY.CFG"));
+  std::filesystem::remove(dir.PathOf("DISPLAY.CFG"));
   EXPECT_EQ(FindDisplayConfig(session()), "Display.cfg");
   ReadDisplayConfig(session());
   EXPECT_EQ(state.DisplayMode, data::Colour);
@@ -118,7 +120,7 @@ TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {
     const auto model = testCase.second;
     term.Key(Enter);  // the display box
     term.Then([&] {
-      const int row = RowWith("Select Model: RK570 P1/P2 or RK570 P3");
+      const int row = RowWith(screen(), "Select Model: RK570 P1/P2 or RK570 P3");
       EXPECT_EQ(row, 9);
       EXPECT_NE(screen().Text(10, 19, 60).find("(Model number on rear plate)"), std::string::npos);
       EXPECT_NE(screen().Text(13, 19, 60).find("< P1/P2 >"), std::string::npos);
@@ -127,7 +129,7 @@ TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {
     term.Then([&] { EXPECT_EQ(state.Data.Model, model); });
     term.Key(ui::keys::CtrlX);
     term.Key(Enter);
-    StartUp(session(), {Missing("a"), Missing("b")});
+    StartUp(session(), {dir.PathOf("a"), dir.PathOf("b")});
     EXPECT_EQ(state.Data.Model, model);
   }
 }

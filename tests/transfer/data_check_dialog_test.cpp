@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "editing/dialog_session.h"
+#include "support/test_session.h"
 #include "transfer/data_check.h"
 #include "ui/keys.h"
 
 namespace rk570::transfer {
 namespace {
 
-using editing::testing::RowWith;
+using rk570::testing::RowWith;
 
-class DataCheckDialog : public editing::testing::DialogSession {
+class DataCheckDialog : public rk570::testing::SessionTest {
  protected:
   // Runs the check; `atAlert` looks at the screen while the alert box waits.
   std::int16_t Check(const std::function<void()>& atAlert) {

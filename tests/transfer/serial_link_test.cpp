@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/serial_port_fake.h"
+#include "support/manual_clock.h"
+#include "support/serial_port_fake.h"
 #include "transfer/serial_link.h"
 
 namespace rk570::transfer {
@@ -227,6 +228,7 @@ TEST(TransferBlock, AddressAndNibbleRoles) {
   const RadioImage pattern = PatternImage();
   for (int block = 1; block <= BlocksPerImage; ++block) {
     const TransferBlock b = MakeTransferBlock(pattern, block);
+    EXPECT_EQ(TransferBlockAddress(b), RadioImageBase + 16 * (block - 1));
     for (std::size_t i = 0; i < b.size(); ++i) {
       const int role = i < 3 ? static_cast<int>(i) + 1 : (i % 2 == 1 ? 4 : 5);
       EXPECT_EQ(b[i] >> 4, role) << block << " " << i;

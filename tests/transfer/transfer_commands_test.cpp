@@ -9,17 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "data/recording_backups.h"
-#include "editing/dialog_session.h"
-#include "pc/printer_memory.h"
-#include "pc/serial_port_fake.h"
-#include "pc/temp_directory.h"
+#include "support/recording_backups.h"
+#include "support/test_session.h"
+#include "support/printer_memory.h"
+#include "support/manual_clock.h"
+#include "support/serial_port_fake.h"
+#include "support/temp_directory.h"
+#include "shell/main_menu.h"
+#include "shell/menu_numbers.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/model_choice.h"
 #include "transfer/program_radio.h"
-#include "transfer/simulated_radio.h"
-#include "ui/headless_terminal.h"
+#include "transfer/pty_radio_server.h"
+#include "support/headless_terminal.h"
 
 namespace rk570::transfer {
 namespace {
@@ -33,14 +36,12 @@ constexpr std::size_t BoxBytes = 38;  // the interface box's three lines
 constexpr std::size_t PromptAt = BoxBytes + 10 * TransferBlockSize;
 
 // Keeps every frame: a status box is on the screen only between two reads.
-using editing::testing::RecordingTerminal;
-using editing::testing::RowWith;
+using rk570::testing::RecordingTerminal;
+using rk570::testing::RowWith;
 
-bool Shows(const ui::Screen& screen, std::string_view text) {
-  for (int row = 1; row <= ui::ScreenRows; ++row) {
-    if (screen.RowText(row).find(text) != std::string::npos) return true;
-  }
-  return false;
+// Transfer/Read as the menu runs it: the band marks follow the read.
+void ReadFromTheMenu(Session& session) {
+  shell::DispatchMenuChoice(session, shell::menus::Transfer, shell::transfer_entries::Read);
 }
 
 long TickChanges(TimePoint from, TimePoint to) {
@@ -48,10 +49,9 @@ long TickChanges(TimePoint from, TimePoint to) {
                            from.time_since_epoch() / TickLength);
 }
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public rk570::testing::SessionTest {
  protected:
   TransferTest() {
-    data::ResetProgrammingData(state);
     state.SelectedPort = 1;
     state.PortsPresent = 1;
     state.FirstPortBase = "/dev/ttyS0";
@@ -63,28 +63,13 @@ class TransferTest : public ::testing::Test {
     c1.TxToneKind = data::Ctcss;
     state.Data.Channel(2).RxFrequency = 451.0;
     state.Data.Common.TimeOutTime = 2.5;
-    ui.InitMenuTables();
-    ui.InitWindowTables();
+    session().hooks = shell::MenuCommandHooks();  // the editor after a failed check
   }
 
-  // Runs a command to its end, or to where it waits for a key the script
-  // no longer holds (that point is then looked at by the test).
-  bool Run(void (*command)(Session&)) {
-    try {
-      command(session_);
-    } catch (const ui::ScriptExhausted&) {
-      return false;
-    }
-    return true;
-  }
   // The radio bytes (after the box lines).
   std::vector<std::uint8_t> RadioBytes() const {
     const std::vector<std::uint8_t> all = line.SentBytes();
     return {all.begin() + static_cast<long>(std::min(all.size(), BoxBytes)), all.end()};
-  }
-  bool AnyFrameShows(std::string_view text) const {
-    return std::any_of(term.frames.begin(), term.frames.end(),
-                       [&](const ui::Screen& s) { return Shows(s, text); });
   }
   // Keys for the model box, the deactivate box and the last box before sending.
   void ConfirmBoxes() {
@@ -92,23 +77,6 @@ class TransferTest : public ::testing::Test {
     term.Key(Enter);
     term.Key(Enter);
   }
-
- public:
-  RecordingTerminal term;
-  ui::Toolkit ui{term};
-  data::ProgramState state;
-  pc::ManualClock clock;
-  pc::FakeSerialLine line{clock};
-  pc::FakeSerialOpener opener{line};
-
- private:
-  rk570::testing::TempDirectory temp_;
-  std::string directory_ = temp_.path();
-  pc::DirectoryFileSystem files_{directory_};
-  pc::MemoryPrinterConnector printer_;
-
- protected:
-  Session session_{state, ui, files_, clock, printer_, opener};
 };
 
 // --- Program ---
@@ -119,13 +87,13 @@ TEST_F(TransferTest, ProgramSendsAllPassesOfTheImageAtTheRadioSettings) {
   bool statusShown = false;
   line.onWrite = [&](std::size_t count) {
     if (count == PromptAt) term.Key(Enter);  // "OK" at the prompt
-    if (count == PromptAt + 5000) statusShown = Shows(term.screen(), "< ESC: Abort >");
+    if (count == PromptAt + 5000) statusShown = RowWith(term.screen(), "< ESC: Abort >") != 0;
   };
-  EXPECT_FALSE(Run(ProgramCommand));  // ends waiting in the result box
-  EXPECT_TRUE(Shows(term.screen(), "If the LED is blinking, programming was successful."));
-  EXPECT_TRUE(Shows(term.screen(), "If the LED is not blinking, programming has failed."));
+  EXPECT_FALSE(Completes(ProgramCommand));  // ends waiting in the result box
+  EXPECT_NE(RowWith(term.screen(), "If the LED is blinking, programming was successful."), 0);
+  EXPECT_NE(RowWith(term.screen(), "If the LED is not blinking, programming has failed."), 0);
   EXPECT_TRUE(statusShown);
-  EXPECT_TRUE(AnyFrameShows("....Programming...."));
+  EXPECT_TRUE(AnyFrameShows(term, "....Programming...."));
   EXPECT_EQ(term.beeps(), 1);
 
   // Taken apart by the simulator's own parser: 100 passes of the image.
@@ -198,12 +166,12 @@ TEST_F(TransferTest, ProgramStopsOnEscapeOrCancelAndStillShowsTheResult) {
     const int beeps = term.beeps();
     ConfirmBoxes();
     c.script(*this);
-    EXPECT_FALSE(Run(ProgramCommand));
+    EXPECT_FALSE(Completes(ProgramCommand));
     EXPECT_EQ(RadioBytes().size(), c.radioBytes);
-    EXPECT_TRUE(Shows(term.screen(), "If the LED is blinking, programming was successful."));
+    EXPECT_NE(RowWith(term.screen(), "If the LED is blinking, programming was successful."), 0);
     EXPECT_EQ(term.beeps(), beeps + 1);
-    EXPECT_EQ(AnyFrameShows("....Programming...."), c.radioBytes > 350);
-    EXPECT_EQ(AnyFrameShows("Key Lock and Monitor"), c.radioBytes >= 350);
+    EXPECT_EQ(AnyFrameShows(term, "....Programming...."), c.radioBytes > 350);
+    EXPECT_EQ(AnyFrameShows(term, "Key Lock and Monitor"), c.radioBytes >= 350);
     ui.InitWindowTables();
   }
 }
@@ -215,18 +183,18 @@ TEST_F(TransferTest, ProgramEndsWithTheReasonWhenThePortFails) {
   line.onWrite = [&](std::size_t n) {
     if (n == PromptAt) term.Key(Enter);
   };
-  EXPECT_FALSE(Run(ProgramCommand));
-  EXPECT_TRUE(Shows(term.screen(), "The COM port failed"));
-  EXPECT_TRUE(Shows(term.screen(), "/dev/ttyS0: Input/output error"));
-  EXPECT_FALSE(Shows(term.screen(), "If the LED is blinking"));
-  EXPECT_FALSE(Shows(term.screen(), "....Programming...."));
+  EXPECT_FALSE(Completes(ProgramCommand));
+  EXPECT_NE(RowWith(term.screen(), "The COM port failed"), 0);
+  EXPECT_NE(RowWith(term.screen(), "/dev/ttyS0: Input/output error"), 0);
+  EXPECT_EQ(RowWith(term.screen(), "If the LED is blinking"), 0);
+  EXPECT_EQ(RowWith(term.screen(), "....Programming...."), 0);
   EXPECT_EQ(state.Data, before);
 }
 
 TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
   state.SelectedPort = 0;
   term.Key(Enter);
-  EXPECT_TRUE(Run(ProgramCommand));
+  EXPECT_TRUE(Completes(ProgramCommand));
   ASSERT_FALSE(term.frames.empty());
   const ui::Screen& plain = term.frames.back();
   EXPECT_NE(plain.Text(6, 22, 58).find("COM port is unavailable"), std::string::npos);
@@ -239,7 +207,7 @@ TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
       "dialout group)";
   state.SecondPortProblem = "no serial controller behind this port";
   term.Key(Enter);
-  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(Completes(ReadCommand));
   const ui::Screen& told = term.frames.back();
   const int first = RowWith(told, "COM port is unavailable");
   ASSERT_GT(first, 0);
@@ -249,17 +217,17 @@ TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
   EXPECT_NE(told.RowText(first + 3).find("/dev/ttyS1: no serial controller behind this port"),
             std::string::npos);
   EXPECT_NE(told.RowText(first + 6).find("< Cancel >"), std::string::npos);
-  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(serial.opened.empty());
   EXPECT_TRUE(line.sent.empty());
 }
 
 TEST_F(TransferTest, APortThatCannotBeOpenedAtTransferTimeIsUnavailable) {
-  opener.missing["/dev/ttyS0"] = "in use by another program";
+  serial.missing["/dev/ttyS0"] = "in use by another program";
   term.Key(Enter);  // model
   term.Key(Enter);  // deactivate
   term.Key(Enter);  // the unavailable box
-  EXPECT_TRUE(Run(ProgramCommand));
-  EXPECT_TRUE(AnyFrameShows("/dev/ttyS0: in use by another program"));
+  EXPECT_TRUE(Completes(ProgramCommand));
+  EXPECT_TRUE(AnyFrameShows(term, "/dev/ttyS0: in use by another program"));
   EXPECT_TRUE(line.sent.empty());
 }
 
@@ -267,18 +235,18 @@ TEST_F(TransferTest, ABarInADeviceNameDoesNotBreakTheBox) {
   // A "|" would split the box into more lines than it has rows, and the box
   // would not be shown at all.
   state.FirstPortBase = "/tmp/a|b";
-  opener.missing["/tmp/a|b"] = "no such device";
+  serial.missing["/tmp/a|b"] = "no such device";
   term.Key(Enter);  // model
   term.Key(Enter);  // deactivate
   term.Key(Enter);  // the unavailable box
-  EXPECT_TRUE(Run(ReadCommand));
-  EXPECT_TRUE(AnyFrameShows("/tmp/a\xB3" "b: no such device"));
+  EXPECT_TRUE(Completes(ReadCommand));
+  EXPECT_TRUE(AnyFrameShows(term, "/tmp/a\xB3" "b: no such device"));
 
   state.SelectedPort = 0;
   state.FirstPortProblem = "/tmp/a|b: no such device";
   state.SecondPortProblem = "in|use";
   term.Key(Enter);
-  EXPECT_TRUE(Run(ProgramCommand));
+  EXPECT_TRUE(Completes(ProgramCommand));
   const ui::Screen& told = term.frames.back();
   const int first = RowWith(told, "COM port is unavailable");
   ASSERT_GT(first, 0);
@@ -292,12 +260,12 @@ TEST_F(TransferTest, CancelBeforeSendingSendsNothingMoreThanTheBoxLines) {
   // the box has had its lines.
   term.Key(Enter);
   term.Key(Escape);
-  EXPECT_TRUE(Run(ProgramCommand));
-  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(Completes(ProgramCommand));
+  EXPECT_TRUE(serial.opened.empty());
   term.Key(Enter);
   term.Key(Enter);
   term.Key(Escape);
-  EXPECT_TRUE(Run(ProgramCommand));
+  EXPECT_TRUE(Completes(ProgramCommand));
   EXPECT_EQ(line.sent.size(), BoxBytes);
   EXPECT_EQ(line.openPorts, 0);
 }
@@ -306,14 +274,14 @@ TEST_F(TransferTest, AFailedCheckOpensTheEditorWithoutAskingForTheModel) {
   for (int c = 1; c <= data::ChannelCount; ++c) data::ClearChannel(state.Data, c);
   state.CurrentChannel = 7;  // the check moves it to the channel at fault
   term.Key(Enter);  // the check's message
-  EXPECT_FALSE(Run(ProgramCommand));  // ends waiting in the channel editor
-  EXPECT_TRUE(Shows(term.screen(), "CHANNEL DATA"));
-  EXPECT_TRUE(Shows(term.screen(), "CHANNEL 1 "));
-  EXPECT_FALSE(Shows(term.screen(), "At least one channel must be programmed"));
-  EXPECT_TRUE(AnyFrameShows("At least one channel must be programmed"));
-  EXPECT_FALSE(AnyFrameShows("Select Model"));
+  EXPECT_FALSE(Completes(ProgramCommand));  // ends waiting in the channel editor
+  EXPECT_NE(RowWith(term.screen(), "CHANNEL DATA"), 0);
+  EXPECT_NE(RowWith(term.screen(), "CHANNEL 1 "), 0);
+  EXPECT_EQ(RowWith(term.screen(), "At least one channel must be programmed"), 0);
+  EXPECT_TRUE(AnyFrameShows(term, "At least one channel must be programmed"));
+  EXPECT_FALSE(AnyFrameShows(term, "Select Model"));
   EXPECT_EQ(state.CurrentChannel, 1);
-  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(serial.opened.empty());
 }
 
 // The model box sets the model from its answer, whatever the model was.
@@ -333,10 +301,10 @@ TEST_F(TransferTest, TheModelBoxSetsTheModelFromTheAnswer) {
     SCOPED_TRACE(c.what);
     state.Data.Model = c.before;
     for (ui::Key k : c.keys) term.Key(k);
-    ChooseModelVariant(session_);
+    ChooseModelVariant(session());
     EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_EQ(state.Data.Model, c.after);
-    EXPECT_TRUE(AnyFrameShows("Select Model: RK570 P1/P2 or RK570 P3"));
+    EXPECT_TRUE(AnyFrameShows(term, "Select Model: RK570 P1/P2 or RK570 P3"));
     term.frames.clear();
   }
 }
@@ -386,7 +354,7 @@ TEST_F(ReadTest, ReadDecodesTheImageIntoTheData) {
   state.CurrentChannel = 7;
   ui.SetMenuEntryState(2, 1, ui::menu::Checked);
   ScriptRead(wire);
-  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(Completes(ReadFromTheMenu));
   EXPECT_EQ(ui.MenuEntryState(2, 2), ui::menu::Checked);  // the band marks follow the radio
   EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Enabled);
   EXPECT_EQ(state.Data, expected);
@@ -398,7 +366,7 @@ TEST_F(ReadTest, ReadDecodesTheImageIntoTheData) {
   EXPECT_DOUBLE_EQ(state.Data.Channel(9).RxFrequency, 0.0);
   EXPECT_EQ(state.CurrentChannel, 1);
   EXPECT_EQ(term.beeps(), 1);
-  EXPECT_TRUE(AnyFrameShows("....Reading...."));
+  EXPECT_TRUE(AnyFrameShows(term, "....Reading...."));
   EXPECT_TRUE(line.input.empty());
 }
 
@@ -406,7 +374,7 @@ TEST_F(ReadTest, AStrayByteBeforeTheHeaderIsDropped) {
   std::vector<std::uint8_t> bytes{0x00};
   bytes.insert(bytes.end(), wire.begin(), wire.end());
   ScriptRead(bytes);
-  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(Completes(ReadCommand));
   EXPECT_EQ(state.Data, expected);
 }
 
@@ -417,9 +385,9 @@ TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   ScriptRead({});
   std::vector<long> waits;
   const auto atFailureBox = [&] {
-    EXPECT_TRUE(Shows(term.screen(), "Communication failed"));
-    EXPECT_TRUE(Shows(term.screen(), "< Retry >"));
-    EXPECT_TRUE(Shows(term.screen(), "< Cancel >"));
+    EXPECT_NE(RowWith(term.screen(), "Communication failed"), 0);
+    EXPECT_NE(RowWith(term.screen(), "< Retry >"), 0);
+    EXPECT_NE(RowWith(term.screen(), "< Cancel >"), 0);
     waits.push_back(TickChanges(waitBegan, clock.Now()));
     waitBegan = clock.Now();
   };
@@ -427,10 +395,10 @@ TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   term.Key(Enter);  // Retry: the status box again, the wait again
   term.Then(atFailureBox);
   term.Key(Escape);  // Cancel
-  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(Completes(ReadFromTheMenu));
   EXPECT_EQ(waits, (std::vector<long>{501, 501}));
   EXPECT_GE(std::count_if(term.frames.begin(), term.frames.end(),
-                          [](const ui::Screen& s) { return Shows(s, "....Reading...."); }),
+                          [](const ui::Screen& s) { return RowWith(s, "....Reading....") != 0; }),
             2);
   EXPECT_EQ(state.Data, before.Data);
   EXPECT_EQ(state.CurrentChannel, before.CurrentChannel);
@@ -444,12 +412,12 @@ TEST_F(ReadTest, ARadioThatStopsHalfWayFailsTheReadAndRetryCanSucceed) {
   const data::ProgrammingData before = state.Data;
   ScriptRead({wire.begin(), wire.begin() + 400});
   term.Then([&] {
-    EXPECT_TRUE(Shows(term.screen(), "Communication failed"));
+    EXPECT_NE(RowWith(term.screen(), "Communication failed"), 0);
     EXPECT_EQ(state.Data, before);  // nothing decoded from half an image
     line.Deliver(wire, clock.Now() + TickLength);
   });
   term.Key(Enter);  // Retry
-  EXPECT_TRUE(Run(ReadCommand));
+  EXPECT_TRUE(Completes(ReadCommand));
   EXPECT_EQ(state.Data, expected);
   EXPECT_EQ(term.beeps(), 1);
 }
@@ -459,9 +427,9 @@ TEST_F(ReadTest, APortFailureDuringTheReadIsShownAndChangesNothing) {
   line.failReadsWhenEmpty = true;
   ScriptRead({wire.begin(), wire.begin() + 100});
   term.Key(Enter);
-  EXPECT_TRUE(Run(ReadCommand));
-  EXPECT_TRUE(AnyFrameShows("The COM port failed"));
-  EXPECT_TRUE(AnyFrameShows("/dev/ttyS0: Input/output error"));
+  EXPECT_TRUE(Completes(ReadCommand));
+  EXPECT_TRUE(AnyFrameShows(term, "The COM port failed"));
+  EXPECT_TRUE(AnyFrameShows(term, "/dev/ttyS0: Input/output error"));
   EXPECT_EQ(state.Data, before);
 }
 
@@ -472,12 +440,12 @@ TEST_F(TransferTest, ProgrammingShowsThePassAndTimeLeftOnTheStatusBoxBorder) {
   line.onWrite = [&](std::size_t count) {
     if (count == PromptAt) term.Key(Enter);
   };
-  EXPECT_FALSE(Run(ProgramCommand));
+  EXPECT_FALSE(Completes(ProgramCommand));
   // The status box: interior rows 6 to 11, columns 20 to 60; its bottom
   // border is row 12.
   std::vector<std::string> shown;
   for (const ui::Screen& frame : term.frames) {
-    if (!Shows(frame, "....Programming....")) continue;
+    if (RowWith(frame, "....Programming....") == 0) continue;
     EXPECT_EQ(RowWith(frame, "....Programming...."), 7);
     EXPECT_EQ(RowWith(frame, "< ESC: Abort >"), 9);
     EXPECT_EQ(frame.Text(11, 19, 19), "\xB3");  // the box keeps its size
@@ -495,12 +463,12 @@ TEST_F(TransferTest, ProgrammingShowsThePassAndTimeLeftOnTheStatusBoxBorder) {
 
 TEST_F(TransferTest, ProgrammingKeepsACopyOfWhatItSends) {
   rk570::testing::RecordingBackups backups;
-  session_.backups = &backups;
+  session().backups = &backups;
   ConfirmBoxes();
   line.onWrite = [&](std::size_t count) {
     if (count == PromptAt) term.Key(Escape);  // "Cancel": the copy is kept all the same
   };
-  EXPECT_FALSE(Run(ProgramCommand));
+  EXPECT_FALSE(Completes(ProgramCommand));
   ASSERT_EQ(backups.saved.size(), 1u);
   EXPECT_EQ(backups.saved[0].first, data::BackupKind::Programmed);
   EXPECT_EQ(backups.saved[0].second, state.Data);
@@ -511,19 +479,19 @@ TEST_F(ReadTest, AReadIsKeptAsACopyAndAFailedCopyOnlyTellsSo) {
     SCOPED_TRACE(failure);
     rk570::testing::RecordingBackups backups;
     backups.failure = failure;
-    session_.backups = &backups;
+    session().backups = &backups;
     state.Data.Channel(9).RxFrequency = 455.0;
     ScriptRead(wire);
     if (!failure.empty()) term.Key(Enter);  // the box about the copy
-    EXPECT_TRUE(Run(ReadCommand));
+    EXPECT_TRUE(Completes(ReadCommand));
     EXPECT_EQ(state.Data, expected);  // the read goes on either way
     if (failure.empty()) {
       ASSERT_EQ(backups.saved.size(), 1u);
       EXPECT_EQ(backups.saved[0].first, data::BackupKind::Read);
       EXPECT_EQ(backups.saved[0].second, expected);
     } else {
-      EXPECT_TRUE(AnyFrameShows("The backup copy could not be written"));
-      EXPECT_TRUE(AnyFrameShows(failure));
+      EXPECT_TRUE(AnyFrameShows(term, "The backup copy could not be written"));
+      EXPECT_TRUE(AnyFrameShows(term, failure));
     }
     term.frames.clear();
   }

@@ -1,6 +1,7 @@
 // The code page 437 table.
 #include <gtest/gtest.h>
 
+#include "support/utf8_text.h"
 #include "ui/cp437.h"
 
 namespace rk570::ui {
@@ -33,6 +34,14 @@ TEST(Cp437, EveryByteSurvivesTheRoundTripThroughUtf8) {
   EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
   EXPECT_EQ(Cp437ToUtf8("\xC4\x1B[2J"), "\u2500\u2190[2J");
   EXPECT_EQ(Utf8ToCp437("a\xFF" "b\u4E00"), "a?b?") << "bad UTF-8 and glyphs without a byte";
+}
+
+TEST(TextInBox, AVerticalBarInTheTextIsShownAsTheBoxLine) {
+  EXPECT_EQ(TextInBox("A|B||"),
+            "A\xB3"
+            "B\xB3\xB3");
+  EXPECT_EQ(TextInBox("TEST.DAT"), "TEST.DAT");
+  EXPECT_EQ(static_cast<std::uint8_t>(TextInBox("|")[0]), box::Vertical);
 }
 
 }  // namespace

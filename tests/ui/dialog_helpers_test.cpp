@@ -1,6 +1,8 @@
 // The status box and the focus ring, on the real window part.
 #include "ui/dialog_helpers.h"
 
+#include <utility>
+
 #include "ui/ui_fixture.h"
 
 namespace rk570::ui::testing {
@@ -35,6 +37,40 @@ TEST_F(DialogHelpers, StatusBoxWithOneLine) {
   EXPECT_EQ(Row(5, 26, 54), "\xDA" + std::string(27, '\xC4') + "\xBF");
   EXPECT_EQ(Row(10, 26, 54), "\xC0" + std::string(27, '\xC4') + "\xD9");
   EXPECT_EQ(Row(7, 27, 53), "   ....Erasing data....    ");
+}
+
+// The owned box closes once, and only its own window: a window opened later
+// under the handle it had is never touched by it.
+TEST_F(DialogHelpers, AnOwnedStatusBoxClosesOnlyItsOwnWindowOnce) {
+  const Screen before = ui.screen();
+  {
+    StatusBox box(ui, "....Checking....", "Please Wait", "");
+    EXPECT_TRUE(box.IsOpen());
+    EXPECT_EQ(ui.ActiveWindow(), 1);
+  }
+  EXPECT_TRUE(ui.screen() == before) << "closed at the end of its scope";
+
+  StatusBox box(ui, "....Erasing data....", "", "");
+  box.Close();
+  EXPECT_FALSE(box.IsOpen());
+  OpenDialog(1, 15, 10, 20, 30);  // the handle the box had
+  box.Close();
+  StatusBox moved = std::move(box);
+  moved.Close();
+  EXPECT_EQ(ui.ActiveWindow(), 1) << "the later window stays open";
+
+  StatusBox first(ui, "....Checking....", "Please Wait", "");
+  EXPECT_EQ(ui.ActiveWindow(), 2);
+  first = StatusBox();  // giving up the box closes it
+  EXPECT_EQ(ui.ActiveWindow(), 1);
+  ui.CloseTextWindow(1);
+  EXPECT_TRUE(ui.screen() == before);
+}
+
+TEST(TrimBlanks, DropsTheBlanksAroundATextOnly) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"  AB C  ", "AB C"}, {"ABC", "ABC"}, {"        ", ""}, {"", ""}, {" \tX ", "\tX"}};
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimBlanks(text), trimmed) << text;
 }
 
 TEST_F(DialogHelpers, TakeHighlightedButton) {

@@ -1,7 +1,7 @@
 // The menu bar and its pull-down menus on the headless terminal.
 #include <gtest/gtest.h>
 
-#include "ui/headless_terminal.h"
+#include "support/headless_terminal.h"
 #include "ui/toolkit.h"
 
 namespace rk570::ui {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/headless_terminal.h"
+#include "support/headless_terminal.h"
 #include "ui/toolkit.h"
 
 namespace rk570::ui::testing {

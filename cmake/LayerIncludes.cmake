@@ -1,0 +1,69 @@
+# The include rule of the layers: a layer's sources include only headers of
+# the layers it links (directly or through them). Headers are named by layer
+# ("files/disk_errors.h"), so the first folder of an include names its layer;
+# "session.h" belongs to no layer and needs data, pc and ui.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
+
+# Writes the rules of the layers defined so far: for each layer, the layers
+# its sources may include.
+function(rk570_write_layer_rules file)
+  get_property(layers GLOBAL PROPERTY RK570_LAYERS)
+  set(text "set(RK570_LAYERS \"${layers}\")\n")
+  foreach(layer ${layers})
+    set(allowed ${layer})
+    set(pending ${layer})
+    while(pending)
+      list(POP_FRONT pending current)
+      get_property(links GLOBAL PROPERTY RK570_LINKS_${current})
+      foreach(link ${links})
+        if(NOT link IN_LIST allowed)
+          list(APPEND allowed ${link})
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endwhile()
+    string(APPEND text "set(RK570_ALLOWED_${layer} \"${allowed}\")\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()
+
+# Checks the sources of every layer under `root` against the rules; every
+# include that breaks them is told, and the check fails when there is one.
+function(rk570_check_layer_includes root)
+  set(broken 0)
+  foreach(layer ${RK570_LAYERS})
+    file(GLOB sources ${root}/${layer}/*.cpp ${root}/${layer}/*.h)
+    foreach(source ${sources})
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        if(header STREQUAL "session.h")
+          set(needed data pc ui)
+        elseif(header MATCHES "^([^/]+)/")
+          set(needed ${CMAKE_MATCH_1})
+        else()
+          set(needed)
+        endif()
+        foreach(other ${needed})
+          if(NOT other IN_LIST RK570_ALLOWED_${layer})
+            message(SEND_ERROR "${source}: the ${layer} layer includes \"${header}\" "
+                               "but does not link the ${other} layer")
+            math(EXPR broken "${broken} + 1")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(broken GREATER 0)
+    message(FATAL_ERROR "${broken} include(s) against the layer rule")
+  endif()
+endfunction()
+
+# Script mode: cmake -DRULES=<rules file> -DROOT=<source root> -P LayerIncludes.cmake
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED RULES AND DEFINED ROOT)
+  include(${RULES})
+  rk570_check_layer_includes(${ROOT})
+endif()

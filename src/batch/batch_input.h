@@ -1,0 +1,24 @@
+#pragma once
+// Reading a data file named on the command line, for the batch commands.
+
+#include <iosfwd>
+#include <string>
+
+#include "data/programming_data.h"
+
+namespace rk570::batch {
+
+// Reads `file` into `text` as the batch commands read their files: found
+// without regard to letter case (as Load finds names), a regular file only
+// (a directory, FIFO or device is refused), and not over pc::MaxReadBytes
+// unless `cut` may tell that only the first part was read (null: a longer
+// file is refused). False after a one-line message on `err`.
+bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err);
+
+// Reads `file` (found without regard to letter case, as Load finds names)
+// into `data`. False after a one-line message on `err` when the file cannot
+// be read or is not a data file.
+bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
+                          std::ostream& err);
+
+}  // namespace rk570::batch

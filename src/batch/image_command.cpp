@@ -1,0 +1,89 @@
+#include "batch/image_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "data/escape_controls.h"
+#include "data/program_state.h"
+#include "batch/batch_input.h"
+#include "files/data_file_format.h"
+#include "pc/file_system.h"
+#include "transfer/data_check.h"
+#include "transfer/image_text.h"
+#include "transfer/radio_image.h"
+
+namespace rk570::batch {
+
+namespace {
+
+// Standard input up to the limit of a file (an image text is under 2 KB); an
+// input that goes on beyond it is refused, so that an endless one ends too.
+std::optional<std::string> ReadInput(std::istream& in, std::ostream& err) {
+  std::string text;
+  char buffer[4096];
+  while (text.size() <= pc::MaxReadBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    err << "rk570: the standard input cannot be read\n";
+    return std::nullopt;
+  }
+  if (text.size() > pc::MaxReadBytes) {
+    err << "rk570: standard input: " << std::strerror(EFBIG) << "\n";
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
+  data::ProgrammingData data;
+  if (!ReadDataFileForBatch(file, data, err)) return 1;
+  const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
+  if (search.result != transfer::CheckPassed) {
+    err << "rk570: " << data::EscapeControls(file) << ": " << transfer::CheckFailureLine(search)
+        << "\n";
+    return 1;
+  }
+  out << transfer::FormatImageText(transfer::BuildRadioImage(data, search.referenceFrequency));
+  return out ? 0 : 1;
+}
+
+int RunDecodeCommand(const std::string& file, const std::string& model, std::istream& in,
+                     std::ostream& out, std::ostream& err) {
+  std::int16_t modelValue = 0;
+  if (model == "P1P2") modelValue = data::P1P2;
+  if (model == "P3") modelValue = data::P3;
+  if (modelValue == 0) {
+    err << "rk570: decode: --model must be P1P2 or P3, not \"" << data::EscapeControls(model)
+        << "\"\n";
+    return 2;
+  }
+
+  std::optional<std::string> text;
+  if (file == "-") {
+    text = ReadInput(in, err);
+  } else if (std::string read; ReadFileForBatch(file, read, nullptr, err)) {
+    text = std::move(read);
+  }
+  if (!text) return 1;
+
+  transfer::RadioImage image{};
+  std::string error;
+  if (!transfer::ParseImageText(*text, image, error)) {
+    err << "rk570: " << (file == "-" ? "standard input" : data::EscapeControls(file)) << ": "
+        << error << "\n";
+    return 1;
+  }
+  data::ProgramState state;
+  data::ResetProgrammingData(state);
+  state.Data.Model = modelValue;
+  transfer::DecodeRadioImage(image, state.Data, state.CurrentChannel);
+  out << files::DataFileText(state.Data);
+  return out ? 0 : 1;
+}
+
+}  // namespace rk570::batch

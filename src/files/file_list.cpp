@@ -1,0 +1,67 @@
+// The list of data files that Load and Delete offer.
+#include "files/file_list.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/disk_errors.h"
+
+namespace rk570::files {
+
+namespace {
+
+using ui::i16;
+
+constexpr std::string_view DataExtension = ".DAT";
+
+// Name order as a DOS user sees it: letter case aside, then byte order so
+// that names differing only in case keep a fixed order.
+bool NameOrder(const std::string& a, const std::string& b) {
+  const int order = pc::CompareIgnoringCase(a, b);
+  return order != 0 ? order < 0 : a < b;
+}
+
+}  // namespace
+
+bool IsDataFileName(std::string_view name) {
+  if (name.size() <= DataExtension.size() || name.front() == '.') return false;
+  return pc::SameIgnoringCase(name.substr(name.size() - DataExtension.size()), DataExtension);
+}
+
+pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<std::string> entries;
+  const pc::FileResult result = session.files.List(entries);
+  if (!result.ok()) return result;
+  for (auto& entry : entries) {
+    if (IsDataFileName(entry)) names.push_back(std::move(entry));
+  }
+  std::sort(names.begin(), names.end(), NameOrder);
+  if (names.size() > static_cast<std::size_t>(MaxListedFiles)) {
+    names.resize(static_cast<std::size_t>(MaxListedFiles));
+  }
+  return {};
+}
+
+void ChooseDataFile(Session& session, ui::StatusBox& gathering) {
+  auto& state = session.state;
+  std::vector<std::string> names;
+  const pc::FileResult result = ListDataFiles(session, names);
+  if (!result.ok()) {
+    ReportDiskError(session, result, DiskOperation::List, &gathering);
+    state.FileName = "";
+    return;
+  }
+  if (names.empty()) {
+    state.FileName = std::string(NoDataFile);
+    return;
+  }
+  gathering.Close();
+  const i16 count = static_cast<i16>(names.size());
+  const i16 chosen = session.ui.PickFromList(names, count, 14);
+  state.FileName = (chosen >= 1 && chosen <= count) ? names[static_cast<std::size_t>(chosen - 1)]
+                                                    : "";
+}
+
+}  // namespace rk570::files

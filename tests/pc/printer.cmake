@@ -1,2 +1,0 @@
-# Tests of the printer backends.
-rk570_test(test_pc_printer SOURCES printer_test.cpp DEPENDS rk570_pc)

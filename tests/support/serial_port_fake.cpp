@@ -1,0 +1,103 @@
+#include "support/serial_port_fake.h"
+
+namespace rk570::pc {
+
+void FakeSerialLine::Deliver(const std::vector<std::uint8_t>& bytes, TimePoint at) {
+  for (std::uint8_t b : bytes) input.push_back({b, at});
+}
+
+std::vector<std::uint8_t> FakeSerialLine::SentBytes() const {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(sent.size());
+  for (const Sent& s : sent) bytes.push_back(s.byte);
+  return bytes;
+}
+
+namespace {
+
+class FakeSerialPort : public SerialPort {
+ public:
+  explicit FakeSerialPort(FakeSerialLine& line) : line_(line) { ++line_.openPorts; }
+  ~FakeSerialPort() override { --line_.openPorts; }
+  FakeSerialPort(const FakeSerialPort&) = delete;
+  FakeSerialPort& operator=(const FakeSerialPort&) = delete;
+
+  bool Configure(const SerialSettings& settings) override {
+    termios t{};
+    if (!BuildTermios(settings, t)) {
+      error_ = "the device cannot be set to " + DescribeSettings(settings);
+      return false;
+    }
+    line_.settings.push_back(settings);
+    line_.termiosBuilt.push_back(t);
+    return true;
+  }
+
+  bool SetControlLines(bool dtr, bool rts) override {
+    line_.dtr = dtr;
+    line_.rts = rts;
+    return true;
+  }
+
+  bool WriteByte(std::uint8_t byte) override {
+    if (line_.failAfterWrites >= 0 &&
+        static_cast<long>(line_.sent.size()) >= line_.failAfterWrites) {
+      error_ = line_.failure;
+      return false;
+    }
+    line_.sent.push_back(
+        {byte, line_.clock.Now(), static_cast<int>(line_.settings.size()) - 1});
+    if (line_.onWrite) line_.onWrite(line_.sent.size());
+    return true;
+  }
+
+  SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
+    if (line_.input.empty() && line_.failReadsWhenEmpty) {
+      error_ = line_.failure;
+      return SerialResult::Failed;
+    }
+    if (line_.input.empty() || line_.input.front().availableAt > deadline) {
+      clock.SleepUntil(deadline);
+      return SerialResult::TimedOut;
+    }
+    clock.SleepUntil(line_.input.front().availableAt);
+    byte = line_.input.front().byte;
+    line_.input.pop_front();
+    return SerialResult::Ok;
+  }
+
+  bool DiscardInput() override {
+    line_.discards.push_back(line_.clock.Now());
+    while (!line_.input.empty() && line_.input.front().availableAt <= line_.clock.Now()) {
+      line_.input.pop_front();
+    }
+    return true;
+  }
+
+  bool Drain() override {
+    line_.drains.push_back(line_.clock.Now());
+    return true;
+  }
+
+  const std::string& LastError() const override { return error_; }
+
+ private:
+  FakeSerialLine& line_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialPort> FakeSerialOpener::Open(const std::string& device, std::string& error) {
+  opened.push_back(device);
+  const auto it = missing.find(device);
+  if (it != missing.end() || !line_.openError.empty()) {
+    error = it != missing.end() ? it->second : line_.openError;
+    return nullptr;
+  }
+  ++line_.opens;
+  error.clear();
+  return std::make_unique<FakeSerialPort>(line_);
+}
+
+}  // namespace rk570::pc

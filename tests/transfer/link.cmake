@@ -1,3 +1,0 @@
-# Tests of the serial link and the transfer commands.
-rk570_test(test_transfer_link SOURCES serial_link_test.cpp simulated_radio_test.cpp
-           transfer_commands_test.cpp DEPENDS rk570_transfer)
