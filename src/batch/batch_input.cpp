@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "data/escape_controls.h"
+#include "batch/failure_message.h"
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
 
@@ -18,7 +18,7 @@ bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std
   const pc::FileResult read = pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
   const int error = !read.ok() ? read.error : (read.cut && cut == nullptr) ? EFBIG : 0;
   if (error != 0) {
-    err << "rk570: " << data::EscapeControls(file) << ": " << std::strerror(error) << "\n";
+    PrintFailure(err, file, std::strerror(error));
     return false;
   }
   if (cut != nullptr) *cut = read.cut;
@@ -33,7 +33,7 @@ bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
   const files::TextExtent extent =
       cut ? files::TextExtent::FirstPart : files::TextExtent::WholeFile;
   if (files::ReadDataFileText(text, data, extent) != files::DataFileReadResult::Loaded) {
-    err << "rk570: " << data::EscapeControls(file) << ": This is not data file of RK570 radio\n";
+    PrintFailure(err, file, "This is not data file of RK570 radio");
     return false;
   }
   return true;

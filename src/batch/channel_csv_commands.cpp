@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <system_error>
 
 #include "batch/output_file.h"
 #include "batch/batch_input.h"
+#include "batch/failure_message.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
 
@@ -41,12 +43,12 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
   const files::ChannelCsvExport csv = files::ChannelCsvText(data, ChannelStepsOf(data));
   if (!csv.Refusals.empty()) {
     for (const std::string& refusal : csv.Refusals) {
-      err << "rk570: " << options.File << ": " << refusal << "\n";
+      PrintFailure(err, options.File, refusal);
     }
     return 1;
   }
   for (const std::string& note : csv.Notes)
-    err << "rk570: " << options.File << ": " << note << "\n";
+    PrintFailure(err, options.File, note);
   if (options.Output) return WriteOutputFile(*options.Output, csv.Text, err) ? 0 : 1;
   out << csv.Text;
   out.flush();
@@ -63,8 +65,8 @@ int RunImportCommand(const ImportOptions& options, std::ostream& err) {
   const files::ChannelCsvImport read = files::ReadChannelCsv(text, options.Settings);
   if (!read.Data) {
     for (const files::CsvRefusal& refusal : read.Refusals) {
-      err << "rk570: " << options.File << ": line " << refusal.Line << ": " << refusal.Reason
-          << "\n";
+      PrintFailure(err, options.File,
+                   "line " + std::to_string(refusal.Line) + ": " + refusal.Reason);
     }
     return 1;
   }

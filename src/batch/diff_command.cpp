@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "data/escape_controls.h"
 #include "data/programming_data.h"
 #include "data/programming_data_differences.h"
 #include "batch/batch_input.h"
@@ -14,7 +15,8 @@ int RunDiffCommand(const DiffOptions& options, std::ostream& out, std::ostream& 
   if (!ReadDataFileForBatch(options.First, first, err)) return 1;
   if (!ReadDataFileForBatch(options.Second, second, err)) return 1;
   const auto lines = data::DescribeDifferences(first, second, options.First, options.Second);
-  for (const std::string& line : lines) out << line << "\n";
+  // The lines name the files as given: shown escaped.
+  for (const std::string& line : lines) out << data::EscapeControls(line) << "\n";
   return lines.empty() ? 0 : 1;
 }
 

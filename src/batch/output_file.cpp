@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "batch/failure_message.h"
 #include "pc/file_system.h"
 
 namespace rk570::batch {
@@ -20,7 +21,7 @@ bool WriteOutputFile(const std::string& file, const std::string& text, std::ostr
   if (result.ok()) result = writer->Commit();
   if (!result.ok()) {
     if (writer) writer->Abandon();
-    err << "rk570: " << file << ": " << std::strerror(result.error) << "\n";
+    PrintFailure(err, file, std::strerror(result.error));
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "batch/radio_commands.h"
+#include "data/escape_controls.h"
 #include "pc/serial_devices.h"
 
 namespace rk570::batch {
@@ -19,9 +20,10 @@ int RunPortsCommand(const std::vector<std::string>& named, Streams& streams) {
   }
   for (const std::string& device : devices) {
     const pc::SerialDeviceInfo info = pc::DescribeSerialDevice(device);
-    streams.out << info.Path;
-    if (!info.ById.empty()) streams.out << " (" << info.ById << ")";
-    streams.out << ": " << info.Kind << ", " << info.Status << "\n";
+    // Device names come from the command line and from /dev: shown escaped.
+    streams.out << data::EscapeControls(info.Path);
+    if (!info.ById.empty()) streams.out << " (" << data::EscapeControls(info.ById) << ")";
+    streams.out << ": " << info.Kind << ", " << data::EscapeControls(info.Status) << "\n";
   }
   return streams.out ? 0 : 1;
 }

@@ -9,7 +9,9 @@
 #include <ostream>
 #include <thread>
 
+#include "batch/failure_message.h"
 #include "batch/radio_session.h"
+#include "data/escape_controls.h"
 #include "transfer/interface_box.h"
 #include "transfer/program_radio.h"
 #include "ui/dialog_helpers.h"
@@ -122,7 +124,7 @@ int BlockOf(long blocks) {
 std::string ProgressLine(const PortRun& run) {
   const long blocks = run.BlocksSent();
   const long bytes = blocks * transfer::TransferBlockSize;
-  return run.Link().Device() + " " + ProgressBar(blocks, TotalBlocks, 30) + " " +
+  return data::EscapeControls(run.Link().Device()) + " " + ProgressBar(blocks, TotalBlocks, 30) + " " +
          transfer::ProgressText(PassOf(blocks), BlockOf(blocks)) + ", " + std::to_string(bytes) +
          " of " + std::to_string(TotalBlocks * transfer::TransferBlockSize) + " bytes";
 }
@@ -147,7 +149,7 @@ void ShowProgress(std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams,
       for (std::size_t i = 0; i < runs.size(); ++i) {
         const int passes = static_cast<int>(runs[i]->BlocksSent() / transfer::BlocksPerImage);
         for (int p = passesShown[i] + 1; p <= passes; ++p) {
-          streams.err << runs[i]->Link().Device() << ": pass " << p << " of "
+          streams.err << data::EscapeControls(runs[i]->Link().Device()) << ": pass " << p << " of "
                       << transfer::ProgrammingPasses << " sent\n";
         }
         passesShown[i] = passes;
@@ -163,7 +165,7 @@ void ShowProgress(std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams,
 // "DEV: programmed (100 passes)" and the like; true when programmed.
 bool Report(const PortRun& run, Streams& streams) {
   const long blocks = run.BlocksSent();
-  const std::string& device = run.Link().Device();
+  const std::string device = data::EscapeControls(run.Link().Device());
   switch (run.Outcome()) {
     case ProgrammingOutcome::Completed:
       streams.out << device << ": programmed (" << transfer::ProgrammingPasses << " passes)\n";
@@ -179,7 +181,7 @@ bool Report(const PortRun& run, Streams& streams) {
       break;
   }
   streams.out << device << ": failed after " << blocks * transfer::TransferBlockSize
-              << " bytes: " << run.Link().Error() << "\n";
+              << " bytes: " << data::EscapeControls(run.Link().Error()) << "\n";
   return false;
 }
 
@@ -214,7 +216,7 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
   }
   for (std::size_t i = 0; i < links.size(); ++i) {
     if (ready[i] == 0) {
-      streams.err << "rk570: " << links[i]->Device() << ": " << links[i]->Error() << "\n";
+      PrintFailure(streams.err, links[i]->Device(), links[i]->Error());
       return 1;
     }
   }

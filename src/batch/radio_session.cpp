@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "batch/batch_input.h"
+#include "batch/failure_message.h"
+#include "data/escape_controls.h"
 #include "transfer/data_check.h"
 #include "transfer/interface_box.h"
 #include "ui/dialog_helpers.h"
@@ -17,7 +19,7 @@ bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& dat
   data.Model = ModelOf(options.model, data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
   if (search.result != 0) {
-    streams.err << "rk570: " << options.file << ": " << transfer::CheckFailureLine(search) << "\n";
+    PrintFailure(streams.err, options.file, transfer::CheckFailureLine(search));
     return false;
   }
   image = transfer::BuildRadioImage(data, search.referenceFrequency);
@@ -44,7 +46,7 @@ std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams
   std::string error;
   std::unique_ptr<pc::SerialPort> port = setup.serial.Open(device, error);
   if (!port) {
-    streams.err << "rk570: " << device << ": " << error << "\n";
+    PrintFailure(streams.err, device, error);
     return nullptr;
   }
   return std::make_unique<transfer::RadioLink>(std::move(port), device, setup.clock);
@@ -55,7 +57,7 @@ bool SetUpInterfaceBox(transfer::RadioLink& link, Streams& streams) {
       link.OpenRadioLink() == transfer::LinkStatus::Ok) {
     return true;
   }
-  streams.err << "rk570: " << link.Device() << ": " << link.Error() << "\n";
+  PrintFailure(streams.err, link.Device(), link.Error());
   return false;
 }
 
@@ -89,7 +91,7 @@ bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Stream
     case transfer::LinkStatus::PortFailed:
       break;
   }
-  streams.err << "rk570: " << link.Device() << ": " << link.Error() << "\n";
+  PrintFailure(streams.err, link.Device(), link.Error());
   return false;
 }
 
@@ -114,9 +116,10 @@ void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Stream
   std::string error;
   const std::string path = setup.backups->Save(kind, data, error);
   if (path.empty()) {
-    streams.err << "rk570: the backup copy could not be written: " << error << "\n";
+    streams.err << "rk570: the backup copy could not be written: " << data::EscapeControls(error)
+                << "\n";
   } else {
-    streams.err << "Backup: " << path << "\n";
+    streams.err << "Backup: " << data::EscapeControls(path) << "\n";
   }
 }
 

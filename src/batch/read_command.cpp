@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "batch/radio_session.h"
+#include "data/escape_controls.h"
 #include "data/program_state.h"
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
@@ -43,7 +44,7 @@ int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& se
     return streams.out ? 0 : 1;
   }
   if (!WriteDataFile(options.output, state.Data, streams.err)) return 1;
-  streams.err << "Written: " << options.output << "\n";
+  streams.err << "Written: " << data::EscapeControls(options.output) << "\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "batch/radio_session.h"
+#include "data/escape_controls.h"
 #include "data/programming_data_differences.h"
 
 namespace rk570::batch {
@@ -32,14 +33,14 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
   transfer::DecodeRadioImage(expected, fileAsProgrammed, channel);
   for (const std::string& line :
        data::DescribeDifferences(fileAsProgrammed, radioData, "the file", "the radio")) {
-    streams.out << line << "\n";
+    streams.out << data::EscapeControls(line) << "\n";
   }
   if (differing == 0) {
-    streams.out << "The radio holds " << options.file << "\n";
+    streams.out << "The radio holds " << data::EscapeControls(options.file) << "\n";
     return streams.out ? 0 : 1;
   }
   streams.out << differing << " of " << transfer::RadioImageSize << " bytes differ between "
-              << options.file << " and the radio\n";
+              << data::EscapeControls(options.file) << " and the radio\n";
   return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include "batch/channel_csv_commands.h"
 #include "batch/diff_command.h"
+#include "batch/failure_message.h"
 #include "batch/radio_commands.h"
 #include "batch/report_command.h"
 #include "data/escape_controls.h"
@@ -47,7 +48,7 @@ struct SerialAccess {
     std::string error;
     trace = pc::SerialTrace::Open(line.trace, clock, error);
     if (!trace) {
-      std::cerr << "rk570: " << line.trace << ": " << error << "\n";
+      batch::PrintFailure(std::cerr, line.trace, error);
       return false;
     }
     trace->NameDevices(line.ports.size() > 1);
@@ -87,7 +88,7 @@ int RunRadioCommand(const CommandLine& line) {
       break;
   }
   if (serial.trace && !serial.trace->Good()) {
-    std::cerr << "rk570: " << line.trace << ": the trace could not be written in full\n";
+    batch::PrintFailure(std::cerr, line.trace, "the trace could not be written in full");
   }
   return status;
 }
@@ -137,10 +138,10 @@ int RunFullScreen(const CommandLine& line) {
     return 0;
   } catch (const ui::FatalToolkitError& fatal) {
     if (terminal) terminal->Restore();
-    std::cerr << "rk570: " << fatal.message << "\n";
+    std::cerr << "rk570: " << data::EscapeControls(fatal.message) << "\n";
   } catch (const std::exception& failure) {
     if (terminal) terminal->Restore();
-    std::cerr << "rk570: " << failure.what() << "\n";
+    std::cerr << "rk570: " << data::EscapeControls(failure.what()) << "\n";
   }
   return 1;
 }

@@ -1,4 +1,5 @@
-// `rk570 image` and `rk570 decode` run as processes on the examples.
+// The batch commands run as processes: `rk570 image` and `rk570 decode` on
+// the examples, and every command given a hostile name.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -110,6 +111,51 @@ TEST_F(ImageProcess, AnArgumentInAUsageErrorIsShownEscaped) {
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err.find('\033'), std::string::npos) << usage.err;
   EXPECT_NE(usage.err.find("\\033]0;T\\a"), std::string::npos) << usage.err;
+}
+
+// A name from outside that reaches the terminal or a report can act on the
+// terminal (here: set its title). Every command shows it escaped, on both
+// streams, whether the name is a file, a device, a trace, an output or a
+// value inside a CSV.
+TEST_F(ImageProcess, EveryCommandShowsAHostileNameEscaped) {
+  const std::string hostile = "X\033]0;PWNED\a.DAT";
+  const std::string shown = "X\\033]0;PWNED\\a.DAT";
+  const std::string named = Write(hostile, ExampleFile());
+  std::string other = ExampleFile();
+  other.replace(other.find(" 455.5 "), 7, " 455.5125 ");
+  const std::string differing = Write("OTHER.DAT", other);
+  std::string misfit = ExampleFile();
+  misfit.replace(misfit.find(" 455.5 "), 7, " 455.503 ");
+  const std::string misfitNamed = Write("M" + hostile, misfit);
+  const std::string csv = Write("HOSTILE.CSV",
+                                "Location,Frequency,Power\n1,450.000000,\"" + hostile + "\"\n");
+  const std::string missing = (dir_ / hostile / "OUT").string();
+  const std::string enter = Write("ENTER", "\n\n\n\n");
+  const struct {
+    std::string arguments;
+    std::string input;
+    int status;
+  } cases[] = {
+      {"report '" + named + "' --name '" + hostile + "'", "/dev/null", 0},
+      {"image '" + missing + "'", "/dev/null", 1},
+      {"diff '" + named + "' '" + differing + "'", "/dev/null", 1},
+      {"export '" + named + "' -o '" + missing + "'", "/dev/null", 1},
+      {"import '" + csv + "' -o '" + (dir_ / "NEW.DAT").string() + "'", "/dev/null", 1},
+      {"import '" + csv + "' -o '" + missing + "' --band UHF", "/dev/null", 1},
+      {"ports '" + missing + "'", "/dev/null", 0},
+      {"read --port '" + missing + "'", enter, 1},
+      {"read --port /dev/null --trace '" + missing + "'", enter, 1},
+      {"program '" + named + "' --port '" + missing + "'", enter, 1},
+      {"program '" + misfitNamed + "' --port /dev/null", enter, 1},
+      {"verify '" + misfitNamed + "' --port /dev/null", enter, 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Run(c.arguments, c.input);
+    const std::string both = run.out + run.err;
+    EXPECT_EQ(run.status, c.status) << both;
+    EXPECT_EQ(both.find_first_of("\033\a"), std::string::npos) << c.arguments << "\n" << both;
+    EXPECT_NE(both.find(shown), std::string::npos) << c.arguments << "\n" << both;
+  }
 }
 
 // An image text is under 2 KB: decode reads no input without end and takes

@@ -1,0 +1,15 @@
+#pragma once
+// The one-line message of a command that failed: "rk570: NAME: reason".
+
+#include <iosfwd>
+#include <string_view>
+
+namespace rk570::batch {
+
+// Writes "rk570: SUBJECT: REASON" and a line end on `err`. Both come from
+// outside often enough (a file or device name, a CSV field quoted in a
+// refusal, a port's error) that both are shown with their control bytes
+// escaped.
+void PrintFailure(std::ostream& err, std::string_view subject, std::string_view reason);
+
+}  // namespace rk570::batch
