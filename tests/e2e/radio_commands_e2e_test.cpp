@@ -6,13 +6,13 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "simulator_process.h"
 #include "tmux_harness.h"
 
@@ -25,59 +25,13 @@ class CommandProcess {
  public:
   CommandProcess(const std::string& directory, std::vector<std::string> arguments,
                  std::vector<std::string> runAs = {})
-      : directory_(directory) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      dup2(fds[0], STDIN_FILENO);
-      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, STDOUT_FILENO);
-      dup2(err, STDERR_FILENO);
-      std::vector<std::string> words = runAs;
-      words.push_back(std::getenv("RK570_BINARY"));
-      words.insert(words.end(), arguments.begin(), arguments.end());
-      std::vector<char*> argv;
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-    close(fds[0]);
-    input_ = fds[1];
-  }
-  ~CommandProcess() {
-    CloseInput();
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  CommandProcess(const CommandProcess&) = delete;
-  CommandProcess& operator=(const CommandProcess&) = delete;
+      : directory_(directory), child_(Spec(directory, std::move(arguments), std::move(runAs))) {}
 
-  void Type(const std::string& text) const {
-    ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
-  void CloseInput() {
-    if (input_ >= 0) close(input_);
-    input_ = -1;
-  }
-  void Signal(int signal) const { kill(pid_, signal); }
+  void Type(const std::string& text) const { child_.Write(text); }
+  void CloseInput() { child_.CloseInput(); }
+  void Signal(int signal) const { child_.Signal(signal); }
   // The exit status, or -1 when it has not ended within `seconds`.
-  int Wait(int seconds = 30) {
-    for (int k = 0; k < seconds * 50; ++k) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
+  int Wait(int seconds = 30) { return child_.Wait(seconds); }
   bool WaitForError(const std::string& part, int seconds = 20) const {
     for (int k = 0; k < seconds * 50; ++k) {
       if (Error().find(part) != std::string::npos) return true;
@@ -89,9 +43,15 @@ class CommandProcess {
   std::string Error() const { return ReadFile(directory_ + "/stderr.txt"); }
 
  private:
+  static ChildSpec Spec(const std::string& directory, std::vector<std::string> arguments,
+                        std::vector<std::string> words) {
+    words.push_back(std::getenv("RK570_BINARY"));
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return {words, directory, "stdout.txt", "stderr.txt"};
+  }
+
   std::string directory_;
-  pid_t pid_ = -1;
-  int input_ = -1;
+  ChildProcess child_;
 };
 
 constexpr const char* DeactivateLine = "***** Deactivate the Q7700 programmer *****";
