@@ -11,11 +11,14 @@
 
 namespace rk570::batch {
 
-bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err) {
-  // The file layer takes a name inside a folder.
+FileInFolder SplitFileName(const std::string& file) {
   const std::filesystem::path path(file);
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-  const pc::FileResult read = pc::DirectoryFileSystem(folder).Read(path.filename().string(), text);
+  return {path.has_parent_path() ? path.parent_path().string() : ".", path.filename().string()};
+}
+
+bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err) {
+  const FileInFolder where = SplitFileName(file);
+  const pc::FileResult read = pc::DirectoryFileSystem(where.Folder).Read(where.Name, text);
   const int error = !read.ok() ? read.error : (read.cut && cut == nullptr) ? EFBIG : 0;
   if (error != 0) {
     PrintFailure(err, file, std::strerror(error));

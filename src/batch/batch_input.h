@@ -8,6 +8,14 @@
 
 namespace rk570::batch {
 
+// A file named on the command line as the file layer takes it: a name
+// inside a folder ("." when the file names none).
+struct FileInFolder {
+  std::string Folder;
+  std::string Name;
+};
+FileInFolder SplitFileName(const std::string& file);
+
 // Reads `file` into `text` as the batch commands read their files: found
 // without regard to letter case (as Load finds names), a regular file only
 // (a directory, FIFO or device is refused), and not over pc::MaxReadBytes

@@ -73,12 +73,6 @@ int RunImportCommand(const ImportOptions& options, std::ostream& err) {
   return WriteOutputFile(options.Output, files::DataFileText(*read.Data), err) ? 0 : 1;
 }
 
-std::optional<std::int16_t> ModelOption(std::string_view text) {
-  if (text == "P1P2") return data::P1P2;
-  if (text == "P3") return data::P3;
-  return std::nullopt;
-}
-
 std::optional<std::int16_t> BandOption(std::string_view text) {
   if (text == "UHF") return data::Uhf;
   if (text == "VHF") return data::Vhf;

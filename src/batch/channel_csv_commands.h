@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/model_option.h"
 #include "data/programming_data.h"
 #include "files/channel_csv.h"
 
@@ -40,7 +41,6 @@ struct ImportOptions {
 int RunImportCommand(const ImportOptions& options, std::ostream& err);
 
 // The values of the import options; nothing for a value that is not one.
-std::optional<std::int16_t> ModelOption(std::string_view text);  // "P1P2", "P3"
 std::optional<std::int16_t> BandOption(std::string_view text);   // "UHF", "VHF"
 std::optional<double> TimeOutOption(std::string_view text);      // "OFF", "0" ... "8.5"
 

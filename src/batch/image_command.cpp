@@ -8,6 +8,7 @@
 #include "data/escape_controls.h"
 #include "data/program_state.h"
 #include "batch/batch_input.h"
+#include "batch/model_option.h"
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
 #include "transfer/data_check.h"
@@ -54,10 +55,8 @@ int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& er
 
 int RunDecodeCommand(const std::string& file, const std::string& model, std::istream& in,
                      std::ostream& out, std::ostream& err) {
-  std::int16_t modelValue = 0;
-  if (model == "P1P2") modelValue = data::P1P2;
-  if (model == "P3") modelValue = data::P3;
-  if (modelValue == 0) {
+  const std::optional<std::int16_t> modelValue = ModelOption(model);
+  if (!modelValue) {
     err << "rk570: decode: --model must be P1P2 or P3, not \"" << data::EscapeControls(model)
         << "\"\n";
     return 2;
@@ -80,7 +79,7 @@ int RunDecodeCommand(const std::string& file, const std::string& model, std::ist
   }
   data::ProgramState state;
   data::ResetProgrammingData(state);
-  state.Data.Model = modelValue;
+  state.Data.Model = *modelValue;
   transfer::DecodeRadioImage(image, state.Data, state.CurrentChannel);
   out << files::DataFileText(state.Data);
   return out ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
+#include "batch/model_option.h"
 #include "data/escape_controls.h"
 #include "transfer/data_check.h"
 #include "transfer/interface_box.h"
@@ -16,7 +17,7 @@ bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& dat
                          transfer::RadioImage& image, Streams& streams) {
   if (!ReadDataFileForBatch(options.file, data, streams.err)) return false;
   // As the model box does: any answer but P3 is P1/P2.
-  data.Model = ModelOf(options.model, data.Model == data::P3 ? data::P3 : data::P1P2);
+  data.Model = ModelOption(options.model).value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
   if (search.result != 0) {
     PrintFailure(streams.err, options.file, transfer::CheckFailureLine(search));
@@ -33,12 +34,6 @@ bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
   const bool entered = static_cast<bool>(std::getline(streams.in, answer));
   if (!streams.inIsTerminal || !entered) streams.err << "\n";
   return entered && !setup.stopRequested();
-}
-
-std::int16_t ModelOf(const std::string& option, std::int16_t fallback) {
-  if (option == "P1P2") return data::P1P2;
-  if (option == "P3") return data::P3;
-  return fallback;
 }
 
 std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams& streams,

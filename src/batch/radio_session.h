@@ -25,9 +25,6 @@ bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& dat
 // False when the input ended or Ctrl-C came instead.
 bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup);
 
-// The model of an option ("" gives `fallback`).
-std::int16_t ModelOf(const std::string& option, std::int16_t fallback);
-
 // The port opened; null after a message ("rk570: DEV: reason").
 std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams& streams,
                                               RadioSetup& setup);

@@ -12,8 +12,6 @@ namespace {
 
 ParsedCommandLine Fail(std::string message) { return {std::nullopt, std::move(message)}; }
 
-bool IsModel(const std::string& model) { return model == "P1P2" || model == "P3"; }
-
 // The parser and the command line it fills. Each batch command is one
 // subcommand with its options and a check of what was given; a new command
 // is one more entry in AddCommands and one Action.
@@ -130,7 +128,7 @@ class Parser {
   }
 
   std::optional<std::string> ModelIfGiven() {
-    if (!line_.model.empty() && !IsModel(line_.model)) {
+    if (!line_.model.empty() && !batch::ModelOption(line_.model)) {
       return "--model must be P1P2 or P3, not " + line_.model;
     }
     return std::nullopt;
@@ -238,9 +236,7 @@ class Parser {
                    [this]() -> std::optional<std::string> {
                      if (auto refused = OneFile("import")) return refused;
                      if (auto refused = OutputNamed(*importCommand_, true)) return refused;
-                     if (!line_.model.empty() && !batch::ModelOption(line_.model)) {
-                       return "--model must be P1P2 or P3, not " + line_.model;
-                     }
+                     if (auto refused = ModelIfGiven()) return refused;
                      if (line_.band && !batch::BandOption(*line_.band)) {
                        return "--band must be UHF or VHF, not " + *line_.band;
                      }

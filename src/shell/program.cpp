@@ -58,6 +58,10 @@ struct SerialAccess {
   pc::SerialOpener& Opener() { return traced ? *traced : *opener; }
 };
 
+batch::Streams StandardStreams() {
+  return {std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0, isatty(STDIN_FILENO) != 0};
+}
+
 int RunRadioCommand(const CommandLine& line) {
   pc::SteadyClock clock;
   SerialAccess serial;
@@ -70,8 +74,7 @@ int RunRadioCommand(const CommandLine& line) {
   interrupt.sa_handler = NoteInterrupt;
   sigemptyset(&interrupt.sa_mask);
   sigaction(SIGINT, &interrupt, nullptr);
-  batch::Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
-                         isatty(STDIN_FILENO) != 0};
+  batch::Streams streams = StandardStreams();
   const batch::RadioOptions options{line.file, line.ports, line.model, line.output};
   int status = 1;
   switch (line.action) {
@@ -186,8 +189,7 @@ int RunProgram(int argc, char** argv) {
       return batch::RunImportCommand({line.file, line.output, settings}, std::cerr);
     }
     case CommandLine::Action::Ports: {
-      batch::Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
-                             isatty(STDIN_FILENO) != 0};
+      batch::Streams streams = StandardStreams();
       return batch::RunPortsCommand(line.ports, streams);
     }
     case CommandLine::Action::Read:
