@@ -97,17 +97,8 @@ TEST(ShellEndToEnd, CtrlXAsksAndOnlyOkEnds) {
   EXPECT_EQ(app.Row(8).substr(17, 41), "   Do you really want to go back to DOS ?");
   // Key sequences the terminal description does not know (Ctrl+F1, a made-up
   // one) are dropped whole: no Escape reaches the box, no stray characters.
-  // Where a button's caption starts, 0-based as in Colours().
-  const auto buttonColour = [&](const std::string& caption) {
-    const std::vector<std::string> rows = app.Screen();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      const std::size_t at = rows[r].find(caption);
-      if (at != std::string::npos) return app.Colours()[r][at];
-    }
-    return CellColour{-2, -2};
-  };
-  const CellColour highlighted = buttonColour("< OK >");
-  ASSERT_NE(highlighted, buttonColour("< Cancel >")) << app.Dump();
+  const CellColour highlighted = app.ColourOf("< OK >");
+  ASSERT_NE(highlighted, app.ColourOf("< Cancel >")) << app.Dump();
   const long before = app.BytesRead();
   app.SendText("\033[1;5P");
   app.SendText("\033[99~");
@@ -117,7 +108,8 @@ TEST(ShellEndToEnd, CtrlXAsksAndOnlyOkEnds) {
   // Tab reaching the box's Cancel shows that the box took everything before
   // it and is still open.
   app.SendKeys({"Tab"});
-  ASSERT_TRUE(app.WaitUntil([&] { return buttonColour("< Cancel >") == highlighted; })) << app.Dump();
+  ASSERT_TRUE(app.WaitUntil([&] { return app.ColourOf("< Cancel >") == highlighted; }))
+      << app.Dump();
   EXPECT_TRUE(app.ScreenContains(ExitQuestion)) << app.Dump();
   app.SendKeys({"Enter"});  // Cancel
   ASSERT_TRUE(app.WaitForTextGone(ExitQuestion)) << app.Dump();

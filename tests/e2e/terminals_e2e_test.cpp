@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "program_steps.h"
 #include "tmux_harness.h"
@@ -47,10 +46,16 @@ TEST(TerminalsEndToEnd, OnATooSmallTerminalCtrlXAndCtrlCLeaveAtOnce) {
     app.Resize(79, 30);
     ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)"))
         << app.Dump();
+    const long before = app.BytesRead();
     app.SendKeys({"Escape"});
     app.SendKeys({"q"});
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(app.WaitForBytesRead(before, 2)) << "the program took Escape and q";
+    // Still running and drawing after them: other keys do nothing.
+    app.Resize(80, 25);
+    ASSERT_TRUE(app.WaitForText("RK570, V1.9")) << app.Dump();
     EXPECT_FALSE(app.Exited()) << "other keys do nothing";
+    app.Resize(79, 30);
+    ASSERT_TRUE(app.WaitForText("Please enlarge")) << app.Dump();
     app.SendKeys({key});
     ASSERT_TRUE(app.WaitForExit()) << app.Dump();
     EXPECT_EQ(app.ExitStatus(), 0);
@@ -84,8 +89,10 @@ TEST(TerminalsEndToEnd, CtrlCOnTheMainScreenAsksLikeCtrlX) {
   app.SendKeys({"F8"});
   ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
   app.SendKeys({"C-c"});
-  std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(app.ScreenContains("RX Frequency")) << app.Dump();
+  // A digit that reaches the frequency field shows that the editor took
+  // Ctrl-C before it and is still open.
+  app.SendText("4");
+  ASSERT_TRUE(app.WaitForText("RX Frequency                :  400.0000")) << app.Dump();
   EXPECT_FALSE(app.ScreenContains("Do you really want")) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();

@@ -221,6 +221,16 @@ class TmuxSession {
   std::vector<std::vector<CellColour>> Colours() const {
     return ParseColours(Tmux("capture-pane -p -N -e -t rk570"));
   }
+  // The colour of the first cell of `text` where it first shows (a button's
+  // caption, say); {-2, -2} when it is not on the screen.
+  CellColour ColourOf(const std::string& text) const {
+    const std::vector<std::string> rows = Screen();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::size_t at = rows[r].find(text);
+      if (at != std::string::npos) return Colours()[r][at];
+    }
+    return CellColour{-2, -2};
+  }
 
   bool WaitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds timeout = 5000ms) const {

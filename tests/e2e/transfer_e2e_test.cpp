@@ -92,10 +92,16 @@ TEST(TransferEndToEnd, EnterTypedWhileTheBoxLinesGoOutDoesNotAnswerTheNextBox) {
   ASSERT_TRUE(app.WaitForTextGone(Deactivate)) << app.Dump();
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
-  std::this_thread::sleep_for(300ms);
+  // Tab reaching the box's Cancel shows that the box is still open and has
+  // taken all that came before the Tab: the early Enter did not answer it.
+  const CellColour highlighted = app.ColourOf("< OK >");
+  ASSERT_NE(highlighted, app.ColourOf("< Cancel >")) << app.Dump();
+  app.SendKeys({"Tab"});
+  ASSERT_TRUE(app.WaitUntil([&] { return app.ColourOf("< Cancel >") == highlighted; }))
+      << app.Dump();
   EXPECT_TRUE(app.ScreenContains(PressAndHold)) << app.Dump();
   EXPECT_FALSE(app.ScreenContains("....Reading....")) << app.Dump();
-  app.SendKeys({"Escape"});  // Cancel
+  app.SendKeys({"Enter"});  // Cancel
   ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
   ExitWithOk(app);
 }
