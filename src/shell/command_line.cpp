@@ -12,6 +12,50 @@ namespace {
 
 ParsedCommandLine Fail(std::string message) { return {std::nullopt, std::move(message)}; }
 
+// Each batch command's synopsis: the usage text lists them, and a command's
+// own help opens with its own. A second line goes under the first argument.
+struct Synopsis {
+  const char* name;
+  const char* arguments;
+  const char* more = "";
+};
+constexpr Synopsis Synopses[] = {
+    {"image", "FILE.DAT"},
+    {"decode", "IMAGE.TXT --model P1P2|P3"},
+    {"report", "FILE.DAT [--name NAME]"},
+    {"ports", "[DEVICE ...]"},
+    {"read", "--port DEVICE [--model P1P2|P3] [-o FILE.DAT]", "[--trace FILE] [--no-backup]"},
+    {"program", "FILE.DAT --port DEVICE [--port DEVICE ...] [--model P1P2|P3]",
+     "[--trace FILE] [--no-backup]"},
+    {"verify", "FILE.DAT --port DEVICE [--model P1P2|P3] [--trace FILE]", "[--no-backup]"},
+    {"diff", "A.DAT B.DAT"},
+    {"export", "FILE.DAT [-o FILE.CSV]"},
+    {"import", "FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]", "[--timeout MIN]"},
+};
+
+// "rk570 NAME ARGUMENTS" after `lead` (7 columns: "usage: " or blanks).
+std::string SynopsisLines(const Synopsis& synopsis, const std::string& lead) {
+  const std::string first = lead + "rk570 " + synopsis.name + " ";
+  std::string text = first + synopsis.arguments + "\n";
+  if (*synopsis.more != '\0') text += std::string(first.size(), ' ') + synopsis.more + "\n";
+  return text;
+}
+
+// A command's help: its synopsis for the usage line, and its positionals
+// without CLI11's "..." (the synopsis says how many).
+class CommandHelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    for (const Synopsis& synopsis : Synopses) {
+      if (app->get_name() == synopsis.name) return SynopsisLines(synopsis, "Usage: ");
+    }
+    return CLI::Formatter::make_usage(app, "rk570 " + app->get_name());
+  }
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_positional() ? std::string() : CLI::Formatter::make_option_opts(option);
+  }
+};
+
 // The parser and the command line it fills. Each batch command is one
 // subcommand with its options and a check of what was given; a new command
 // is one more entry in AddCommands and one Action.
@@ -101,12 +145,14 @@ class Parser {
     CLI::App& command = *app_.add_subcommand(name, description);
     command.allow_extras();
     command.set_help_flag("-h,--help", "show this command's options");
+    command.formatter(std::make_shared<CommandHelpFormatter>());
     commands_[name] = {action, std::move(check)};
     return command;
   }
 
-  void AddFiles(CLI::App& command, const std::string& what) {
-    command.add_option("file", files_, what)->type_name("FILE");
+  // The command's files, named in its help as in its synopsis.
+  void AddFiles(CLI::App& command, const std::string& name, const std::string& what) {
+    command.add_option(name, files_, what);
   }
 
   void AddModel(CLI::App& command, const std::string& help) {
@@ -146,7 +192,7 @@ class Parser {
   void AddCommands() {
     CLI::App& image = AddCommand("image", "print the radio data image of a data file",
                                  CommandLine::Action::Image, [this] { return OneFile("image"); });
-    AddFiles(image, "the data file");
+    AddFiles(image, "FILE.DAT", "the data file");
 
     CLI::App& decode =
         AddCommand("decode", "decode a radio data image (\"-\": standard input)",
@@ -157,21 +203,20 @@ class Parser {
                      }
                      return ModelIfGiven();
                    });
-    AddFiles(decode, "the image text");
+    AddFiles(decode, "IMAGE.TXT", "the image text (\"-\": standard input)");
     AddModel(decode, "the radio's model");
 
     CLI::App& report =
         AddCommand("report", "print the report of a data file", CommandLine::Action::Report,
                    [this] { return OneFile("report"); });
-    AddFiles(report, "the data file");
+    AddFiles(report, "FILE.DAT", "the data file");
     report.add_option("--name", name_, "the name printed in the report's heading")
         ->each([this](const std::string& name) { line_.name = name; });
 
     CLI::App& ports =
         AddCommand("ports", "list the serial devices and whether they open",
                    CommandLine::Action::Ports, [] { return std::optional<std::string>(); });
-    ports.add_option("device", line_.ports, "devices to look at besides those found")
-        ->type_name("DEVICE");
+    ports.add_option("DEVICE", line_.ports, "devices to look at besides those found");
 
     CLI::App& read = AddCommand("read", "read the radio into a data file",
                                 CommandLine::Action::Read, [this]() -> std::optional<std::string> {
@@ -198,7 +243,7 @@ class Parser {
                      }
                      return ModelIfGiven();
                    });
-    AddFiles(program, "the data file");
+    AddFiles(program, "FILE.DAT", "the data file");
     AddRadioOptions(program, "a serial device with an interface box and radio (repeatable)");
 
     CLI::App& verify =
@@ -208,7 +253,7 @@ class Parser {
                      if (auto refused = OnePort("verify")) return refused;
                      return ModelIfGiven();
                    });
-    AddFiles(verify, "the data file");
+    AddFiles(verify, "FILE.DAT", "the data file");
     AddRadioOptions(verify, "the serial device of the interface box");
 
     CLI::App& diff = AddCommand("diff", "the differences between two data files",
@@ -218,7 +263,7 @@ class Parser {
                                   line_.secondFile = files_[1];
                                   return std::nullopt;
                                 });
-    AddFiles(diff, "the two data files");
+    AddFiles(diff, "A.DAT B.DAT", "the two data files");
 
     CLI::App& exportCommand =
         AddCommand("export", "the channels of a data file as channel CSV",
@@ -227,7 +272,7 @@ class Parser {
                      return OutputNamed(*exportCommand_, false);
                    });
     exportCommand_ = &exportCommand;
-    AddFiles(exportCommand, "the data file");
+    AddFiles(exportCommand, "FILE.DAT", "the data file");
     exportCommand.add_option("-o,--output", line_.output, "the CSV to write (default: standard output)")
         ->type_name("FILE.CSV");
 
@@ -247,7 +292,7 @@ class Parser {
                      return std::nullopt;
                    });
     importCommand_ = &import;
-    AddFiles(import, "the channel CSV");
+    AddFiles(import, "FILE.CSV", "the channel CSV");
     import.add_option("-o,--output", line_.output, "the data file to write")->type_name("FILE.DAT");
     AddModel(import, "the radio's model (default: P1P2)");
     import.add_option("--band", band_, "the band (default: from the frequencies)")
@@ -350,19 +395,11 @@ class Parser {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: rk570 [--com1 DEVICE] [--com2 DEVICE] [--printer PATH] [--simulate]\n"
-         "             [--colors 8|16|256|truecolor] [--trace FILE] [--no-backup]\n"
-         "       rk570 image FILE.DAT\n"
-         "       rk570 decode IMAGE.TXT --model P1P2|P3\n"
-         "       rk570 report FILE.DAT [--name NAME]\n"
-         "       rk570 ports [DEVICE ...]\n"
-         "       rk570 read --port DEVICE [--model P1P2|P3] [-o FILE.DAT]\n"
-         "       rk570 program FILE.DAT --port DEVICE [--port DEVICE ...] [--model P1P2|P3]\n"
-         "       rk570 verify FILE.DAT --port DEVICE [--model P1P2|P3]\n"
-         "       rk570 diff A.DAT B.DAT\n"
-         "       rk570 export FILE.DAT [-o FILE.CSV]\n"
-         "       rk570 import FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]\n"
-         "                    [--timeout MIN]\n"
+  std::string text =
+      "usage: rk570 [--com1 DEVICE] [--com2 DEVICE] [--printer PATH] [--simulate]\n"
+      "             [--colors 8|16|256|truecolor] [--trace FILE] [--no-backup]\n";
+  for (const Synopsis& synopsis : Synopses) text += SynopsisLines(synopsis, "       ");
+  return text +
          "       rk570 --help | --version | COMMAND --help\n"
          "\n"
          "Without a command the full-screen programming tool starts in the current\n"
@@ -386,7 +423,9 @@ std::string UsageText() {
          "  diff A.DAT B.DAT the differences between two data files (exit 1 when any)\n"
          "  export FILE.DAT  the channels of a data file as channel CSV\n"
          "  import FILE.CSV  a data file from channel CSV (model P1P2, band from the\n"
-         "                   frequencies and time-out OFF unless given)\n";
+         "                   frequencies and time-out OFF unless given)\n"
+         "\n"
+         "Exit status: 0 done, 1 failed (diff and verify: the data differ), 2 usage error.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

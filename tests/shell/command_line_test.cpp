@@ -272,13 +272,20 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
   }
 }
 
+// A command's help opens with the synopsis the usage text gives it.
 TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
-  for (const char* command : {"read", "program", "verify", "ports", "image"}) {
+  for (const char* command : {"image", "decode", "report", "ports", "read", "program", "verify",
+                              "diff", "export", "import"}) {
     const ParsedCommandLine parsed = ParseCommandLine({command, "--help"});
     ASSERT_TRUE(parsed.line.has_value()) << command << ": " << parsed.error;
     EXPECT_EQ(parsed.line->action, Action::Help);
-    EXPECT_NE(parsed.line->help.find(std::string("Usage: rk570 ") + command), std::string::npos)
-        << parsed.line->help;
+    const std::string& help = parsed.line->help;
+    const std::string usage = std::string("Usage: rk570 ") + command + " ";
+    ASSERT_NE(help.find(usage), std::string::npos) << help;
+    const std::size_t start = help.find(usage);
+    const std::size_t end = help.find("\n\n", start);
+    const std::string synopsis = "       " + help.substr(start + 7, end + 1 - start - 7);
+    EXPECT_NE(UsageText().find(synopsis), std::string::npos) << synopsis;
   }
   const ParsedCommandLine program = ParseCommandLine({"program", "--help"});
   EXPECT_NE(program.line->help.find("--port DEVICE"), std::string::npos);
