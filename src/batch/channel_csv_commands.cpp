@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "batch/output_file.h"
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
+#include "batch/output_file.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
 
@@ -47,8 +47,7 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
     }
     return 1;
   }
-  for (const std::string& note : csv.Notes)
-    PrintFailure(err, options.File, note);
+  for (const std::string& note : csv.Notes) PrintFailure(err, options.File, note);
   if (options.Output) return WriteOutputFile(*options.Output, csv.Text, err) ? 0 : 1;
   out << csv.Text;
   out.flush();

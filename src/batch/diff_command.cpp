@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "batch/batch_input.h"
 #include "data/escape_controls.h"
 #include "data/programming_data.h"
 #include "data/programming_data_differences.h"
-#include "batch/batch_input.h"
 
 namespace rk570::batch {
 

@@ -7,8 +7,7 @@
 namespace rk570::batch {
 
 void PrintFailure(std::ostream& err, std::string_view subject, std::string_view reason) {
-  err << "rk570: " << data::EscapeControls(subject) << ": " << data::EscapeControls(reason)
-      << "\n";
+  err << "rk570: " << data::EscapeControls(subject) << ": " << data::EscapeControls(reason) << "\n";
 }
 
 }  // namespace rk570::batch

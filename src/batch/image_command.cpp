@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "data/escape_controls.h"
-#include "data/program_state.h"
 #include "batch/batch_input.h"
 #include "batch/model_option.h"
+#include "data/escape_controls.h"
+#include "data/program_state.h"
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
 #include "transfer/data_check.h"

@@ -1,6 +1,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -124,13 +125,16 @@ int BlockOf(long blocks) {
 std::string ProgressLine(const PortRun& run) {
   const long blocks = run.BlocksSent();
   const long bytes = blocks * transfer::TransferBlockSize;
-  return data::EscapeControls(run.Link().Device()) + " " + ProgressBar(blocks, TotalBlocks, 30) + " " +
-         transfer::ProgressText(PassOf(blocks), BlockOf(blocks)) + ", " + std::to_string(bytes) +
-         " of " + std::to_string(TotalBlocks * transfer::TransferBlockSize) + " bytes";
+  return data::EscapeControls(run.Link().Device()) + " " + ProgressBar(blocks, TotalBlocks, 10) +
+         " " + transfer::ProgressText(PassOf(blocks), BlockOf(blocks)) + ", " +
+         std::to_string(bytes) + " of " +
+         std::to_string(TotalBlocks * transfer::TransferBlockSize) + " bytes";
 }
 
 // Progress until every run has ended: on a terminal a bar per port,
-// redrawn in place; otherwise a line each time a port completes a pass.
+// redrawn in place (each cut to the terminal's width: a line that wrapped
+// would no longer be where the redraw goes back to); otherwise a line each
+// time a port completes a pass.
 void ShowProgress(std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams, std::mutex& mutex,
                   std::condition_variable& ended) {
   std::vector<int> passesShown(runs.size(), 0);
@@ -140,8 +144,11 @@ void ShowProgress(std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams,
     for (const auto& run : runs) allDone = allDone && run->Done();
     if (streams.errIsTerminal) {
       if (drawn && runs.size() > 1) streams.err << "\033[" << runs.size() - 1 << "A";
+      const std::size_t width = static_cast<std::size_t>(std::max(streams.errColumns - 1, 1));
       for (std::size_t i = 0; i < runs.size(); ++i) {
-        streams.err << "\r\033[K" << ProgressLine(*runs[i]) << (i + 1 < runs.size() ? "\n" : "");
+        std::string line = ProgressLine(*runs[i]);
+        if (line.size() > width) line.resize(width);
+        streams.err << "\r\033[K" << line << (i + 1 < runs.size() ? "\n" : "");
       }
       streams.err << std::flush;
       drawn = true;

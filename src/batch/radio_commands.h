@@ -21,6 +21,7 @@ struct Streams {
   std::ostream& err;           // instructions, prompts, progress, messages
   bool errIsTerminal = false;  // a progress bar instead of a line per pass
   bool inIsTerminal = false;   // the terminal echoes the Enter; else a line end is added
+  int errColumns = 80;         // the terminal's width: a progress line is cut to fit it
 };
 
 struct RadioSetup {

@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include "batch/channel_csv_commands.h"
 #include "batch/diff_command.h"
 #include "batch/failure_message.h"
+#include "batch/image_command.h"
 #include "batch/radio_commands.h"
 #include "batch/report_command.h"
 #include "data/escape_controls.h"
@@ -23,7 +25,6 @@
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "shell/version.h"
-#include "batch/image_command.h"
 #include "transfer/simulation.h"
 #include "ui/ncurses_terminal.h"
 
@@ -59,7 +60,13 @@ struct SerialAccess {
 };
 
 batch::Streams StandardStreams() {
-  return {std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0, isatty(STDIN_FILENO) != 0};
+  batch::Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
+                         isatty(STDIN_FILENO) != 0};
+  struct winsize size {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    streams.errColumns = size.ws_col;
+  }
+  return streams;
 }
 
 int RunRadioCommand(const CommandLine& line) {

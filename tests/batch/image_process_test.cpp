@@ -127,8 +127,8 @@ TEST_F(ImageProcess, EveryCommandShowsAHostileNameEscaped) {
   std::string misfit = ExampleFile();
   misfit.replace(misfit.find(" 455.5 "), 7, " 455.503 ");
   const std::string misfitNamed = Write("M" + hostile, misfit);
-  const std::string csv = Write("HOSTILE.CSV",
-                                "Location,Frequency,Power\n1,450.000000,\"" + hostile + "\"\n");
+  const std::string csv =
+      Write("HOSTILE.CSV", "Location,Frequency,Power\n1,450.000000,\"" + hostile + "\"\n");
   const std::string missing = (dir_ / hostile / "OUT").string();
   const std::string enter = Write("ENTER", "\n\n\n\n");
   const struct {

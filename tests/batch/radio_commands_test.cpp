@@ -80,6 +80,8 @@ class RadioCommandTest : public ::testing::Test {
           const std::string& input) {
     std::istringstream in(input);
     Streams streams{in, out, err};
+    streams.errIsTerminal = errColumns > 0;
+    if (errColumns > 0) streams.errColumns = errColumns;
     // The other ports' threads ask too: the count they read is atomic.
     RadioSetup setup{opener, clock, &backups, [this] {
                        return stopAfterBlocks >= 0 && blocksOnA.load() >= stopAfterBlocks;
@@ -137,6 +139,7 @@ class RadioCommandTest : public ::testing::Test {
   rk570::testing::RecordingBackups backups;
   std::ostringstream out, err;
   long stopAfterBlocks = -1;
+  int errColumns = 0;  // the error stream a terminal this wide; 0: no terminal
   std::atomic<long> blocksOnA{0};
 };
 
@@ -169,6 +172,34 @@ TEST_F(RadioCommandTest, ProgramSendsWhatTheFullScreenToolSendsOnEveryPort) {
   ASSERT_EQ(backups.saved.size(), 2u);
   EXPECT_EQ(backups.saved[0].first, data::BackupKind::Programmed);
   EXPECT_EQ(backups.saved[0].second, TestData());
+}
+
+// On a terminal the bars are redrawn in place, one row per port: a line
+// that wrapped would push the others down at every redraw.
+TEST_F(RadioCommandTest, ProgressLinesOnATerminalFitItsWidth) {
+  const std::vector<std::string> ports = {"/dev/serial/by-id/usb-FTDI_FT232R_A1", "/dev/ttyUSB1"};
+  for (const auto& p : ports) opener.Add(p, clock);
+  for (const int columns : {80, 40}) {
+    SCOPED_TRACE(columns);
+    err.str("");
+    errColumns = columns;
+    ASSERT_EQ(Run(RunProgramCommand, Options(ports), "\n\n\n"), 0) << err.str();
+    const std::string text = err.str();
+    std::size_t lines = 0;
+    for (auto at = text.find("\r\033[K"); at != std::string::npos;
+         at = text.find("\r\033[K", at + 1)) {
+      const std::size_t start = at + 4;
+      const std::string line = text.substr(start, text.find_first_of("\r\n\033", start) - start);
+      EXPECT_LT(line.size(), static_cast<std::size_t>(columns)) << line;
+      ++lines;
+    }
+    EXPECT_GE(lines, 2u) << text;
+    if (columns == 80) {
+      EXPECT_NE(text.find("/dev/ttyUSB1 [##########] Pass 100 of 100, 0:00 left, 84000 of 84000"),
+                std::string::npos)
+          << text;
+    }
+  }
 }
 
 TEST_F(RadioCommandTest, TheModelOptionWinsOverTheFileAndAnOddModelIsP1P2) {
