@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <istream>
 #include <ostream>
 
 #include "batch/failure_message.h"
@@ -27,6 +28,30 @@ bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std
   if (cut != nullptr) *cut = read.cut;
   return true;
 }
+
+std::optional<std::string> ReadTextForBatch(const std::string& file, std::istream& in,
+                                            std::ostream& err) {
+  std::string text;
+  if (file != "-") {
+    if (!ReadFileForBatch(file, text, nullptr, err)) return std::nullopt;
+    return text;
+  }
+  char buffer[4096];
+  while (text.size() <= pc::MaxReadBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    err << "rk570: the standard input cannot be read\n";
+    return std::nullopt;
+  }
+  if (text.size() > pc::MaxReadBytes) {
+    PrintFailure(err, InputName(file), std::strerror(EFBIG));
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::string InputName(const std::string& file) { return file == "-" ? "standard input" : file; }
 
 bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
                           std::ostream& err) {

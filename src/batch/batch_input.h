@@ -2,6 +2,7 @@
 // Reading a data file named on the command line, for the batch commands.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "data/programming_data.h"
@@ -22,6 +23,15 @@ FileInFolder SplitFileName(const std::string& file);
 // unless `cut` may tell that only the first part was read (null: a longer
 // file is refused). False after a one-line message on `err`.
 bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err);
+
+// The text of `file` as ReadFileForBatch reads it, or of the standard input
+// `in` when `file` is "-" (refused, as a file, over pc::MaxReadBytes, so that
+// an endless input ends too); nothing after a one-line message.
+std::optional<std::string> ReadTextForBatch(const std::string& file, std::istream& in,
+                                            std::ostream& err);
+
+// How a message names `file`: "-" is the standard input.
+std::string InputName(const std::string& file);
 
 // Reads `file` (found without regard to letter case, as Load finds names)
 // into `data`. False after a one-line message on `err` when the file cannot

@@ -58,13 +58,13 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
   return 0;
 }
 
-int RunImportCommand(const ImportOptions& options, std::ostream& err) {
-  std::string text;
-  if (!ReadFileForBatch(options.File, text, nullptr, err)) return 1;
-  const files::ChannelCsvImport read = files::ReadChannelCsv(text, options.Settings);
+int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& err) {
+  const std::optional<std::string> text = ReadTextForBatch(options.File, in, err);
+  if (!text) return 1;
+  const files::ChannelCsvImport read = files::ReadChannelCsv(*text, options.Settings);
   if (!read.Data) {
     for (const files::CsvRefusal& refusal : read.Refusals) {
-      PrintFailure(err, options.File,
+      PrintFailure(err, InputName(options.File),
                    "line " + std::to_string(refusal.Line) + ": " + refusal.Reason);
     }
     return 1;

@@ -38,7 +38,8 @@ struct ImportOptions {
 // Writes the data file of the CSV, atomically. 0 on success; 1 after one
 // message per refusal ("rk570: FILE.CSV: line 3: reason"), with nothing
 // written, or when a file cannot be read or written.
-int RunImportCommand(const ImportOptions& options, std::ostream& err);
+// File "-" reads the standard input `in`.
+int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& err);
 
 // The values of the import options; nothing for a value that is not one.
 std::optional<std::int16_t> BandOption(std::string_view text);   // "UHF", "VHF"

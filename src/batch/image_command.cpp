@@ -1,7 +1,6 @@
 #include "batch/image_command.h"
 
-#include <cerrno>
-#include <cstring>
+#include <istream>
 #include <optional>
 #include <string>
 
@@ -10,35 +9,11 @@
 #include "data/escape_controls.h"
 #include "data/program_state.h"
 #include "files/data_file_format.h"
-#include "pc/file_system.h"
 #include "transfer/data_check.h"
 #include "transfer/image_text.h"
 #include "transfer/radio_image.h"
 
 namespace rk570::batch {
-
-namespace {
-
-// Standard input up to the limit of a file (an image text is under 2 KB); an
-// input that goes on beyond it is refused, so that an endless one ends too.
-std::optional<std::string> ReadInput(std::istream& in, std::ostream& err) {
-  std::string text;
-  char buffer[4096];
-  while (text.size() <= pc::MaxReadBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) {
-    err << "rk570: the standard input cannot be read\n";
-    return std::nullopt;
-  }
-  if (text.size() > pc::MaxReadBytes) {
-    err << "rk570: standard input: " << std::strerror(EFBIG) << "\n";
-    return std::nullopt;
-  }
-  return text;
-}
-
-}  // namespace
 
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
   data::ProgrammingData data;
@@ -62,19 +37,13 @@ int RunDecodeCommand(const std::string& file, const std::string& model, std::ist
     return 2;
   }
 
-  std::optional<std::string> text;
-  if (file == "-") {
-    text = ReadInput(in, err);
-  } else if (std::string read; ReadFileForBatch(file, read, nullptr, err)) {
-    text = std::move(read);
-  }
+  const std::optional<std::string> text = ReadTextForBatch(file, in, err);
   if (!text) return 1;
 
   transfer::RadioImage image{};
   std::string error;
   if (!transfer::ParseImageText(*text, image, error)) {
-    err << "rk570: " << (file == "-" ? "standard input" : data::EscapeControls(file)) << ": "
-        << error << "\n";
+    err << "rk570: " << data::EscapeControls(InputName(file)) << ": " << error << "\n";
     return 1;
   }
   data::ProgramState state;

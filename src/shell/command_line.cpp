@@ -25,8 +25,8 @@ constexpr Synopsis Synopses[] = {
     {"report", "FILE.DAT [--name NAME]"},
     {"ports", "[DEVICE ...]"},
     {"read", "--port DEVICE [--model P1P2|P3] [-o FILE.DAT]", "[--trace FILE] [--no-backup]"},
-    {"program", "FILE.DAT --port DEVICE [--port DEVICE ...] [--model P1P2|P3]",
-     "[--trace FILE] [--no-backup]"},
+    {"program", "FILE.DAT --port DEVICE [--port DEVICE ...]",
+     "[--model P1P2|P3] [--trace FILE] [--no-backup]"},
     {"verify", "FILE.DAT --port DEVICE [--model P1P2|P3] [--trace FILE]", "[--no-backup]"},
     {"diff", "A.DAT B.DAT"},
     {"export", "FILE.DAT [-o FILE.CSV]"},
@@ -292,7 +292,7 @@ class Parser {
                      return std::nullopt;
                    });
     importCommand_ = &import;
-    AddFiles(import, "FILE.CSV", "the channel CSV");
+    AddFiles(import, "FILE.CSV", "the channel CSV (\"-\": standard input)");
     import.add_option("-o,--output", line_.output, "the data file to write")->type_name("FILE.DAT");
     AddModel(import, "the radio's model (default: P1P2)");
     import.add_option("--band", band_, "the band (default: from the frequencies)")
@@ -422,10 +422,11 @@ std::string UsageText() {
          "  verify FILE.DAT  read the radio and compare it with the data file\n"
          "  diff A.DAT B.DAT the differences between two data files (exit 1 when any)\n"
          "  export FILE.DAT  the channels of a data file as channel CSV\n"
-         "  import FILE.CSV  a data file from channel CSV (model P1P2, band from the\n"
-         "                   frequencies and time-out OFF unless given)\n"
+         "  import FILE.CSV  a data file from channel CSV (\"-\" reads standard input);\n"
+         "                   model P1P2, band from the frequencies and time-out OFF\n"
+         "                   unless given\n"
          "\n"
-         "Exit status: 0 done, 1 failed (diff and verify: the data differ), 2 usage error.\n";
+         "Exit status: 0 done, 1 failed (diff, verify: the data differ), 2 usage error.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -193,7 +193,7 @@ int RunProgram(int argc, char** argv) {
       if (!line.model.empty()) settings.Model = batch::ModelOption(line.model).value();
       if (line.band) settings.Band = batch::BandOption(*line.band).value();
       if (line.timeout) settings.TimeOutTime = batch::TimeOutOption(*line.timeout).value();
-      return batch::RunImportCommand({line.file, line.output, settings}, std::cerr);
+      return batch::RunImportCommand({line.file, line.output, settings}, std::cin, std::cerr);
     }
     case CommandLine::Action::Ports: {
       batch::Streams streams = StandardStreams();

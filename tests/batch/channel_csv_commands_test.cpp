@@ -54,12 +54,19 @@ TEST(ChannelCsvCommands, ExportThenImportGivesBackTheFile) {
   EXPECT_EQ(quiet.str(), "");
   EXPECT_EQ(dir.ReadFile("PLAN.CSV"), out.str());
 
+  std::istringstream noInput;
   std::ostringstream importErr;
   files::ChannelCsvSettings settings{data::P3, std::nullopt, 4.5};  // band from the frequencies
-  ASSERT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "BACK.DAT", settings}, importErr), 0)
+  ASSERT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "BACK.DAT", settings}, noInput, importErr), 0)
       << importErr.str();
   EXPECT_EQ(importErr.str(), "");
   EXPECT_EQ(dir.ReadFile("BACK.DAT"), original);
+
+  // "-": the CSV on standard input, as from rk570 export FILE.DAT | rk570 import -.
+  std::istringstream piped(out.str());
+  ASSERT_EQ(RunImportCommand({"-", dir / "PIPED.DAT", settings}, piped, importErr), 0)
+      << importErr.str();
+  EXPECT_EQ(dir.ReadFile("PIPED.DAT"), original);
 }
 
 TEST(ChannelCsvCommands, RefusalsAreMessagesAndNothingIsWritten) {
@@ -67,17 +74,25 @@ TEST(ChannelCsvCommands, RefusalsAreMessagesAndNothingIsWritten) {
   dir.WriteFile("BAD.CSV",
                 "Location,Frequency,Tone,rToneFreq\n1,450.0,Tone,67.5\n2,450.0,,\n2,430.0,,\n");
   dir.WriteFile("OLD.DAT", "what was there\r\n");
+  std::istringstream noInput;
   std::ostringstream err;
-  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "OLD.DAT", {}}, err), 1);
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "OLD.DAT", {}}, noInput, err), 1);
   EXPECT_EQ(err.str(), "rk570: " + dir / "BAD.CSV" +
                            ": line 2: rToneFreq \"67.5\" is not a tone of the CTCSS table\n"
                            "rk570: " +
                            dir / "BAD.CSV" + ": line 4: Location 2 is already on line 3\n");
   EXPECT_EQ(dir.ReadFile("OLD.DAT"), "what was there\r\n");
   std::ostringstream newErr;
-  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "NEW.DAT", {}}, newErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "NEW.DAT", {}}, noInput, newErr), 1);
   EXPECT_FALSE(dir.Exists("NEW.DAT"));
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"BAD.CSV", "OLD.DAT"}));
+  // From standard input the messages name it.
+  std::istringstream bad(dir.ReadFile("BAD.CSV"));
+  std::ostringstream pipedErr;
+  EXPECT_EQ(RunImportCommand({"-", dir / "NEW.DAT", {}}, bad, pipedErr), 1);
+  EXPECT_EQ(pipedErr.str().rfind("rk570: standard input: line 2: rToneFreq", 0), 0u)
+      << pipedErr.str();
+  EXPECT_FALSE(dir.Exists("NEW.DAT"));
 
   data::ProgrammingData odd = Plan();
   odd.Channel(3) = {145.0, 145.0, 50, 0, data::Ctcss, data::NoTone, 0};
@@ -110,18 +125,19 @@ TEST(ChannelCsvCommands, FilesThatCannotBeReadOrWritten) {
   std::ostringstream out, err;
   EXPECT_EQ(RunExportCommand({dir / "PLAN.DAT", nowhere}, out, err), 1);
   EXPECT_EQ(err.str(), "rk570: " + nowhere + ": No such file or directory\n");
+  std::istringstream noInput;
   std::ostringstream importErr;
-  EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", nowhere, {}}, importErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", nowhere, {}}, noInput, importErr), 1);
   EXPECT_EQ(importErr.str(), "rk570: " + nowhere + ": No such file or directory\n");
   // Beyond what is read of a file: refused, not cut short unseen.
   dir.WriteFile("HUGE.CSV", "Location,Frequency,Comment\n1,145.5," +
                                 std::string(pc::MaxReadBytes, 'x') + "\n2,146.5,\n");
   std::ostringstream hugeErr;
-  EXPECT_EQ(RunImportCommand({dir / "HUGE.CSV", dir / "HUGE.DAT", {}}, hugeErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "HUGE.CSV", dir / "HUGE.DAT", {}}, noInput, hugeErr), 1);
   EXPECT_EQ(hugeErr.str(), "rk570: " + dir / "HUGE.CSV" + ": File too large\n");
   EXPECT_FALSE(dir.Exists("HUGE.DAT"));
   std::ostringstream missingErr;
-  EXPECT_EQ(RunImportCommand({dir / "NONE.CSV", dir / "X.DAT", {}}, missingErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "NONE.CSV", dir / "X.DAT", {}}, noInput, missingErr), 1);
   EXPECT_EQ(missingErr.str(), "rk570: " + dir / "NONE.CSV" + ": No such file or directory\n");
   std::ostringstream notData, notDataErr;
   EXPECT_EQ(RunExportCommand({dir / "PLAN.CSV", std::nullopt}, notData, notDataErr), 1);
