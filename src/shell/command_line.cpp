@@ -90,7 +90,7 @@ class Parser {
       line_.help = HelpOfSelected();
       return {line_, {}};
     } catch (const CLI::ArgumentMismatch& e) {
-      return Fail("option " + OptionNamed(e.what()) + " needs a value");
+      return Fail("option " + AsTyped(OptionNamed(e.what()), arguments) + " needs a value");
     } catch (const CLI::ParseError& e) {
       return Fail(OneLine(e.what()));
     }
@@ -369,6 +369,21 @@ class Parser {
     return selected.front()->help("rk570");
   }
 
+  // An option's name as the command line spelt it: "-o" where CLI11 names
+  // "--output".
+  std::string AsTyped(const std::string& name, const std::vector<std::string>& arguments) {
+    std::vector<const CLI::App*> apps{&app_};
+    for (const CLI::App* command : app_.get_subcommands({})) apps.push_back(command);
+    for (const CLI::App* app : apps) {
+      const CLI::Option* option = app->get_option_no_throw(name);
+      if (option == nullptr) continue;
+      for (auto word = arguments.rbegin(); word != arguments.rend(); ++word) {
+        const std::string typed = word->substr(0, word->find('='));
+        if (typed.size() > 1 && typed[0] == '-' && option->check_name(typed)) return typed;
+      }
+    }
+    return name;
+  }
   static std::string OptionNamed(const std::string& what) { return what.substr(0, what.find(':')); }
   static std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');

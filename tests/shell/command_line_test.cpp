@@ -260,6 +260,8 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
       {{"program", "A.DAT", "--port", "A", "--port", "A"}, "--port A is given twice"},
       {{"verify", "A.DAT", "--port", "A", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
       {{"verify", "A.DAT", "--port"}, "option --port needs a value"},
+      {{"read", "--port", "A", "-o"}, "option -o needs a value"},
+      {{"export", "A.DAT", "--output"}, "option --output needs a value"},
       {{"program", "A.DAT", "--port", "A", "--bogus"}, "unknown option --bogus"},
       {{"image", "A.DAT", "--port", "A"},
        "--port belongs to the read, program and verify commands"},
