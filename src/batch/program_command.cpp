@@ -252,9 +252,16 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
   for (auto& run : runs) run->Join();
 
   bool all = true;
-  for (const auto& run : runs) all = Report(*run, streams) && all;
-  for (const std::string& line : ui::BoxTextLines(transfer::ProgrammingResultText)) {
-    streams.err << line << "\n";
+  bool anyRadioHeard = false;  // the LED tells the result of a run the port did not end
+  for (const auto& run : runs) {
+    all = Report(*run, streams) && all;
+    anyRadioHeard = anyRadioHeard || run->Outcome() != ProgrammingOutcome::PortFailed;
+  }
+  // As the full-screen tool: a port failure is its message, not the LED box.
+  if (anyRadioHeard) {
+    for (const std::string& line : ui::BoxTextLines(transfer::ProgrammingResultText)) {
+      streams.err << line << "\n";
+    }
   }
   return all ? 0 : 1;
 }

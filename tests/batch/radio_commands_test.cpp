@@ -311,6 +311,14 @@ TEST_F(RadioCommandTest, APortThatVanishesFailsAloneAndTheOthersFinish) {
   EXPECT_NE(out.str().find("A: programmed (100 passes)"), std::string::npos);
   EXPECT_NE(out.str().find("B: failed after 4935 bytes: Input/output error"), std::string::npos)
       << out.str();
+  EXPECT_NE(err.str().find("If the LED is blinking"), std::string::npos);
+  // Where every port failed there is no radio whose LED could tell.
+  opener.Add("C", clock).failAfterWrites = 5000;
+  out.str("");
+  err.str("");
+  EXPECT_EQ(Run(RunProgramCommand, Options({"C"}), "\n\n\n"), 1);
+  EXPECT_NE(out.str().find("C: failed after 4935 bytes"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str().find("If the LED is blinking"), std::string::npos) << err.str();
 }
 
 TEST_F(RadioCommandTest, ABackupThatCannotBeWrittenIsAMessageOnly) {
