@@ -114,6 +114,24 @@ TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   EXPECT_EQ(sets, 2u);
 }
 
+// The names a successful read and verify print ("Written:", "The radio
+// holds") are shown escaped, as the failures' are.
+TEST(BatchEndToEnd, AHostileFileNameIsShownEscapedOnSuccessToo) {
+  const std::string hostile = "X\033]0;PWNED\a.DAT";
+  const std::string shown = "X\\033]0;PWNED\\a.DAT";
+  SimulatorProcess sim({"--auto-read"});
+  TempDirectory work;
+  CommandProcess read(work.path(), {"read", "--port", sim.Device(), "-o", hostile, "--no-backup"});
+  read.Type("\n\n");
+  ASSERT_EQ(read.Wait(), 0) << read.Error();
+  EXPECT_NE(read.Error().find("Written: " + shown + "\n"), std::string::npos) << read.Error();
+  EXPECT_EQ(read.Error().find_first_of("\033\a"), std::string::npos) << read.Error();
+  CommandProcess verify(work.path(), {"verify", hostile, "--port", sim.Device(), "--no-backup"});
+  verify.Type("\n\n");
+  ASSERT_EQ(verify.Wait(), 0) << verify.Error();
+  EXPECT_EQ(verify.Output(), "The radio holds " + shown + "\n");
+}
+
 TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
   SimulatorProcess sim({"--auto-read", "--cut", "100"});
   TempDirectory work;
