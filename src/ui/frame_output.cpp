@@ -40,8 +40,9 @@ std::optional<ColourDepth> ColourDepthNamed(std::string_view name) {
 
 ColourDepth ChooseColourDepth(std::optional<ColourDepth> chosen, const ColourEnvironment& env) {
   if (chosen) return *chosen;
-  if (Is(env.colorterm, "truecolor") || Is(env.colorterm, "24bit") || Set(env.xtermVersion) ||
-      Set(env.vteVersion)) {
+  const bool xtermType = env.term != nullptr && std::strncmp(env.term, "xterm", 5) == 0;
+  if (Is(env.colorterm, "truecolor") || Is(env.colorterm, "24bit") ||
+      (xtermType && (Set(env.xtermVersion) || Set(env.vteVersion)))) {
     return ColourDepth::TrueColour;
   }
   if (env.terminfoColours >= 256) return ColourDepth::Palette256;

@@ -22,11 +22,15 @@ std::optional<ColourDepth> ColourDepthNamed(std::string_view name);
 // What the terminal can show: `chosen` when given; 24-bit colour when
 // COLORTERM says so or the terminal is xterm or a VTE terminal (they show it
 // whatever TERM says); else from the terminal description's colour count.
+// XTERM_VERSION and VTE_VERSION count only while TERM is an xterm type: under
+// screen, tmux or another terminal started from xterm they are inherited and
+// describe the terminal outside.
 struct ColourEnvironment {
   const char* colorterm = nullptr;
   const char* xtermVersion = nullptr;
   const char* vteVersion = nullptr;
   int terminfoColours = -1;
+  const char* term = nullptr;  // TERM
 };
 ColourDepth ChooseColourDepth(std::optional<ColourDepth> chosen, const ColourEnvironment& env);
 

@@ -119,7 +119,7 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours)
   refresh();                   // enters the alternate screen and clears it
 
   depth_ = ChooseColourDepth(colours, {std::getenv("COLORTERM"), std::getenv("XTERM_VERSION"),
-                                       std::getenv("VTE_VERSION"), tigetnum("colors")});
+                                       std::getenv("VTE_VERSION"), tigetnum("colors"), type});
   cursorShape_ = TakesCursorShape(type);
 
   // Keypad keys in the forms the terminal description lists (smkx), the left

@@ -18,13 +18,27 @@ TEST(FrameOutput, ColourDepthFromTheEnvironment) {
   const Case cases[] = {
       {"COLORTERM truecolor", {}, {"truecolor", nullptr, nullptr, 8}, ColourDepth::TrueColour},
       {"COLORTERM 24bit", {}, {"24bit", nullptr, nullptr, 256}, ColourDepth::TrueColour},
-      {"xterm with TERM=xterm", {}, {nullptr, "XTerm(379)", nullptr, 8}, ColourDepth::TrueColour},
-      {"a VTE terminal", {}, {nullptr, nullptr, "7006", 256}, ColourDepth::TrueColour},
+      {"xterm with TERM=xterm", {}, {nullptr, "XTerm(379)", nullptr, 8, "xterm"},
+       ColourDepth::TrueColour},
+      {"a VTE terminal", {}, {nullptr, nullptr, "7006", 256, "xterm-256color"},
+       ColourDepth::TrueColour},
       {"urxvt", {}, {"rxvt-xpm", nullptr, nullptr, 256}, ColourDepth::Palette256},
       {"16 colours", {}, {nullptr, nullptr, nullptr, 16}, ColourDepth::Sixteen},
       {"Linux console", {}, {nullptr, nullptr, nullptr, 8}, ColourDepth::Eight},
       {"vt100", {}, {nullptr, nullptr, nullptr, -1}, ColourDepth::Mono},
       {"--colors 8 wins", ColourDepth::Eight, {"truecolor", "1", "1", 256}, ColourDepth::Eight},
+      // Started from xterm or a VTE terminal, the variables are inherited.
+      {"GNU screen in xterm", {}, {nullptr, "XTerm(379)", nullptr, 256, "screen.xterm-256color"},
+       ColourDepth::Palette256},
+      {"tmux in a VTE terminal", {}, {nullptr, nullptr, "7006", 256, "tmux-256color"},
+       ColourDepth::Palette256},
+      {"urxvt started from xterm", {}, {nullptr, "XTerm(379)", nullptr, 88, "rxvt-unicode"},
+       ColourDepth::Sixteen},
+      {"screen in xterm, 8 colours", {}, {nullptr, "XTerm(379)", nullptr, 8, "screen"},
+       ColourDepth::Eight},
+      {"no TERM", {}, {nullptr, "XTerm(379)", nullptr, -1, nullptr}, ColourDepth::Mono},
+      {"COLORTERM under screen still counts", {}, {"truecolor", nullptr, nullptr, 8, "screen"},
+       ColourDepth::TrueColour},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseColourDepth(c.chosen, c.env), c.expected) << c.what;
