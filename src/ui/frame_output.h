@@ -46,12 +46,17 @@ std::string ColourSequence(ColourDepth depth, std::uint8_t attribute);
 struct FrameCursor {
   int row = 0;  // 0: hidden
   int column = 0;
+  // The cell under the cursor is drawn underlined in its own colours as well,
+  // for a terminal whose own cursor has a fixed colour that a field can hide
+  // (urxvt draws it in the default foreground, black on a black field).
+  bool marked = false;
+  bool operator==(const FrameCursor&) const = default;
 };
 
-// `shown` is what the terminal holds (nullptr: unknown, every cell is sent);
-// rows beyond `rows` are left out. The text cursor is shown where `cursor`
-// says, or stays hidden.
+// `shown` is what the terminal holds (nullptr: unknown, every cell is sent),
+// with `shownCursor` the cursor of the frame that drew it; rows beyond `rows`
+// are left out. The text cursor is shown where `cursor` says, or stays hidden.
 std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
-                       FrameCursor cursor);
+                       FrameCursor cursor, FrameCursor shownCursor = {});
 
 }  // namespace rk570::ui

@@ -109,5 +109,32 @@ TEST(FrameOutput, OnlyChangedCellsAndOnlyTheRowsShown) {
   EXPECT_NE(full.find("\033[2;1H"), std::string::npos) << "next row placed";
 }
 
+TEST(FrameOutput, AMarkedCursorCellIsUnderlinedInItsOwnColoursAndFollowsTheCursor) {
+  const std::uint8_t field = MakeAttribute(LightGrey, Black);
+  Screen screen;
+  screen.PutText(7, 36, "446", field);
+  const std::string plain = "\033[0;37;40m";
+  const std::string underlined = "\033[0;37;40;4m";
+
+  // Unknown contents: the cell under the cursor alone is underlined, the next
+  // cell goes back to plain colours.
+  const std::string full = FrameBytes(nullptr, screen, 25, ColourDepth::Sixteen, {7, 37, true});
+  EXPECT_NE(full.find("4" + underlined + "4" + plain + "6"), std::string::npos);
+  EXPECT_EQ(full.find(";4m"), full.rfind(";4m")) << "one underlined cell";
+
+  // The cursor moves on an unchanged screen: the old cell is drawn plain, the
+  // new one underlined, nothing else.
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 38, true}, {7, 37, true}),
+            "\033[?25l\033[7;37H" + plain + "4" + underlined + "6\033[0m\033[7;38H\033[?25h");
+  // The cursor leaves the field: its cell is drawn plain again.
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {}, {7, 38, true}),
+            "\033[?25l\033[7;38H" + plain + "6\033[0m");
+  // Without marking nothing is underlined, and an unmoved cursor sends no cell.
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 37}, {7, 37}),
+            "\033[?25l\033[0m\033[7;37H\033[?25h");
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 37, true}, {7, 37, true}),
+            "\033[?25l\033[0m\033[7;37H\033[?25h");
+}
+
 }  // namespace
 }  // namespace rk570::ui
