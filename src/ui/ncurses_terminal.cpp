@@ -202,8 +202,8 @@ void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorCol
   if (shownValid_ && cursor == sentCursor_ && screen == shown_) return;  // nothing to send
   std::string frame = clearFirst_ ? "\033[0m\033[2J" : "";
   clearFirst_ = false;
-  frame += FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_, cursor,
-                      sentCursor_);
+  frame +=
+      FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_, cursor, sentCursor_);
   sentCursor_ = cursor;
   WriteAll(frame);
   shown_ = screen;
