@@ -40,8 +40,9 @@ std::optional<ColourDepth> ColourDepthNamed(std::string_view name) {
 
 ColourDepth ChooseColourDepth(std::optional<ColourDepth> chosen, const ColourEnvironment& env) {
   if (chosen) return *chosen;
-  if (Is(env.colorterm, "truecolor") || Is(env.colorterm, "24bit") || Set(env.xtermVersion) ||
-      Set(env.vteVersion)) {
+  const bool xtermType = env.term != nullptr && std::strncmp(env.term, "xterm", 5) == 0;
+  if (Is(env.colorterm, "truecolor") || Is(env.colorterm, "24bit") ||
+      (xtermType && (Set(env.xtermVersion) || Set(env.vteVersion)))) {
     return ColourDepth::TrueColour;
   }
   if (env.terminfoColours >= 256) return ColourDepth::Palette256;
@@ -119,7 +120,10 @@ std::string ColourSequence(ColourDepth depth, std::uint8_t attribute) {
 }
 
 std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
-                       FrameCursor cursor) {
+                       FrameCursor cursor, FrameCursor shownCursor) {
+  auto markedAt = [](const FrameCursor& c, int row, int column) {
+    return c.marked && c.row == row && c.column == column;
+  };
   std::string out;
   out.reserve(shown == nullptr ? 40000 : 2000);
   out += "\033[?25l";           // no cursor flying over the screen while it is drawn
@@ -128,9 +132,18 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
   for (int row = 1; row <= rows && row <= ScreenRows; ++row) {
     for (int column = 1; column <= ScreenColumns; ++column) {
       const Cell cell = wanted.At(row, column);
-      if (shown != nullptr && cell == shown->At(row, column)) continue;
+      const bool marked = markedAt(cursor, row, column);
+      if (shown != nullptr && cell == shown->At(row, column) &&
+          marked == markedAt(shownCursor, row, column)) {
+        continue;
+      }
       if (row != atRow || column != atColumn) out += MoveTo(row, column);
-      if (cell.Attribute != attribute) {
+      if (marked) {
+        std::string underlined = ColourSequence(depth, cell.Attribute);
+        underlined.insert(underlined.size() - 1, ";4");
+        out += underlined;
+        attribute = -1;  // the next cell resets the underline
+      } else if (cell.Attribute != attribute) {
         out += ColourSequence(depth, cell.Attribute);
         attribute = cell.Attribute;
       }

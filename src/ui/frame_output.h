@@ -22,11 +22,15 @@ std::optional<ColourDepth> ColourDepthNamed(std::string_view name);
 // What the terminal can show: `chosen` when given; 24-bit colour when
 // COLORTERM says so or the terminal is xterm or a VTE terminal (they show it
 // whatever TERM says); else from the terminal description's colour count.
+// XTERM_VERSION and VTE_VERSION count only while TERM is an xterm type: under
+// screen, tmux or another terminal started from xterm they are inherited and
+// describe the terminal outside.
 struct ColourEnvironment {
   const char* colorterm = nullptr;
   const char* xtermVersion = nullptr;
   const char* vteVersion = nullptr;
   int terminfoColours = -1;
+  const char* term = nullptr;  // TERM
 };
 ColourDepth ChooseColourDepth(std::optional<ColourDepth> chosen, const ColourEnvironment& env);
 
@@ -42,12 +46,17 @@ std::string ColourSequence(ColourDepth depth, std::uint8_t attribute);
 struct FrameCursor {
   int row = 0;  // 0: hidden
   int column = 0;
+  // The cell under the cursor is drawn underlined in its own colours as well,
+  // for a terminal whose own cursor has a fixed colour that a field can hide
+  // (urxvt draws it in the default foreground, black on a black field).
+  bool marked = false;
+  bool operator==(const FrameCursor&) const = default;
 };
 
-// `shown` is what the terminal holds (nullptr: unknown, every cell is sent);
-// rows beyond `rows` are left out. The text cursor is shown where `cursor`
-// says, or stays hidden.
+// `shown` is what the terminal holds (nullptr: unknown, every cell is sent),
+// with `shownCursor` the cursor of the frame that drew it; rows beyond `rows`
+// are left out. The text cursor is shown where `cursor` says, or stays hidden.
 std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
-                       FrameCursor cursor);
+                       FrameCursor cursor, FrameCursor shownCursor = {});
 
 }  // namespace rk570::ui

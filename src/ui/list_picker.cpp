@@ -44,11 +44,18 @@ struct ListState {
   }
   // The wheel moves the view; the selection stays.
   void Scroll(int lines) { top = std::clamp(top + lines, 1, LastTop()); }
-  // A page moves the view and the selection together.
+  // A page moves the view and the selection together. When the wheel has
+  // scrolled the selection out of sight, the page turns from what is shown
+  // and the selection comes to its nearest edge.
   void Page(int direction) {
     if (count == 0) return;
+    const bool shown = selected >= top && selected < top + VisibleLines;
     top = std::clamp(top + direction * VisibleLines, 1, LastTop());
-    Select(selected + direction * VisibleLines);
+    if (shown) {
+      Select(selected + direction * VisibleLines);
+    } else {
+      selected = std::clamp(selected, top, std::min(count, top + VisibleLines - 1));
+    }
   }
 };
 

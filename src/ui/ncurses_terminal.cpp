@@ -119,8 +119,11 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours)
   refresh();                   // enters the alternate screen and clears it
 
   depth_ = ChooseColourDepth(colours, {std::getenv("COLORTERM"), std::getenv("XTERM_VERSION"),
-                                       std::getenv("VTE_VERSION"), tigetnum("colors")});
+                                       std::getenv("VTE_VERSION"), tigetnum("colors"), type});
   cursorShape_ = TakesCursorShape(type);
+  // urxvt draws its cursor in the default foreground (black unless set), which
+  // no field's black background shows.
+  markCursorCell_ = type != nullptr && std::strncmp(type, "rxvt", 4) == 0;
 
   // Keypad keys in the forms the terminal description lists (smkx), the left
   // button with drags and the wheel reported (SGR form where offered), and
@@ -195,14 +198,13 @@ void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorCol
   cursorRow_ = cursorRow;
   cursorColumn_ = cursorColumn;
   if (!active_ || tooSmall_) return;
-  const bool sameCursor = cursorRow == sentCursorRow_ && cursorColumn == sentCursorColumn_;
-  if (shownValid_ && sameCursor && screen == shown_) return;  // nothing to send
-  sentCursorRow_ = cursorRow;
-  sentCursorColumn_ = cursorColumn;
+  const FrameCursor cursor{cursorRow, cursorColumn, markCursorCell_ && cursorRow > 0};
+  if (shownValid_ && cursor == sentCursor_ && screen == shown_) return;  // nothing to send
   std::string frame = clearFirst_ ? "\033[0m\033[2J" : "";
   clearFirst_ = false;
-  frame += FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_,
-                      {cursorRow, cursorColumn});
+  frame +=
+      FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_, cursor, sentCursor_);
+  sentCursor_ = cursor;
   WriteAll(frame);
   shown_ = screen;
   shownValid_ = true;

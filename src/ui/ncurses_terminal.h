@@ -42,6 +42,7 @@ class NcursesTerminal : public Terminal {
   bool tooSmall_ = false;
   bool shownValid_ = false;  // false: every cell is sent on the next Present
   bool cursorShape_ = false;  // the cursor was made a blinking underline
+  bool markCursorCell_ = false;  // the cursor's cell is underlined too (see FrameCursor)
   bool clearFirst_ = false;   // after a resize: the next frame clears the terminal first
   ColourDepth depth_ = ColourDepth::Mono;
   std::string takeOver_;  // the modes asked for at start and after a stop
@@ -52,8 +53,7 @@ class NcursesTerminal : public Terminal {
   Screen wanted_;  // the screen last presented
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
-  int sentCursorRow_ = -1;  // where the last frame left the text cursor
-  int sentCursorColumn_ = -1;
+  FrameCursor sentCursor_{-1, -1};  // where the last frame left the text cursor
 };
 
 // The message shown while the terminal is smaller than 80x24.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "program_steps.h"
 #include "tmux_harness.h"
@@ -76,6 +77,65 @@ TEST(TerminalsEndToEnd, ATerminalThatCannotPlaceTheCursorEndsWithAMessage) {
       RunCommand("script -qec " + ShellQuote(command) + " /dev/null 2>&1", &status);
   EXPECT_EQ(status, 1) << output;
   EXPECT_NE(output.find("rk570: TERM=dumb cannot place the cursor"), std::string::npos) << output;
+}
+
+// The screen column (1-based) of the first underlined cell of a row, 0 when
+// none is: read from tmux's copy of the row with its attributes.
+int UnderlinedColumn(const TmuxSession& app, int row) {
+  const std::string r = std::to_string(row - 1);
+  const std::string text = app.Tmux("capture-pane -p -e -t rk570 -S " + r + " -E " + r);
+  int column = 0;
+  bool underline = false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\033') {
+      const std::size_t end = text.find('m', k);
+      if (end == std::string::npos) break;
+      const std::string sgr = text.substr(k + 2, end - k - 2);
+      if (sgr == "4") underline = true;
+      if (sgr == "0" || sgr == "24") underline = false;
+      k = end;
+      continue;
+    }
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;  // inside a UTF-8 glyph
+    if (text[k] == '\n') break;
+    ++column;
+    if (underline) return column;
+  }
+  return 0;
+}
+
+// urxvt draws its cursor in its default foreground, black on a black field;
+// there the cell under the cursor is underlined in the field's own colours.
+TEST(TerminalsEndToEnd, OnUrxvtTheCursorCellOfAFieldIsUnderlined) {
+  const struct {
+    const char* term;
+    int firstColumn;  // 0: never underlined
+  } cases[] = {{"rxvt-unicode-256color", 36}, {"xterm-256color", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    TmuxOptions options = WithoutPorts();
+    options.environment = {{"TERM", c.term}};
+    TmuxSession app(options);
+    PassStartUpBoxes(app);
+    app.SendKeys({"F8"});
+    ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
+    auto waitForUnderlineAt = [&](int column) {
+      for (int k = 0; k < 100 && UnderlinedColumn(app, 7) != column; ++k) {
+        std::this_thread::sleep_for(20ms);
+      }
+      return UnderlinedColumn(app, 7);
+    };
+    EXPECT_EQ(waitForUnderlineAt(c.firstColumn), c.firstColumn) << app.Dump();
+    if (c.firstColumn != 0) {
+      app.SendText("46");
+      EXPECT_EQ(waitForUnderlineAt(38), 38) << "it follows the cursor";
+      app.SendKeys({"Tab"});
+      EXPECT_EQ(waitForUnderlineAt(0), 0) << "and leaves with it";
+    }
+    app.SendKeys({"Escape"});
+    ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+    ExitWithOk(app);
+  }
 }
 
 TEST(TerminalsEndToEnd, CtrlCOnTheMainScreenAsksLikeCtrlX) {

@@ -18,13 +18,27 @@ TEST(FrameOutput, ColourDepthFromTheEnvironment) {
   const Case cases[] = {
       {"COLORTERM truecolor", {}, {"truecolor", nullptr, nullptr, 8}, ColourDepth::TrueColour},
       {"COLORTERM 24bit", {}, {"24bit", nullptr, nullptr, 256}, ColourDepth::TrueColour},
-      {"xterm with TERM=xterm", {}, {nullptr, "XTerm(379)", nullptr, 8}, ColourDepth::TrueColour},
-      {"a VTE terminal", {}, {nullptr, nullptr, "7006", 256}, ColourDepth::TrueColour},
+      {"xterm with TERM=xterm", {}, {nullptr, "XTerm(379)", nullptr, 8, "xterm"},
+       ColourDepth::TrueColour},
+      {"a VTE terminal", {}, {nullptr, nullptr, "7006", 256, "xterm-256color"},
+       ColourDepth::TrueColour},
       {"urxvt", {}, {"rxvt-xpm", nullptr, nullptr, 256}, ColourDepth::Palette256},
       {"16 colours", {}, {nullptr, nullptr, nullptr, 16}, ColourDepth::Sixteen},
       {"Linux console", {}, {nullptr, nullptr, nullptr, 8}, ColourDepth::Eight},
       {"vt100", {}, {nullptr, nullptr, nullptr, -1}, ColourDepth::Mono},
       {"--colors 8 wins", ColourDepth::Eight, {"truecolor", "1", "1", 256}, ColourDepth::Eight},
+      // Started from xterm or a VTE terminal, the variables are inherited.
+      {"GNU screen in xterm", {}, {nullptr, "XTerm(379)", nullptr, 256, "screen.xterm-256color"},
+       ColourDepth::Palette256},
+      {"tmux in a VTE terminal", {}, {nullptr, nullptr, "7006", 256, "tmux-256color"},
+       ColourDepth::Palette256},
+      {"urxvt started from xterm", {}, {nullptr, "XTerm(379)", nullptr, 88, "rxvt-unicode"},
+       ColourDepth::Sixteen},
+      {"screen in xterm, 8 colours", {}, {nullptr, "XTerm(379)", nullptr, 8, "screen"},
+       ColourDepth::Eight},
+      {"no TERM", {}, {nullptr, "XTerm(379)", nullptr, -1, nullptr}, ColourDepth::Mono},
+      {"COLORTERM under screen still counts", {}, {"truecolor", nullptr, nullptr, 8, "screen"},
+       ColourDepth::TrueColour},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseColourDepth(c.chosen, c.env), c.expected) << c.what;
@@ -93,6 +107,33 @@ TEST(FrameOutput, OnlyChangedCellsAndOnlyTheRowsShown) {
   EXPECT_EQ(full.find('\033', 7), full.find("\033[0;37;40m")) << "one colour sequence first";
   EXPECT_EQ(full.find("\xE2\x86\x90"), full.find("\033[0;37;40m") + 10) << "the glyph of 0x1B";
   EXPECT_NE(full.find("\033[2;1H"), std::string::npos) << "next row placed";
+}
+
+TEST(FrameOutput, AMarkedCursorCellIsUnderlinedInItsOwnColoursAndFollowsTheCursor) {
+  const std::uint8_t field = MakeAttribute(LightGrey, Black);
+  Screen screen;
+  screen.PutText(7, 36, "446", field);
+  const std::string plain = "\033[0;37;40m";
+  const std::string underlined = "\033[0;37;40;4m";
+
+  // Unknown contents: the cell under the cursor alone is underlined, the next
+  // cell goes back to plain colours.
+  const std::string full = FrameBytes(nullptr, screen, 25, ColourDepth::Sixteen, {7, 37, true});
+  EXPECT_NE(full.find("4" + underlined + "4" + plain + "6"), std::string::npos);
+  EXPECT_EQ(full.find(";4m"), full.rfind(";4m")) << "one underlined cell";
+
+  // The cursor moves on an unchanged screen: the old cell is drawn plain, the
+  // new one underlined, nothing else.
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 38, true}, {7, 37, true}),
+            "\033[?25l\033[7;37H" + plain + "4" + underlined + "6\033[0m\033[7;38H\033[?25h");
+  // The cursor leaves the field: its cell is drawn plain again.
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {}, {7, 38, true}),
+            "\033[?25l\033[7;38H" + plain + "6\033[0m");
+  // Without marking nothing is underlined, and an unmoved cursor sends no cell.
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 37}, {7, 37}),
+            "\033[?25l\033[0m\033[7;37H\033[?25h");
+  EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 37, true}, {7, 37, true}),
+            "\033[?25l\033[0m\033[7;37H\033[?25h");
 }
 
 }  // namespace
