@@ -16,8 +16,10 @@ int main() {
     const auto start = Clock::now();
     e2e::TmuxSession app(bench::ProgramOptions());
     const bool shown = app.WaitUntil(
-        [&] { return app.ScreenContains("Running this software on") &&
-                     app.ScreenContains("RK570, V1.9"); },
+        [&] {
+          return app.ScreenContains("Running this software on") &&
+                 app.ScreenContains("RK570, V1.9");
+        },
         std::chrono::seconds(5));
     if (!shown) {
       std::fprintf(stderr, "no first frame:%s", app.Dump().c_str());
@@ -26,8 +28,9 @@ int main() {
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
-  std::printf("start to first complete frame (tmux server start included, 20 ms polling): "
-              "min %.0f ms, median %.0f ms over %zu runs\n",
-              times.front(), times[times.size() / 2], times.size());
+  std::printf(
+      "start to first complete frame (tmux server start included, 20 ms polling): "
+      "min %.0f ms, median %.0f ms over %zu runs\n",
+      times.front(), times[times.size() / 2], times.size());
   return 0;
 }

@@ -36,9 +36,8 @@ int main() {
   e2e::TempDirectory traceDirectory;
   const std::string log = traceDirectory / "writes.log";
   e2e::TmuxOptions options = bench::ProgramOptions();
-  options.arguments.insert(options.arguments.begin(),
-                           {"-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
-                            options.binary});
+  options.arguments.insert(options.arguments.begin(), {"-e", "trace=write", "-e", "signal=none",
+                                                       "-s", "0", "-o", log, options.binary});
   options.binary = "/usr/bin/strace";
   e2e::TmuxSession app(options);
   if (!bench::PassStartUpBoxes(app)) {
@@ -81,7 +80,6 @@ int main() {
   std::printf("%-34s %5.1f write(s), %6.1f bytes (mean of %zu keys)\n",
               "Channel editor, one digit typed:",
               static_cast<double>(typed.writes) / static_cast<double>(digits.size()),
-              static_cast<double>(typed.bytes) / static_cast<double>(digits.size()),
-              digits.size());
+              static_cast<double>(typed.bytes) / static_cast<double>(digits.size()), digits.size());
   return 0;
 }

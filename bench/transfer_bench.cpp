@@ -9,11 +9,11 @@
 #include <functional>
 #include <vector>
 
+#include "support/headless_terminal.h"
 #include "support/printer_memory.h"
 #include "transfer/data_check.h"
 #include "transfer/program_radio.h"
 #include "transfer/pty_radio_server.h"
-#include "support/headless_terminal.h"
 
 namespace rk570::transfer {
 namespace {
@@ -124,8 +124,8 @@ int Run() {
   // deadline is counted from the start of its run (a first byte that left
   // late lets the next ones catch up, so the first byte's own time is no
   // measure).
-  for (const auto& [first, last] : {std::pair{std::size_t{0}, PromptAfter},
-                                    std::pair{PromptAfter, w.size()}}) {
+  for (const auto& [first, last] :
+       {std::pair{std::size_t{0}, PromptAfter}, std::pair{PromptAfter, w.size()}}) {
     if (last <= first) continue;
     for (std::size_t k = first; k < last; ++k) {
       const double offset = std::chrono::duration<double>(w[k] - origins[first]).count();
@@ -149,8 +149,7 @@ int Run() {
   std::printf("bytes before deadline: %ld %s\n", early, early == 0 ? "ok" : "EARLY");
   std::printf("latest byte:           %.3f ms after its deadline\n", latest * 1e3);
   std::printf("wall time:             %.3f s\n", wall);
-  std::printf("program CPU time:      %.3f s (%.2f%% of the wall time)\n", cpu,
-              100.0 * cpu / wall);
+  std::printf("program CPU time:      %.3f s (%.2f%% of the wall time)\n", cpu, 100.0 * cpu / wall);
   std::printf("process CPU time:      %.3f s user, %.3f s system (with the simulator)\n",
               seconds(usage.ru_utime), seconds(usage.ru_stime));
   std::printf("simulator:             %d passes complete, %s, %d framing errors\n",

@@ -41,12 +41,10 @@ int main(int argc, char** argv) {
   using rk570::transfer::PtyRadioServer;
   PtyRadioServer::Options options;
   std::FILE* record = nullptr;
-  static const option longOptions[] = {{"record", required_argument, nullptr, 'r'},
-                                       {"auto-read", no_argument, nullptr, 'a'},
-                                       {"stray", no_argument, nullptr, 's'},
-                                       {"cut", required_argument, nullptr, 'c'},
-                                       {"help", no_argument, nullptr, 'h'},
-                                       {nullptr, 0, nullptr, 0}};
+  static const option longOptions[] = {
+      {"record", required_argument, nullptr, 'r'}, {"auto-read", no_argument, nullptr, 'a'},
+      {"stray", no_argument, nullptr, 's'},        {"cut", required_argument, nullptr, 'c'},
+      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0}};
   for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
     switch (c) {
       case 'r':
@@ -56,8 +54,12 @@ int main(int argc, char** argv) {
           return 1;
         }
         break;
-      case 'a': options.AutoRead = true; break;
-      case 's': options.AutoReadRequest.StrayByteFirst = true; break;
+      case 'a':
+        options.AutoRead = true;
+        break;
+      case 's':
+        options.AutoReadRequest.StrayByteFirst = true;
+        break;
       case 'c': {
         char* end = nullptr;
         const long n = std::strtol(optarg, &end, 10);
@@ -68,8 +70,12 @@ int main(int argc, char** argv) {
         options.AutoReadRequest.CutAfter = static_cast<int>(n);
         break;
       }
-      case 'h': Usage(stdout); return 0;
-      default: Usage(stderr); return 2;
+      case 'h':
+        Usage(stdout);
+        return 0;
+      default:
+        Usage(stderr);
+        return 2;
     }
   }
   if (optind != argc) {

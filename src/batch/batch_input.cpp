@@ -53,8 +53,7 @@ std::optional<std::string> ReadTextForBatch(const std::string& file, std::istrea
 
 std::string InputName(const std::string& file) { return file == "-" ? "standard input" : file; }
 
-bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
-                          std::ostream& err) {
+bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data, std::ostream& err) {
   std::string text;
   bool cut = false;
   if (!ReadFileForBatch(file, text, &cut, err)) return false;

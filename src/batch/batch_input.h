@@ -36,7 +36,6 @@ std::string InputName(const std::string& file);
 // Reads `file` (found without regard to letter case, as Load finds names)
 // into `data`. False after a one-line message on `err` when the file cannot
 // be read or is not a data file.
-bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data,
-                          std::ostream& err);
+bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data, std::ostream& err);
 
 }  // namespace rk570::batch

@@ -35,8 +35,8 @@ struct RadioSetup {
 struct RadioOptions {
   std::string file;                // program, verify
   std::vector<std::string> ports;  // --port, in order
-  std::string model;  // "P1P2", "P3", or "" (the file's, P1P2 when it holds neither; read: P1P2)
-  std::string output;              // read -o ("" standard output)
+  std::string model;   // "P1P2", "P3", or "" (the file's, P1P2 when it holds neither; read: P1P2)
+  std::string output;  // read -o ("" standard output)
 };
 
 // One line per device: path (by-id name), kind, and whether it opens.

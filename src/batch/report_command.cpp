@@ -5,9 +5,9 @@
 #include <cctype>
 #include <ostream>
 
+#include "batch/batch_input.h"
 #include "data/escape_controls.h"
 #include "data/programming_data.h"
-#include "batch/batch_input.h"
 #include "files/print_report.h"
 #include "pc/printer.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "data/frequency_text.h"
-#include "editing/commands.h"
 #include "data/number_text.h"
+#include "editing/commands.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::editing {

@@ -224,8 +224,8 @@ class ChannelEditor {
         if (ButtonHasFocus()) break;
         HideFocus();
         AutoFillTransmit();
-        s_.FocusField = s_.FocusField <= RxFrequencyField ? TxToneField
-                                                          : static_cast<i16>(s_.FocusField - 1);
+        s_.FocusField =
+            s_.FocusField <= RxFrequencyField ? TxToneField : static_cast<i16>(s_.FocusField - 1);
         ShowFocus();
         break;
       case ui::event::Down:

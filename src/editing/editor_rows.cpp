@@ -29,11 +29,20 @@ bool LabelOf(ui::i16 screen, ui::i16 field, LabelPlace& place) {
   }
   if (screen != ChannelEditorLabels) return false;
   switch (field) {
-    case 1: place = {3, 3, "RX Frequency"}; return true;
-    case 2: place = {4, 3, "RX Tone"}; return true;
-    case 3: place = {5, 3, "TX Frequency"}; return true;
-    case 4: place = {6, 3, "TX Tone"}; return true;
-    default: return false;
+    case 1:
+      place = {3, 3, "RX Frequency"};
+      return true;
+    case 2:
+      place = {4, 3, "RX Tone"};
+      return true;
+    case 3:
+      place = {5, 3, "TX Frequency"};
+      return true;
+    case 4:
+      place = {6, 3, "TX Tone"};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -62,8 +71,7 @@ void UseHighlightColours(ui::Toolkit& ui, ui::i16 highlightMode) {
   }
 }
 
-std::string ValueFieldText(ui::i16 valueKind, ui::i16 width, ui::i16 intValue,
-                           double doubleValue) {
+std::string ValueFieldText(ui::i16 valueKind, ui::i16 width, ui::i16 intValue, double doubleValue) {
   if (valueKind == ToneValue) return data::CtcssToneText(intValue);
   if (valueKind == TimeOutValue) return TimeOutText(width, doubleValue);
   return {};

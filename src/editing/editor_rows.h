@@ -24,8 +24,7 @@ void DrawValueField(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 valueKind, u
                     ui::i16 column, ui::i16 width, ui::i16 intValue, double doubleValue);
 
 // The text that DrawValueField prints after blanking its slot ("" for none).
-std::string ValueFieldText(ui::i16 valueKind, ui::i16 width, ui::i16 intValue,
-                           double doubleValue);
+std::string ValueFieldText(ui::i16 valueKind, ui::i16 width, ui::i16 intValue, double doubleValue);
 // The active window's text colours for highlight mode 1 (normal) or 2 (reversed).
 void UseHighlightColours(ui::Toolkit& ui, ui::i16 highlightMode);
 

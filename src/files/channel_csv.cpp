@@ -637,10 +637,9 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings&
     }
     if (record.Fields.size() != header.Fields.size()) {
       const std::size_t count = record.Fields.size();
-      result.Refusals.push_back({record.Line, std::to_string(count) +
-                                                  (count == 1 ? " field" : " fields") +
-                                                  " where the header has " +
-                                                  std::to_string(header.Fields.size())});
+      result.Refusals.push_back(
+          {record.Line, std::to_string(count) + (count == 1 ? " field" : " fields") +
+                            " where the header has " + std::to_string(header.Fields.size())});
       continue;
     }
     const Row row(columns, record);

@@ -60,8 +60,8 @@ void ChooseDataFile(Session& session, ui::StatusBox& gathering) {
   gathering.Close();
   const i16 count = static_cast<i16>(names.size());
   const i16 chosen = session.ui.PickFromList(names, count, 14);
-  state.FileName = (chosen >= 1 && chosen <= count) ? names[static_cast<std::size_t>(chosen - 1)]
-                                                    : "";
+  state.FileName =
+      (chosen >= 1 && chosen <= count) ? names[static_cast<std::size_t>(chosen - 1)] : "";
 }
 
 }  // namespace rk570::files

@@ -156,8 +156,8 @@ void SaveDataFile(Session& session) {
   i16 focusField = NameField;
   bool done = false;
   while (!done) {
-    ui.WaitDialogEvent(focusButton, focusField, focusButton == 0 ? ui::field::Text : ui::field::None,
-                       0);
+    ui.WaitDialogEvent(focusButton, focusField,
+                       focusButton == 0 ? ui::field::Text : ui::field::None, 0);
     i16 chosen = 0;  // the button to act on
     switch (ui.QueryDialogEvent(0)) {
       case ui::event::FieldClicked:

@@ -16,7 +16,7 @@ enum class FileErrorKind { None, NotFound, DiskFull, WriteProtected, NotReady, O
 
 struct FileResult {
   FileErrorKind kind = FileErrorKind::None;
-  int error = 0;  // errno, for the message of an "other" failure
+  int error = 0;     // errno, for the message of an "other" failure
   bool cut = false;  // a Read that stopped at MaxReadBytes, the file going on
   bool ok() const { return kind == FileErrorKind::None; }
   static FileResult FromErrno(int error);

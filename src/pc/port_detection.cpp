@@ -71,7 +71,8 @@ SerialPortsFound DetectSerialPorts(const std::string& firstDevice,
   const PortProbe second = ProbeSerialDevice(secondDevice);
   found.FirstPortProblem = first.problem;
   found.SecondPortProblem = second.problem;
-  found.PortsPresent = static_cast<std::int16_t>((first.present ? 1 : 0) + (second.present ? 2 : 0));
+  found.PortsPresent =
+      static_cast<std::int16_t>((first.present ? 1 : 0) + (second.present ? 2 : 0));
   return found;
 }
 

@@ -24,7 +24,6 @@ struct SerialPortsFound {
   std::string SecondPortProblem;
 };
 
-SerialPortsFound DetectSerialPorts(const std::string& firstDevice,
-                                   const std::string& secondDevice);
+SerialPortsFound DetectSerialPorts(const std::string& firstDevice, const std::string& secondDevice);
 
 }  // namespace rk570::pc

@@ -40,11 +40,20 @@ bool SpeedConstant(int baud, speed_t& out) {
 
 bool SizeFlag(int dataBits, tcflag_t& out) {
   switch (dataBits) {
-    case 5: out = CS5; return true;
-    case 6: out = CS6; return true;
-    case 7: out = CS7; return true;
-    case 8: out = CS8; return true;
-    default: return false;
+    case 5:
+      out = CS5;
+      return true;
+    case 6:
+      out = CS6;
+      return true;
+    case 7:
+      out = CS7;
+      return true;
+    case 8:
+      out = CS8;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -248,12 +257,17 @@ class TermiosSerialOpener : public SerialOpener {
 std::string SerialOpenErrorText(int error) {
   switch (error) {
     case EACCES:
-    case EPERM: return "permission denied (serial ports need the dialout group)";
-    case EBUSY: return "in use by another program";
-    case ENOENT: return "no such device";
+    case EPERM:
+      return "permission denied (serial ports need the dialout group)";
+    case EBUSY:
+      return "in use by another program";
+    case ENOENT:
+      return "no such device";
     case ENXIO:
-    case ENODEV: return "no device behind this name";
-    default: return std::strerror(error);
+    case ENODEV:
+      return "no device behind this name";
+    default:
+      return std::strerror(error);
   }
 }
 

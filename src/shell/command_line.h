@@ -12,7 +12,19 @@ namespace rk570::shell {
 
 struct CommandLine {
   enum class Action {
-    Run, Help, Version, Image, Decode, Report, Ports, Read, Program, Verify, Diff, Export, Import
+    Run,
+    Help,
+    Version,
+    Image,
+    Decode,
+    Report,
+    Ports,
+    Read,
+    Program,
+    Verify,
+    Diff,
+    Export,
+    Import
   };
   Action action = Action::Run;
   std::string com1 = "/dev/ttyS0";
@@ -20,15 +32,15 @@ struct CommandLine {
   std::string printer = "/dev/lp0";
   bool simulate = false;
   std::optional<ui::ColourDepth> colours;  // --colors; else found from the terminal
-  std::string file;        // image, decode, report, program, verify, diff, export, import
-  std::string secondFile;  // diff
-  std::string model;       // decode (required), read, program, verify, import ("" unset)
+  std::string file;                 // image, decode, report, program, verify, diff, export, import
+  std::string secondFile;           // diff
+  std::string model;                // decode (required), read, program, verify, import ("" unset)
   std::optional<std::string> name;  // report
   std::vector<std::string> ports;   // read, verify (one), program (one or more); ports: named
   std::string output;               // read, export, import -o ("" standard output)
-  std::optional<std::string> band;     // import
+  std::optional<std::string> band;  // import
   std::optional<std::string> timeout;  // import
-  std::string trace;                // --trace FILE ("" none)
+  std::string trace;                   // --trace FILE ("" none)
   bool noBackup = false;
   std::string help;  // Action::Help: the text to print
 };

@@ -26,8 +26,8 @@ void PrepareScreen(Session& session) {
 }
 
 void ApplyDisplayMode(Session& session, ui::i16 mode) {
-  session.state.DisplayMode = mode != data::Monochrome ? ui::i16{data::Colour}
-                                                       : ui::i16{data::Monochrome};
+  session.state.DisplayMode =
+      mode != data::Monochrome ? ui::i16{data::Colour} : ui::i16{data::Monochrome};
   session.ui.HideMouseCursor();
   BuildMenuBar(session);
   PrepareScreen(session);

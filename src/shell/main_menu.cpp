@@ -178,7 +178,8 @@ void DispatchMenuChoice(Session& session, i16 menu, i16 entry) {
     case MenuChoice(menus::Port, port_entries::Com2):
       ChoosePort(session, 2);
       break;
-    default: break;  // the separator, the label titles, anything else
+    default:
+      break;  // the separator, the label titles, anything else
   }
 }
 

@@ -22,8 +22,8 @@ void StartUp(Session& session, const PortDevices& ports) {
   state.FirstPortProblem = found.FirstPortProblem;
   state.SecondPortProblem = found.SecondPortProblem;
   state.SelectedPort = (found.PortsPresent == 1 || found.PortsPresent == 3) ? 1
-                       : found.PortsPresent == 2                           ? 2
-                                                                           : 0;
+                       : found.PortsPresent == 2                            ? 2
+                                                                            : 0;
   data::ResetProgrammingData(state);
 
   ui.InitMenuTables();

@@ -58,9 +58,8 @@ class ScreenObserver : public ProgrammingObserver {
   explicit ScreenObserver(Session& session) : session_(session) {}
 
   bool RadioSwitchedOn() override {
-    const ui::i16 answer =
-        session_.ui.ShowAlertBox(ui::print::LeftCut, ProgramSwitchOnText, 8, 14, 15, 66, "OK",
-                                "Cancel", "");
+    const ui::i16 answer = session_.ui.ShowAlertBox(ui::print::LeftCut, ProgramSwitchOnText, 8, 14,
+                                                    15, 66, "OK", "Cancel", "");
     if (answer != 1) return false;
     programming_ = ui::StatusBox(session_.ui, "....Programming....",
                                  "Please Wait Approximately 1 Minute", "< ESC: Abort >");

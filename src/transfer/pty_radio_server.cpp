@@ -214,8 +214,7 @@ void PtyRadioServer::Run(int control) {
       }
     } else if (after - lastInput_ >= QuietTime) {
       simulator_.LineQuiet();
-      if (options_.AutoRead && simulator_.AwaitingRead() &&
-          servedForSetup != simulator_.Setups()) {
+      if (options_.AutoRead && simulator_.AwaitingRead() && servedForSetup != simulator_.Setups()) {
         servedForSetup = simulator_.Setups();
         Serve(options_.AutoReadRequest);
       }

@@ -24,8 +24,8 @@ class PtyRadioServer {
     // been quiet for a second (the program is reading, not programming).
     bool AutoRead = false;
     ReadRequest AutoReadRequest;
-    std::FILE* Record = nullptr;          // every byte with its time and settings
-    RadioSimulator::Report Report;        // events, one line each
+    std::FILE* Record = nullptr;    // every byte with its time and settings
+    RadioSimulator::Report Report;  // events, one line each
   };
 
   // Opens the pseudo-terminal; null with `error` set when that fails.

@@ -72,8 +72,7 @@ void RadioSimulator::Receive(std::uint8_t byte, double seconds, const VisibleLin
   // A block header at any other speed while the box waits for its lines:
   // the program has gone on without finishing them.
   if (stage_ == Stage::Box && line.Speed != InterfaceBoxSettings.Speed && (byte >> 4) == 1) {
-    report_("box lines incomplete: " + std::to_string(boxLine_) + " of 3 at " +
-            Seconds(seconds));
+    report_("box lines incomplete: " + std::to_string(boxLine_) + " of 3 at " + Seconds(seconds));
     stage_ = Stage::Radio;
   }
   if (stage_ == Stage::Box) {
@@ -126,7 +125,8 @@ void RadioSimulator::RadioByte(std::uint8_t byte, double seconds, const VisibleL
   if (!radioSettingsReported_) {
     radioSettingsReported_ = true;
     const bool ok = line.Speed == RadioSettings.Speed && line.StopBits == RadioSettings.StopBits;
-    report_("radio bytes at " + Describe(line) + (ok ? " ok" : " WRONG, expected 9600 baud, 2 stop bits") +
+    report_("radio bytes at " + Describe(line) +
+            (ok ? " ok" : " WRONG, expected 9600 baud, 2 stop bits") +
             " (parity and data bits cannot be seen on a pty)");
   }
   ++radioBytes_;

@@ -82,7 +82,7 @@ class RadioSimulator {
   TransferBlock block_{};
   std::size_t blockPos_ = 0;
   double blockStart_ = 0.0;  // when the block's first byte came
-  int nextBlock_ = 0;  // 0: waiting for the block at 0x100
+  int nextBlock_ = 0;        // 0: waiting for the block at 0x100
   RadioImage passImage_{};
   double passStart_ = 0.0;
   int passes_ = 0;  // passes begun since the box was set up

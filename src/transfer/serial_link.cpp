@@ -106,9 +106,13 @@ LinkStatus RadioLink::Drain() { return port_->Drain() ? LinkStatus::Ok : Failed(
 LinkStatus RadioLink::ReceiveRadioByte(std::uint8_t& byte) {
   const pc::TimePoint deadline = TickDeadline(clock_.Now(), ByteTickLimit);
   switch (port_->ReadByte(byte, clock_, deadline)) {
-    case pc::SerialResult::Ok: return LinkStatus::Ok;
-    case pc::SerialResult::TimedOut: byte = 0; return LinkStatus::TimedOut;
-    case pc::SerialResult::Failed: break;
+    case pc::SerialResult::Ok:
+      return LinkStatus::Ok;
+    case pc::SerialResult::TimedOut:
+      byte = 0;
+      return LinkStatus::TimedOut;
+    case pc::SerialResult::Failed:
+      break;
   }
   return Failed();
 }
@@ -121,9 +125,12 @@ LinkStatus RadioLink::AwaitRadioHeader() {
   while (matched < std::size(Header)) {
     std::uint8_t byte = 0;
     switch (port_->ReadByte(byte, clock_, deadline)) {
-      case pc::SerialResult::Ok: break;
-      case pc::SerialResult::TimedOut: return LinkStatus::TimedOut;
-      case pc::SerialResult::Failed: return Failed();
+      case pc::SerialResult::Ok:
+        break;
+      case pc::SerialResult::TimedOut:
+        return LinkStatus::TimedOut;
+      case pc::SerialResult::Failed:
+        return Failed();
     }
     // A byte that breaks the sequence is dropped, even a 0x11 that could
     // start it again.

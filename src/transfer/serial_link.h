@@ -42,8 +42,8 @@ inline constexpr pc::SerialSettings InterfaceBoxSettings{4800, 8, pc::Parity::No
 inline constexpr pc::SerialSettings RadioSettings{9600, 8, pc::Parity::Even, 2};
 
 // The three command lines of the interface box, in order.
-inline constexpr std::string_view InterfaceBoxLines[] = {
-    "X\r", "L:05000000658A80040385\r", "R:0000000000\r"};
+inline constexpr std::string_view InterfaceBoxLines[] = {"X\r", "L:05000000658A80040385\r",
+                                                         "R:0000000000\r"};
 
 // Pause after each character to the box, and the extra pauses after the
 // first two carriage returns (counted in the same unit).

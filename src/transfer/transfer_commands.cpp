@@ -20,8 +20,8 @@ void ProgramCommand(Session& session) {
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ContinueProgrammingText, 8,
-                                                 17, 13, 66, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ContinueProgrammingText, 8, 17,
+                                                 13, 66, "OK", "Cancel", "");
   if (answer == 1) ProgramRadio(session, *link);
 }
 

@@ -22,16 +22,14 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool IsCancel(std::string_view caption) {
-  return pc::SameIgnoringCase(caption, "CANCEL");
-}
+bool IsCancel(std::string_view caption) { return pc::SameIgnoringCase(caption, "CANCEL"); }
 
 }  // namespace
 
 // Buttons sit on the last interior row, spread by SpreadButtons. The box
 // reads the input itself, so the caller's last dialog event stays readable.
-i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i16 bottom,
-                          i16 right, std::string_view caption1, std::string_view caption2,
+i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i16 bottom, i16 right,
+                          std::string_view caption1, std::string_view caption2,
                           std::string_view caption3) {
   if (left < 2 || top < 3 || right > 79 || bottom > 24 || top > bottom || left > right) return 0;
   std::vector<std::string_view> captions;

@@ -90,8 +90,7 @@ bool EditKey(EditField& f, i16 kind, int point, Key key) {
     // Insert mode: the text may only grow into trailing blanks.
     if (f.cursor > max || t.back() != ' ') return true;
     t.pop_back();
-    t.insert(Index(f.cursor),
-             1, static_cast<char>(std::toupper(static_cast<unsigned char>(key))));
+    t.insert(Index(f.cursor), 1, static_cast<char>(std::toupper(static_cast<unsigned char>(key))));
     ++f.cursor;
     return true;
   }
@@ -124,22 +123,38 @@ bool EditKey(EditField& f, i16 kind, int point, Key key) {
 
 i16 EventOfKey(Key key) {
   switch (key) {
-    case keys::Enter: return event::Enter;
-    case keys::Tab: return event::Tab;
-    case keys::ShiftTab: return event::ShiftTab;
-    case keys::Escape: return event::Escape;
-    case keys::Up: return event::Up;
-    case keys::Down: return event::Down;
-    case keys::Left: return event::Left;
-    case keys::Right: return event::Right;
-    case keys::Space: return event::Space;
-    case keys::Home: return event::Home;
-    case keys::End: return event::End;
-    case keys::PageUp: return event::PageUp;
-    case keys::PageDown: return event::PageDown;
-    case '+': return event::Plus;
-    case '-': return event::Minus;
-    default: return 0;
+    case keys::Enter:
+      return event::Enter;
+    case keys::Tab:
+      return event::Tab;
+    case keys::ShiftTab:
+      return event::ShiftTab;
+    case keys::Escape:
+      return event::Escape;
+    case keys::Up:
+      return event::Up;
+    case keys::Down:
+      return event::Down;
+    case keys::Left:
+      return event::Left;
+    case keys::Right:
+      return event::Right;
+    case keys::Space:
+      return event::Space;
+    case keys::Home:
+      return event::Home;
+    case keys::End:
+      return event::End;
+    case keys::PageUp:
+      return event::PageUp;
+    case keys::PageDown:
+      return event::PageDown;
+    case '+':
+      return event::Plus;
+    case '-':
+      return event::Minus;
+    default:
+      return 0;
   }
 }
 
@@ -149,9 +164,9 @@ void DrawButton(Screen& screen, const Window& window, const PushButton& b) {
   const int r = window.ScreenRow(b.row);
   const int c = window.ScreenColumn(b.column);
   const std::uint8_t body = b.state == button::Pressed ? Reversed(b.attribute) : b.attribute;
-  const std::uint8_t brackets =
-      b.state == button::Highlighted ? MakeAttribute(window.highlight, BackgroundOf(b.attribute))
-                                     : body;
+  const std::uint8_t brackets = b.state == button::Highlighted
+                                    ? MakeAttribute(window.highlight, BackgroundOf(b.attribute))
+                                    : body;
   screen.Put(r, c, '<', brackets);
   screen.Put(r, c + 1, ' ', body);
   screen.PutText(r, c + 2, b.caption, body);
@@ -257,7 +272,8 @@ void Toolkit::AddEditField(i16 id, std::string_view text, i16 row, i16 col, i16 
 void Toolkit::RemoveEditField(i16 id) {
   Window* w = windows_->Active();
   if (w == nullptr) return;
-  auto it = std::find_if(w->fields.begin(), w->fields.end(), [id](const auto& f) { return f.id == id; });
+  auto it =
+      std::find_if(w->fields.begin(), w->fields.end(), [id](const auto& f) { return f.id == id; });
   if (it == w->fields.end()) return;
   for (int k = 0; k < it->visibleLength; ++k) {
     screen_.Put(w->ScreenRow(it->row), w->ScreenColumn(it->column + k), ' ', w->textAttribute);
@@ -280,8 +296,8 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
   ws.lastField = 0;
   Window* w = ws.Active();
 
-  const bool editable = fieldKind == field::Digits || fieldKind == field::FixedPoint ||
-                        fieldKind == field::Text;
+  const bool editable =
+      fieldKind == field::Digits || fieldKind == field::FixedPoint || fieldKind == field::Text;
   EditField* focused = nullptr;
   if (w != nullptr) {
     if (focusButton == 0 && focusField != 0 && editable) focused = w->FindField(focusField);
@@ -327,8 +343,8 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
         ws.lastEvent = event::FieldClicked;
         ws.lastField = f->id;
         ws.clickedField = f->id;
-        ws.clickedPosition = FirstShown(*f, f == focused) + input.column -
-                             w->ScreenColumn(f->column);
+        ws.clickedPosition =
+            FirstShown(*f, f == focused) + input.column - w->ScreenColumn(f->column);
       }
       if (ws.lastEvent != 0) break;
       continue;
@@ -349,10 +365,14 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
 
 i16 Toolkit::QueryDialogEvent(i16 what) const {
   switch (what) {
-    case 0: return windows_->lastEvent;
-    case 1: return windows_->lastButton;
-    case 2: return windows_->lastField;
-    default: return 0;
+    case 0:
+      return windows_->lastEvent;
+    case 1:
+      return windows_->lastButton;
+    case 2:
+      return windows_->lastField;
+    default:
+      return 0;
   }
 }
 

@@ -14,7 +14,7 @@ constexpr int VisibleLines = 12;
 constexpr int ListTop = 5;  // screen row of the first line
 constexpr int ButtonRow = VisibleLines + 2;
 constexpr int MinimumWidth = 24;  // room for both buttons
-constexpr int WheelLines = 3;      // lines one turn of the wheel scrolls
+constexpr int WheelLines = 3;     // lines one turn of the wheel scrolls
 constexpr std::uint8_t Track = 0xB0, Thumb = 0xDB;
 constexpr i16 OkButton = 1, CancelButton = 2;
 
@@ -94,8 +94,8 @@ i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 
   DrawWindowRule(ButtonRow - 1);
   const std::vector<int> columns = SpreadButtons(interiorWidth, {"OK", "Cancel"});
   AddButton(OkButton, button::Highlighted, "OK", ButtonRow, static_cast<i16>(columns[0]), 0, 0, 1);
-  AddButton(CancelButton, button::Normal, "Cancel", ButtonRow, static_cast<i16>(columns[1]), 0,
-            0, 1);
+  AddButton(CancelButton, button::Normal, "Cancel", ButtonRow, static_cast<i16>(columns[1]), 0, 0,
+            1);
 
   auto setFocus = [&](Focus focus) {
     list.focus = focus;
@@ -148,28 +148,45 @@ i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 
     }
     if (input.type != InputEvent::Type::KeyPress) continue;
     switch (input.key) {
-      case keys::Up: list.Select(list.selected - 1); break;
-      case keys::Down: list.Select(list.selected + 1); break;
-      case keys::PageUp: list.Page(-1); break;
-      case keys::PageDown: list.Page(1); break;
-      case keys::Home: list.Select(1); break;
-      case keys::End: list.Select(list.count); break;
+      case keys::Up:
+        list.Select(list.selected - 1);
+        break;
+      case keys::Down:
+        list.Select(list.selected + 1);
+        break;
+      case keys::PageUp:
+        list.Page(-1);
+        break;
+      case keys::PageDown:
+        list.Page(1);
+        break;
+      case keys::Home:
+        list.Select(1);
+        break;
+      case keys::End:
+        list.Select(list.count);
+        break;
       case keys::Tab:
         setFocus(list.focus == Focus::List ? Focus::Ok
                  : list.focus == Focus::Ok ? Focus::Cancel
                                            : Focus::List);
         break;
       case keys::ShiftTab:
-        setFocus(list.focus == Focus::List ? Focus::Cancel
+        setFocus(list.focus == Focus::List     ? Focus::Cancel
                  : list.focus == Focus::Cancel ? Focus::Ok
                                                : Focus::List);
         break;
-      case keys::Enter: answer = choice(); break;
+      case keys::Enter:
+        answer = choice();
+        break;
       case keys::Space:
         if (list.focus != Focus::List) answer = choice();
         break;
-      case keys::Escape: answer = 0; break;
-      default: break;
+      case keys::Escape:
+        answer = 0;
+        break;
+      default:
+        break;
     }
   }
   CloseTextWindow(1);

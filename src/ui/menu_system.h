@@ -30,7 +30,7 @@ struct MenuSystem {
   };
 
   std::array<std::array<Entry, Entries + 1>, Menus + 1> table{};  // [menu][entry], 1-based
-  std::array<i16, Menus + 1> titleColumn{};  // 0 until laid out
+  std::array<i16, Menus + 1> titleColumn{};                       // 0 until laid out
   std::vector<Shortcut> shortcuts;
   bool shortcutsEnabled = false;
   bool barShown = false;

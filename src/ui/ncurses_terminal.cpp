@@ -2,9 +2,9 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,8 +86,7 @@ bool TakesCursorShape(const char* type) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours)
-    : parser_({}, {}) {
+NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours) : parser_({}, {}) {
   // Box-drawing glyphs need a UTF-8 locale; fall back to C.UTF-8 when the
   // environment names none.
   std::setlocale(LC_ALL, "");
@@ -112,11 +111,11 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours)
   parser_ = InputParser(TerminfoKeyStrings([](const char* name) { return Capability(name); }),
                         ExtraKeyStrings());
 
-  raw();                       // Ctrl-X and the other control keys arrive as keys, not signals
-  noecho();                    // the program draws every character itself
-  nonl();                      // Enter arrives as carriage return, output needs no translation
-  intrflush(stdscr, FALSE);    // an interrupt key must not flush what is on the way out
-  refresh();                   // enters the alternate screen and clears it
+  raw();                     // Ctrl-X and the other control keys arrive as keys, not signals
+  noecho();                  // the program draws every character itself
+  nonl();                    // Enter arrives as carriage return, output needs no translation
+  intrflush(stdscr, FALSE);  // an interrupt key must not flush what is on the way out
+  refresh();                 // enters the alternate screen and clears it
 
   depth_ = ChooseColourDepth(colours, {std::getenv("COLORTERM"), std::getenv("XTERM_VERSION"),
                                        std::getenv("VTE_VERSION"), tigetnum("colors"), type});

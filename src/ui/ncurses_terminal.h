@@ -40,17 +40,17 @@ class NcursesTerminal : public Terminal {
 
   bool active_ = false;
   bool tooSmall_ = false;
-  bool shownValid_ = false;  // false: every cell is sent on the next Present
-  bool cursorShape_ = false;  // the cursor was made a blinking underline
+  bool shownValid_ = false;      // false: every cell is sent on the next Present
+  bool cursorShape_ = false;     // the cursor was made a blinking underline
   bool markCursorCell_ = false;  // the cursor's cell is underlined too (see FrameCursor)
-  bool clearFirst_ = false;   // after a resize: the next frame clears the terminal first
+  bool clearFirst_ = false;      // after a resize: the next frame clears the terminal first
   ColourDepth depth_ = ColourDepth::Mono;
   std::string takeOver_;  // the modes asked for at start and after a stop
   InputParser parser_;
   int lines_ = 0, columns_ = 0;  // the terminal's size
   int shownRows_ = ScreenRows;   // 24 on a terminal of 24 lines
-  Screen shown_;   // what the terminal holds now
-  Screen wanted_;  // the screen last presented
+  Screen shown_;                 // what the terminal holds now
+  Screen wanted_;                // the screen last presented
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   FrameCursor sentCursor_{-1, -1};  // where the last frame left the text cursor

@@ -5,7 +5,7 @@ namespace rk570::ui {
 void Screen::Put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
   if (!Inside(row, column)) return;
   cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = {character,
-                                                                                    attribute};
+                                                                                     attribute};
 }
 
 void Screen::PutText(int row, int column, std::string_view text, std::uint8_t attribute) {

@@ -17,15 +17,13 @@ struct InputEvent {
   enum class Type { None, KeyPress, Click, Drag, Wheel };
   Type type = Type::None;
   Key key = keys::None;
-  int row = 0;     // for mouse events: 1-based screen position
+  int row = 0;  // for mouse events: 1-based screen position
   int column = 0;
   int clicks = 1;  // Click: 2 for the second press of a double click
   int lines = 0;   // Wheel: -1 away from the user (up the list), +1 towards
 
   static InputEvent OfKey(Key k) { return {Type::KeyPress, k, 0, 0}; }
-  static InputEvent OfClick(int r, int c, int n = 1) {
-    return {Type::Click, keys::None, r, c, n};
-  }
+  static InputEvent OfClick(int r, int c, int n = 1) { return {Type::Click, keys::None, r, c, n}; }
   static InputEvent OfDrag(int r, int c) { return {Type::Drag, keys::None, r, c}; }
   static InputEvent OfWheel(int r, int c, int direction) {
     return {Type::Wheel, keys::None, r, c, 1, direction};

@@ -33,8 +33,8 @@ InputEvent Toolkit::NextInput(bool wait) {
   }
   Refresh();
   for (;;) {
-    InputEvent input = terminal_.ReadInput(wait ? std::nullopt
-                                                : std::optional(std::chrono::milliseconds(0)));
+    InputEvent input =
+        terminal_.ReadInput(wait ? std::nullopt : std::optional(std::chrono::milliseconds(0)));
     if (input.type == InputEvent::Type::KeyPress && input.key == keys::CtrlZ) {
       if (busy_ == 0) terminal_.Suspend();
       continue;

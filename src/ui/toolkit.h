@@ -45,10 +45,10 @@ constexpr i16 Minus = 22;
 // Field kinds of WaitDialogEvent.
 namespace field {
 constexpr i16 None = 0;
-constexpr i16 Digits = 1;       // digits, overwrite mode
-constexpr i16 FixedPoint = 3;   // digits with a fixed point, "_" for an erased digit
-constexpr i16 Text = 4;         // letters upper-cased, insert mode, file-name characters
-constexpr i16 Selector = 6;     // no typing; "+", "-", Left, Right are events
+constexpr i16 Digits = 1;      // digits, overwrite mode
+constexpr i16 FixedPoint = 3;  // digits with a fixed point, "_" for an erased digit
+constexpr i16 Text = 4;        // letters upper-cased, insert mode, file-name characters
+constexpr i16 Selector = 6;    // no typing; "+", "-", Left, Right are events
 }  // namespace field
 
 // Button states.
@@ -127,10 +127,9 @@ class Toolkit {
 
   // --- Dialogs ---
   i16 ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i16 bottom, i16 right,
-                   std::string_view caption1, std::string_view caption2,
-                   std::string_view caption3);
-  void AddButton(i16 id, i16 state, std::string_view caption, i16 row, i16 col, i16 row2,
-                 i16 col2, i16 kind);
+                   std::string_view caption1, std::string_view caption2, std::string_view caption3);
+  void AddButton(i16 id, i16 state, std::string_view caption, i16 row, i16 col, i16 row2, i16 col2,
+                 i16 kind);
   void ChangeButtonState(i16 id, i16 state);
   i16 QueryButtonState(i16 id) const;
   void AddEditField(i16 id, std::string_view text, i16 row, i16 col, i16 fore, i16 back,
@@ -142,8 +141,8 @@ class Toolkit {
   i16 PickFromList(const std::vector<std::string>& items, i16 count, i16 width);
 
   // --- Menu bar ---
-  void SetMenuColours(i16 normalFore, i16 normalBack, i16 accessKey, i16 disabled,
-                      i16 selectedFore, i16 selectedBack, i16 selectedAccessKey);
+  void SetMenuColours(i16 normalFore, i16 normalBack, i16 accessKey, i16 disabled, i16 selectedFore,
+                      i16 selectedBack, i16 selectedAccessKey);
   void DefineMenuEntry(i16 menu, i16 entry, i16 state, std::string_view text,
                        i16 accessKeyPosition);
   void SetMenuEntryState(i16 menu, i16 entry, i16 state);
@@ -190,7 +189,10 @@ class Toolkit {
   // Ctrl-Z suspends the program here (outside a BusyPeriod) and is never returned.
   InputEvent NextInput(bool wait);
   void PushBackInput(const InputEvent& input);
-  void SetCursor(int row, int column) { cursorRow_ = row; cursorColumn_ = column; }
+  void SetCursor(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+  }
 
  private:
   void Busy(int step);
@@ -200,7 +202,7 @@ class Toolkit {
 
   Terminal& terminal_;
   Screen screen_;
-  int busy_ = 0;                // BusyPeriods alive
+  int busy_ = 0;                 // BusyPeriods alive
   bool typeAheadStale_ = false;  // a busy period began or ended since the last answer began
   std::deque<InputEvent> pending_;
   int cursorRow_ = 0;

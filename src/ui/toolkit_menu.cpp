@@ -16,7 +16,8 @@ using namespace box;
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 char AccessLetter(const MenuSystem::Entry& entry) {
-  if (entry.accessKey < 1 || static_cast<std::size_t>(entry.accessKey) > entry.text.size()) return 0;
+  if (entry.accessKey < 1 || static_cast<std::size_t>(entry.accessKey) > entry.text.size())
+    return 0;
   return entry.text[static_cast<std::size_t>(entry.accessKey - 1)];
 }
 
@@ -33,7 +34,8 @@ void DrawTitle(Screen& screen, const MenuSystem& m, int menuNumber, bool open) {
   const auto plain = open ? MakeAttribute(c.selectedFore, c.selectedBack)
                           : MakeAttribute(disabled ? c.disabled : c.normalFore, c.normalBack);
   screen.PutText(1, column, text, plain);
-  if (!disabled && title.accessKey >= 1 && static_cast<std::size_t>(title.accessKey) <= text.size()) {
+  if (!disabled && title.accessKey >= 1 &&
+      static_cast<std::size_t>(title.accessKey) <= text.size()) {
     screen.SetAttribute(1, column + title.accessKey - 1,
                         open ? MakeAttribute(c.selectedAccessKey, c.selectedBack)
                              : MakeAttribute(c.accessKey, c.normalBack));
@@ -97,7 +99,8 @@ void DrawPullDown(Screen& screen, const MenuSystem& m, const PullDown& p) {
     if (IsSeparator(entry)) {
       screen.Put(r, p.left, LeftTee, frame);
       screen.Put(r, p.right, RightTee, frame);
-      for (int column = p.left + 1; column < p.right; ++column) screen.Put(r, column, Horizontal, frame);
+      for (int column = p.left + 1; column < p.right; ++column)
+        screen.Put(r, column, Horizontal, frame);
       continue;
     }
     screen.Put(r, p.left, Vertical, frame);
@@ -124,8 +127,8 @@ void DrawPullDown(Screen& screen, const MenuSystem& m, const PullDown& p) {
 // The menu to the left (step -1) or right (+1) that has entries.
 int NeighbourMenu(const MenuSystem& m, int from, int step) {
   for (int k = 1; k <= MenuSystem::Menus; ++k) {
-    const int candidate = ((from - 1 + step * k) % MenuSystem::Menus + MenuSystem::Menus) %
-                              MenuSystem::Menus + 1;
+    const int candidate =
+        ((from - 1 + step * k) % MenuSystem::Menus + MenuSystem::Menus) % MenuSystem::Menus + 1;
     if (m.HasEntries(candidate) && m.titleColumn[static_cast<std::size_t>(candidate)] != 0) {
       return candidate;
     }
@@ -174,8 +177,8 @@ void RunPullDown(Toolkit& ui, MenuSystem& m, int menuNumber) {
         }
         break;
       }
-      const bool insideBox = input.column > p.left && input.column < p.right &&
-                             input.row >= 3 && input.row < p.Bottom();
+      const bool insideBox = input.column > p.left && input.column < p.right && input.row >= 3 &&
+                             input.row < p.Bottom();
       if (!insideBox) {
         if (input.row >= 2 && input.row <= p.Bottom() && input.column >= p.left &&
             input.column <= p.right) {
@@ -280,8 +283,8 @@ void Toolkit::InitMenuTables() { *menu_ = MenuSystem{}; }
 
 void Toolkit::SetMenuColours(i16 normalFore, i16 normalBack, i16 accessKey, i16 disabled,
                              i16 selectedFore, i16 selectedBack, i16 selectedAccessKey) {
-  menu_->colours = {normalFore, normalBack, accessKey, disabled, selectedFore, selectedBack,
-                    selectedAccessKey};
+  menu_->colours = {normalFore,   normalBack,   accessKey,        disabled,
+                    selectedFore, selectedBack, selectedAccessKey};
 }
 
 void Toolkit::DefineMenuEntry(i16 menuNumber, i16 entry, i16 state, std::string_view text,

@@ -79,7 +79,8 @@ void Window::ProgramDrewAt(int row, int column) {
 }
 
 PushButton* Window::FindButton(i16 id) {
-  auto it = std::find_if(buttons.begin(), buttons.end(), [id](const auto& b) { return b.id == id; });
+  auto it =
+      std::find_if(buttons.begin(), buttons.end(), [id](const auto& b) { return b.id == id; });
   return it == buttons.end() ? nullptr : &*it;
 }
 const PushButton* Window::FindButton(i16 id) const {
@@ -94,7 +95,8 @@ const EditField* Window::FindField(i16 id) const {
 }
 
 Window* WindowSystem::Find(i16 handle) {
-  auto it = std::find_if(stack.begin(), stack.end(), [handle](const auto& w) { return w.handle == handle; });
+  auto it = std::find_if(stack.begin(), stack.end(),
+                         [handle](const auto& w) { return w.handle == handle; });
   return it == stack.end() ? nullptr : &*it;
 }
 
@@ -157,7 +159,8 @@ void Toolkit::OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 righ
 
 void Toolkit::CloseTextWindow(i16 handle) {
   auto& stack = windows_->stack;
-  auto it = std::find_if(stack.begin(), stack.end(), [handle](const auto& w) { return w.handle == handle; });
+  auto it = std::find_if(stack.begin(), stack.end(),
+                         [handle](const auto& w) { return w.handle == handle; });
   if (it == stack.end()) return;
   const auto index = static_cast<std::size_t>(it - stack.begin());
 

@@ -70,8 +70,8 @@ struct Window {
   }
   bool ShadowCovers(int row, int column) const {
     if (FrameCovers(row, column)) return false;
-    const bool rightPart = column >= right + 2 && column <= right + 3 && row >= top &&
-                           row <= bottom + 2;
+    const bool rightPart =
+        column >= right + 2 && column <= right + 3 && row >= top && row <= bottom + 2;
     const bool bottomPart = row == bottom + 2 && column >= left + 1 && column <= right + 3;
     return rightPart || bottomPart;
   }

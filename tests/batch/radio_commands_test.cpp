@@ -9,17 +9,17 @@
 #include <map>
 #include <sstream>
 
-#include "support/shared_manual_clock.h"
-#include "support/recording_backups.h"
 #include "files/data_file_format.h"
-#include "support/printer_memory.h"
+#include "support/headless_terminal.h"
 #include "support/manual_clock.h"
+#include "support/printer_memory.h"
+#include "support/recording_backups.h"
 #include "support/serial_port_fake.h"
+#include "support/shared_manual_clock.h"
 #include "support/temp_directory.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/radio_simulator.h"
-#include "support/headless_terminal.h"
 
 namespace rk570::batch {
 namespace {

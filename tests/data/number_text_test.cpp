@@ -12,8 +12,8 @@ TEST(NumberText, Integers) {
   const struct {
     std::int16_t value;
     const char* text;
-  } cases[] = {{0, " 0"}, {1, " 1"}, {16, " 16"}, {-3, "-3"}, {32767, " 32767"},
-               {-32768, "-32768"}};
+  } cases[] = {{0, " 0"},  {1, " 1"},         {16, " 16"},
+               {-3, "-3"}, {32767, " 32767"}, {-32768, "-32768"}};
   for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
 }
 

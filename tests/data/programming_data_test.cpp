@@ -54,12 +54,23 @@ TEST(ProgrammingData, FrequencyOutOfBand) {
     std::int16_t band;
     bool out;
   } cases[] = {
-      {402.0, Uhf, false},   {512.0, Uhf, false},   {401.9999, Uhf, true}, {512.0001, Uhf, true},
-      {138.0, Vhf, false},   {175.0, Vhf, false},   {137.9999, Vhf, true}, {175.0001, Vhf, true},
-      {0.0, Uhf, false},     {0.0, Vhf, false},     {-1.0, Uhf, true},     {-450.0, Uhf, true},
-      {450.0, Vhf, true},    {150.0, Uhf, true},
+      {402.0, Uhf, false},
+      {512.0, Uhf, false},
+      {401.9999, Uhf, true},
+      {512.0001, Uhf, true},
+      {138.0, Vhf, false},
+      {175.0, Vhf, false},
+      {137.9999, Vhf, true},
+      {175.0001, Vhf, true},
+      {0.0, Uhf, false},
+      {0.0, Vhf, false},
+      {-1.0, Uhf, true},
+      {-450.0, Uhf, true},
+      {450.0, Vhf, true},
+      {150.0, Uhf, true},
       // A band value from a file other than 1 or 2 counts as VHF.
-      {150.0, 7, false},     {450.0, 7, true},
+      {150.0, 7, false},
+      {450.0, 7, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FrequencyOutOfBand(c.frequency, c.band), c.out) << c.frequency << " band " << c.band;

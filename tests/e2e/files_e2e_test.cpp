@@ -18,15 +18,16 @@ constexpr const char* SaveHeading = "SAVE DATA UNDER FILE NAME";
 // The save is over when both its dialog and its status box are gone (the
 // status box covers part of the dialog's heading while it is shown).
 bool WaitForSaveToEnd(const TmuxSession& app) {
-  return app.WaitUntil([&] {
-    return !app.ScreenContains(SaveHeading) && !app.ScreenContains("Saving");
-  });
+  return app.WaitUntil(
+      [&] { return !app.ScreenContains(SaveHeading) && !app.ScreenContains("Saving"); });
 }
 
 // Model P1/P2, UHF, time-out 2.5 minutes, channel 1 450.0125 / 455.5 MHz with
 // CTCSS tone 5 on receive; channels 2 to 16 empty.
 std::string ExampleFile() {
-  std::string text = "RK570\r\n 1 \r\n 1 \r\n 2.5 \r\n 450.0125 \r\n 455.5 \r\n 5 \r\n 0 \r\n 2 \r\n 1 \r\n 0 \r\n";
+  std::string text =
+      "RK570\r\n 1 \r\n 1 \r\n 2.5 \r\n 450.0125 \r\n 455.5 \r\n 5 \r\n 0 \r\n 2 \r\n 1 \r\n 0 "
+      "\r\n";
   for (int channel = 2; channel <= 16; ++channel) {
     text += " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n";
   }
@@ -96,9 +97,8 @@ TEST(FilesEndToEnd, F4LoadsAFileThatF2SavesAgainAndTheReportReads) {
   EXPECT_EQ(names, (std::set<std::string>{"COPY.DAT", "INPUT.DAT"})) << "no temporary file is left";
 
   int status = -1;
-  const std::string report =
-      RunCommand(ShellQuote(std::getenv("RK570_BINARY")) + " report " + ShellQuote(dir / "COPY.DAT"),
-                 &status);
+  const std::string report = RunCommand(
+      ShellQuote(std::getenv("RK570_BINARY")) + " report " + ShellQuote(dir / "COPY.DAT"), &status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(report.find("RX Frequency  : 450.0125"), std::string::npos) << report;
   EXPECT_NE(report.find("TX Frequency  : 455.5000"), std::string::npos) << report;

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "batch/report_command.h"
 #include "e2e/program_steps.h"
 #include "e2e/tmux_harness.h"
 #include "files/data_file_format.h"
-#include "batch/report_command.h"
 #include "files/print_report.h"
 #include "support/printer_memory.h"
 

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <thread>
 
@@ -147,7 +146,9 @@ TEST(ShellEndToEnd, ThePortMenuWithoutPortsChecksCom2AndDisablesCom1) {
   app.SendKeys({"M-p"});
   ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
   EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3  COM1    \xB3");
-  EXPECT_EQ(app.Row(4).substr(33, 12), "\xB3 \xFB" "COM2    \xB3");
+  EXPECT_EQ(app.Row(4).substr(33, 12),
+            "\xB3 \xFB"
+            "COM2    \xB3");
   EXPECT_EQ(app.Colours()[2][37].fore, 8) << "COM1 disabled";
   app.SendKeys({"1"});  // a disabled entry's access key does nothing
   // The menu is still open: Right wraps round to the File menu (on the main
@@ -161,7 +162,10 @@ TEST(ShellEndToEnd, ThePortMenuWithoutPortsChecksCom2AndDisablesCom1) {
   app.SendKeys({"M-p"});
   ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
   EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3  COM1    \xB3") << app.Dump();
-  EXPECT_EQ(app.Row(4).substr(33, 12), "\xB3 \xFB" "COM2    \xB3") << app.Dump();
+  EXPECT_EQ(app.Row(4).substr(33, 12),
+            "\xB3 \xFB"
+            "COM2    \xB3")
+      << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
   ExitWithOk(app);
@@ -179,7 +183,9 @@ TEST(ShellEndToEnd, APseudoTerminalGivenAsCom1IsFoundAndChecked) {
     PassStartUpBoxes(app);
     app.SendKeys({"M-p"});
     ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
-    EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3 \xFB" "COM1    \xB3");
+    EXPECT_EQ(app.Row(3).substr(33, 12),
+              "\xB3 \xFB"
+              "COM1    \xB3");
     EXPECT_EQ(app.Row(4).substr(33, 12), "\xB3  COM2    \xB3");
     EXPECT_EQ(app.Colours()[3][37].fore, 8) << "COM2 disabled";
     app.SendKeys({"Escape"});
@@ -194,8 +200,9 @@ TEST(ShellEndToEnd, APseudoTerminalGivenAsCom1IsFoundAndChecked) {
 // wrote last) a visible cursor.
 void ExpectTerminalRestored(const TmuxSession& app, const std::string& output) {
   EXPECT_TRUE(app.WaitUntil([&] {
-    return app.PaneFormat("#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"
-                          "#{keypad_cursor_flag}") == "00000";
+    return app.PaneFormat(
+               "#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"
+               "#{keypad_cursor_flag}") == "00000";
   })) << "alternate screen, mouse or cursor key modes still on";
   // tmux copies the output into the file in its own time: wait until the
   // file holds the last of it (or the wait runs out and the checks tell).
@@ -275,7 +282,8 @@ TEST(ShellEndToEnd, DelayNotesOfTheTerminalDescriptionAreNeverPrinted) {
       const std::string written = ReadFile(app.PathOf("output"));
       const std::size_t mouseOff = written.rfind("\033[?1000l");
       return mouseOff != std::string::npos && written.find("\033[m", mouseOff) != std::string::npos;
-    })) << (bySignal ? "at SIGTERM" : "at the end") << app.Dump();
+    })) << (bySignal ? "at SIGTERM" : "at the end")
+        << app.Dump();
     EXPECT_EQ(ReadFile(app.PathOf("output")).find("$<"), std::string::npos)
         << (bySignal ? "at SIGTERM" : "at the end") << app.Dump();
   }
@@ -326,7 +334,9 @@ TEST(ShellEndToEnd, TheSimulatedRadioStandsInForCom1) {
   PassStartUpBoxes(app);
   app.SendKeys({"M-p"});
   ASSERT_TRUE(app.WaitForText("COM1")) << app.Dump();
-  EXPECT_EQ(app.Row(3).substr(33, 12), "\xB3 \xFB" "COM1    \xB3");
+  EXPECT_EQ(app.Row(3).substr(33, 12),
+            "\xB3 \xFB"
+            "COM1    \xB3");
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
   ExitWithOk(app);
@@ -422,8 +432,10 @@ TEST(ShellEndToEnd, FunctionKeysInTheFormsOfOtherTerminalsAreKnown) {
   ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
   app.SendText("\033[B");
   app.SendText("\033[B");
-  EXPECT_TRUE(app.WaitUntil([&] { return app.Colours()[4][3] == CellColour{7, 0}; }))
-      << "Delete selected" << app.Dump();
+  EXPECT_TRUE(app.WaitUntil([&] {
+    return app.Colours()[4][3] == CellColour{7, 0};
+  })) << "Delete selected"
+      << app.Dump();
   app.SendText("\033[C");
   ASSERT_TRUE(app.WaitForText("UHF")) << app.Dump();
   ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
@@ -440,11 +452,12 @@ TEST(ShellEndToEnd, FunctionKeysInTheFormsOfOtherTerminalsAreKnown) {
 TEST(ShellEndToEnd, AnUnknownTerminalTypeIsReported) {
   const std::string binary = std::getenv("RK570_BINARY");
   int status = 0;
-  const std::string output = RunCommand(
-      "script -qec " + ShellQuote("env TERM=no-such-terminal " + ShellQuote(binary) +
-                                  " --com1 /nonexistent/com1 --com2 /nonexistent/com2") +
-          " /dev/null </dev/null",
-      &status);
+  const std::string output =
+      RunCommand("script -qec " +
+                     ShellQuote("env TERM=no-such-terminal " + ShellQuote(binary) +
+                                " --com1 /nonexistent/com1 --com2 /nonexistent/com2") +
+                     " /dev/null </dev/null",
+                 &status);
   EXPECT_EQ(status, 1) << output;
   EXPECT_NE(output.find("rk570: the terminal type \"no-such-terminal\" is not known"),
             std::string::npos)

@@ -89,7 +89,8 @@ inline std::string RunCommand(const std::string& command, int* status = nullptr)
   if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
   std::array<char, 4096> buffer{};
   std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    output.append(buffer.data(), n);
   const int result = pclose(pipe);
   if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
   return output;
@@ -141,7 +142,8 @@ class TmuxSession {
     std::string command =
         "env -u COLORTERM -u XTERM_VERSION -u VTE_VERSION TERM=xterm-256color LANG=C.UTF-8 "
         "LC_ALL=C.UTF-8";
-    for (const auto& [name, value] : options.environment) command += " " + ShellQuote(name + "=" + value);
+    for (const auto& [name, value] : options.environment)
+      command += " " + ShellQuote(name + "=" + value);
     command += " " + ShellQuote(binary);
     for (const auto& argument : options.arguments) command += " " + ShellQuote(argument);
     command += "; echo $? > " + ShellQuote(statusFile_ + ".new") + " && mv " +
@@ -173,7 +175,9 @@ class TmuxSession {
     Tmux(line);
   }
   // Literal text, byte for byte (an escape sequence is passed on as it is).
-  void SendText(const std::string& text) const { Tmux("send-keys -t rk570 -l " + ShellQuote(text)); }
+  void SendText(const std::string& text) const {
+    Tmux("send-keys -t rk570 -l " + ShellQuote(text));
+  }
   // A left button press and release as an xterm terminal reports them.
   void Click(int row, int column) const {
     const std::string at = std::to_string(column) + ";" + std::to_string(row);
@@ -262,12 +266,14 @@ class TmuxSession {
   int Pid() const {
     const int shell = std::atoi(PaneFormat("#{pane_pid}").c_str());
     int pid = 0;
-    WaitUntil([&] {
-      const std::string children = ReadFile("/proc/" + std::to_string(shell) + "/task/" +
-                                            std::to_string(shell) + "/children");
-      pid = std::atoi(children.c_str());
-      return pid != 0 || Exited();
-    }, 2000ms);
+    WaitUntil(
+        [&] {
+          const std::string children = ReadFile("/proc/" + std::to_string(shell) + "/task/" +
+                                                std::to_string(shell) + "/children");
+          pid = std::atoi(children.c_str());
+          return pid != 0 || Exited();
+        },
+        2000ms);
     return pid;
   }
 
@@ -280,8 +286,7 @@ class TmuxSession {
     return at == std::string::npos ? -1 : std::atol(io.c_str() + at + 7);
   }
   // Waits until the program has read `count` more bytes than `before`.
-  bool WaitForBytesRead(long before, long count,
-                        std::chrono::milliseconds timeout = 5000ms) const {
+  bool WaitForBytesRead(long before, long count, std::chrono::milliseconds timeout = 5000ms) const {
     return before >= 0 && WaitUntil([&] { return BytesRead() >= before + count; }, timeout);
   }
 
@@ -369,20 +374,28 @@ class TmuxSession {
     std::size_t start = 0;
     for (;;) {
       const std::size_t end = parameters.find(';', start);
-      const std::string part = parameters.substr(start, end == std::string::npos ? end : end - start);
+      const std::string part =
+          parameters.substr(start, end == std::string::npos ? end : end - start);
       values.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
       if (end == std::string::npos) break;
       start = end + 1;
     }
     for (std::size_t k = 0; k < values.size(); ++k) {
       const int v = values[k];
-      if (v == 0) colour = {};
-      else if (v >= 30 && v <= 37) colour.fore = DosOf(v - 30);
-      else if (v >= 40 && v <= 47) colour.back = DosOf(v - 40);
-      else if (v >= 90 && v <= 97) colour.fore = DosOf(v - 90 + 8);
-      else if (v >= 100 && v <= 107) colour.back = DosOf(v - 100 + 8);
-      else if (v == 39) colour.fore = -1;
-      else if (v == 49) colour.back = -1;
+      if (v == 0)
+        colour = {};
+      else if (v >= 30 && v <= 37)
+        colour.fore = DosOf(v - 30);
+      else if (v >= 40 && v <= 47)
+        colour.back = DosOf(v - 40);
+      else if (v >= 90 && v <= 97)
+        colour.fore = DosOf(v - 90 + 8);
+      else if (v >= 100 && v <= 107)
+        colour.back = DosOf(v - 100 + 8);
+      else if (v == 39)
+        colour.fore = -1;
+      else if (v == 49)
+        colour.back = -1;
       else if ((v == 38 || v == 48) && k + 2 < values.size() && values[k + 1] == 5) {
         const int n = values[k + 2];
         (v == 38 ? colour.fore : colour.back) = n < 16 ? DosOf(n) : DosOfRgb(RgbOf256(n));

@@ -28,7 +28,6 @@ constexpr const char* ModelQuestion = "Select Model: RK570 P1/P2 or RK570 P3";
 constexpr const char* ProgramPrompt = "1. Press and hold Key Lock and Monitor switch";
 constexpr const char* ResultLine = "If the LED is blinking, programming was successful.";
 
-
 // F7 and its boxes up to where the box's lines go out, once the deactivate
 // box has closed.
 void AnswerReadUpToTheBoxLines(const TmuxSession& app) {
@@ -143,8 +142,9 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
 
   // Cleared on screen, then read back from the radio.
   app.SendKeys({"F3"});
-  ASSERT_TRUE(app.WaitUntil([&] { return app.Screen().size() == 25 && app.ScreenContains("< OK >"); }))
-      << app.Dump();
+  ASSERT_TRUE(app.WaitUntil([&] {
+    return app.Screen().size() == 25 && app.ScreenContains("< OK >");
+  })) << app.Dump();
   app.SendKeys({"Enter"});
   EXPECT_EQ(ChannelOneRx(app), "000.0000");
   StartRead(app);

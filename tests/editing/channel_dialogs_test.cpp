@@ -11,8 +11,8 @@
 namespace rk570::editing {
 namespace {
 
-using rk570::testing::SessionTest;
 using rk570::testing::RowWith;
+using rk570::testing::SessionTest;
 namespace keys = ui::keys;
 
 // Screen positions of the two dialogs (window interiors at rows 8.., columns
@@ -34,17 +34,15 @@ bool ShowsEntryMessage(const ui::Screen& screen, const std::string& message) {
 }
 
 const data::ChannelEntry Programmed{450.0125, 455.5, 5, 6, data::Ctcss, data::Ctcss, 1};
-const data::ChannelEntry WithDcs{462.5625, 467.5625, 17, 33, data::DcsInvert,
-                                 data::DcsNonInvert, 1};
+const data::ChannelEntry WithDcs{462.5625,        467.5625,           17, 33,
+                                 data::DcsInvert, data::DcsNonInvert, 1};
 const data::ChannelEntry OutOfUhf{300.0, 455.0, 0, 0, data::NoTone, data::NoTone, 0};
 
 class GoToChannel : public SessionTest {};
 
 TEST_F(GoToChannel, ValidEntryWithEnterSetsTheCurrentChannel) {
   state.CurrentChannel = 3;
-  term.Then([&] {
-    EXPECT_EQ(screen().Text(GoToFieldRow, 25, 45), "Go to channel [1..16]");
-  });
+  term.Then([&] { EXPECT_EQ(screen().Text(GoToFieldRow, 25, 45), "Go to channel [1..16]"); });
   term.Type("16");
   term.Key(keys::Enter);
   EXPECT_EQ(GoToChannelDialog(session()), 1);
@@ -57,8 +55,10 @@ TEST_F(GoToChannel, BadEntriesKeepTheDialogOpen) {
     const char* typed;
     const char* message;
   };
-  const Case cases[] = {{"0", "Invalid Channel"}, {"17", "Invalid Channel"},
-                        {"000", "Invalid Channel"}, {"99", "Invalid Channel"},
+  const Case cases[] = {{"0", "Invalid Channel"},
+                        {"17", "Invalid Channel"},
+                        {"000", "Invalid Channel"},
+                        {"99", "Invalid Channel"},
                         {"", "Invalid Input"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -86,15 +86,39 @@ TEST_F(GoToChannel, KeysAndClicksThatLeave) {
     std::int16_t channel;
   };
   const Case cases[] = {
-      {"Escape", [](auto& t) { t.Type("5"); t.Key(keys::Escape); }, 0, 3},
-      {"click OK", [](auto& t) { t.Type("7"); t.Click(GoToButtonRow, GoToOkColumn); }, 1, 7},
+      {"Escape",
+       [](auto& t) {
+         t.Type("5");
+         t.Key(keys::Escape);
+       },
+       0, 3},
+      {"click OK",
+       [](auto& t) {
+         t.Type("7");
+         t.Click(GoToButtonRow, GoToOkColumn);
+       },
+       1, 7},
       {"click Cancel",
-       [](auto& t) { t.Type("7"); t.Click(GoToButtonRow, GoToCancelColumn); }, 0, 3},
-      {"Tab to OK, Enter", [](auto& t) { t.Type("8"); t.Key(keys::Tab); t.Key(keys::Enter); },
+       [](auto& t) {
+         t.Type("7");
+         t.Click(GoToButtonRow, GoToCancelColumn);
+       },
+       0, 3},
+      {"Tab to OK, Enter",
+       [](auto& t) {
+         t.Type("8");
+         t.Key(keys::Tab);
+         t.Key(keys::Enter);
+       },
        1, 8},
       {"Tab to Cancel, Enter",
-       [](auto& t) { t.Type("8"); t.Key(keys::Tab); t.Key(keys::Tab); t.Key(keys::Enter); }, 0,
-       3},
+       [](auto& t) {
+         t.Type("8");
+         t.Key(keys::Tab);
+         t.Key(keys::Tab);
+         t.Key(keys::Enter);
+       },
+       0, 3},
       {"Tab round to the field",
        [](auto& t) {
          for (int i = 0; i < 3; ++i) t.Key(keys::Tab);
@@ -113,7 +137,12 @@ TEST_F(GoToChannel, KeysAndClicksThatLeave) {
        },
        1, 4},
       {"Shift-Tab in the field does nothing",
-       [](auto& t) { t.Key(keys::ShiftTab); t.Type("2"); t.Key(keys::Enter); }, 1, 2},
+       [](auto& t) {
+         t.Key(keys::ShiftTab);
+         t.Type("2");
+         t.Key(keys::Enter);
+       },
+       1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,12 +268,12 @@ TEST_F(CopyChannel, RefusalsOfTheValuesInHand) {
     ui::i16 focusField;
   };
   const Case cases[] = {
-      {InHand("512.0001", "455.0000"), "RX frequency is out of range [402-512] MHz", 8, 11, 31,
-       77, 1},
-      {InHand("512.0001", "401.9999"), "RX frequency is out of range [402-512] MHz", 8, 11, 31,
-       77, 1},
-      {InHand("450.0000", "401.9999"), "TX frequency is out of range [402-512] MHz", 10, 13, 31,
-       77, 3},
+      {InHand("512.0001", "455.0000"), "RX frequency is out of range [402-512] MHz", 8, 11, 31, 77,
+       1},
+      {InHand("512.0001", "401.9999"), "RX frequency is out of range [402-512] MHz", 8, 11, 31, 77,
+       1},
+      {InHand("450.0000", "401.9999"), "TX frequency is out of range [402-512] MHz", 10, 13, 31, 77,
+       3},
       {InHand("000.0000", "455.0000", 4, 0), "You cannot select RX tone", 9, 13, 31, 68, 2},
       {InHand("___.____", "455.0000", 4, 0), "You cannot select RX tone", 9, 13, 31, 68, 2},
       {InHand("450.0000", "000.0000", 0, 4), "You cannot select TX tone", 11, 15, 31, 68, 4},
@@ -331,11 +360,26 @@ TEST_F(CopyChannel, EntryMessagesKeepTheDialogOpen) {
 
 TEST_F(CopyChannel, GivingUpCopiesNothing) {
   const std::function<void(ui::HeadlessTerminal&)> scripts[] = {
-      [](auto& t) { t.Type("2"); t.Key(keys::Down); t.Type("7"); t.Key(keys::Escape); },
-      [](auto& t) { t.Type("2"); t.Key(keys::Down); t.Type("7");
-                    t.Click(CopyButtonRow, CopyCancelColumn); },
-      [](auto& t) { t.Type("2"); t.Key(keys::Down); t.Type("7");
-                    t.Key(keys::Tab); t.Key(keys::Tab); t.Key(keys::Enter); },
+      [](auto& t) {
+        t.Type("2");
+        t.Key(keys::Down);
+        t.Type("7");
+        t.Key(keys::Escape);
+      },
+      [](auto& t) {
+        t.Type("2");
+        t.Key(keys::Down);
+        t.Type("7");
+        t.Click(CopyButtonRow, CopyCancelColumn);
+      },
+      [](auto& t) {
+        t.Type("2");
+        t.Key(keys::Down);
+        t.Type("7");
+        t.Key(keys::Tab);
+        t.Key(keys::Tab);
+        t.Key(keys::Enter);
+      },
   };
   state.CurrentChannel = 5;
   state.Data.Channel(2) = Programmed;
@@ -363,15 +407,18 @@ class ClearQuestions : public SessionTest {
 TEST_F(ClearQuestions, ClearAllAsksAndKeepsEverythingUnlessOk) {
   const std::function<void(ui::HeadlessTerminal&)> refusals[] = {
       [](auto& t) { t.Key(keys::Escape); },
-      [](auto& t) { t.Key(keys::Tab); t.Key(keys::Enter); },
+      [](auto& t) {
+        t.Key(keys::Tab);
+        t.Key(keys::Enter);
+      },
   };
   Fill();
   const data::ProgramState before = state;
   for (const auto& script : refusals) {
     term.Then([&] {
-      EXPECT_EQ(RowWith(screen(), "Do you really want to erase data of all channels ?", 8, 11,
-                        13, 67),
-                8);
+      EXPECT_EQ(
+          RowWith(screen(), "Do you really want to erase data of all channels ?", 8, 11, 13, 67),
+          8);
     });
     script(term);
     EXPECT_EQ(ConfirmAndClearAll(session()), 0);
@@ -401,8 +448,7 @@ TEST_F(ClearQuestions, ClearAllAsksAndKeepsEverythingUnlessOk) {
 TEST_F(ClearQuestions, ClearChannelAsksForTheCurrentChannel) {
   Fill();
   term.Then([&] {
-    EXPECT_EQ(RowWith(screen(), "Do you really want to erase data of CHANNEL 12 ?", 8, 8, 15,
-                      65),
+    EXPECT_EQ(RowWith(screen(), "Do you really want to erase data of CHANNEL 12 ?", 8, 8, 15, 65),
               8);
   });
   term.Key(keys::Escape);

@@ -14,8 +14,8 @@
 namespace rk570::editing {
 namespace {
 
-using rk570::testing::SessionTest;
 using rk570::testing::RowWith;
+using rk570::testing::SessionTest;
 namespace keys = ui::keys;
 
 // The window interior starts at screen row 5, column 3: interior row r is
@@ -562,7 +562,7 @@ TEST_F(ChannelEditor, TabFromTheCopyButtonAfterEndLeavesNoRowAndArrowsBringOneBa
   term.Key(keys::Escape);  // gives the copy dialog up
   ClickButton(3);          // Help
   term.Key(keys::Enter);
-  term.Key(keys::Tab);     // the pending End continues the ring after button 8
+  term.Key(keys::Tab);  // the pending End continues the ring after button 8
   term.Then([&] {
     EXPECT_EQ(FocusedRow(), 0);
     EXPECT_TRUE(Highlighted(1));

@@ -9,8 +9,8 @@
 namespace rk570::editing {
 namespace {
 
-using rk570::testing::SessionTest;
 using rk570::testing::RowWith;
+using rk570::testing::SessionTest;
 namespace keys = ui::keys;
 
 // Screen positions: the window interior starts at row 6, column 3.
@@ -65,10 +65,10 @@ TEST_F(CommonDataEditor, StepsWrapAtBothEnds) {
     double result;
   };
   const Case cases[] = {
-      {0.0, "", "OFF   ", 0.0},     {0.0, "-", " 8.5  ", 8.5},    {8.5, "+", "OFF   ", 0.0},
-      {0.0, "+", " .5   ", 0.5},    {0.5, "+", " 1    ", 1.0},    {1.0, "-+-", " .5   ", 0.5},
-      {12.25, "", " 12.  ", 12.25}, {12.25, "+", "OFF   ", 0.0},  {12.25, "-", "OFF   ", 0.0},
-      {-3.0, "+", " 8.5  ", 8.5},  {0.0, "--", " 8    ", 8.0},
+      {0.0, "", "OFF   ", 0.0},     {0.0, "-", " 8.5  ", 8.5},   {8.5, "+", "OFF   ", 0.0},
+      {0.0, "+", " .5   ", 0.5},    {0.5, "+", " 1    ", 1.0},   {1.0, "-+-", " .5   ", 0.5},
+      {12.25, "", " 12.  ", 12.25}, {12.25, "+", "OFF   ", 0.0}, {12.25, "-", "OFF   ", 0.0},
+      {-3.0, "+", " 8.5  ", 8.5},   {0.0, "--", " 8    ", 8.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " " + c.keys);
@@ -113,10 +113,20 @@ TEST_F(CommonDataEditor, OnlyOkStoresTheValue) {
   const Case cases[] = {
       {"Escape", [](auto& t) { t.Key(keys::Escape); }, false},
       {"Cancel with Tab and Enter",
-       [](auto& t) { t.Key(keys::Tab); t.Key(keys::Tab); t.Key(keys::Enter); }, false},
+       [](auto& t) {
+         t.Key(keys::Tab);
+         t.Key(keys::Tab);
+         t.Key(keys::Enter);
+       },
+       false},
       {"Cancel clicked", [](auto& t) { t.Click(ButtonRow, CancelColumn + 2); }, false},
       {"Enter in the field", [](auto& t) { t.Key(keys::Enter); }, true},
-      {"OK with Tab and Enter", [](auto& t) { t.Key(keys::Tab); t.Key(keys::Enter); }, true},
+      {"OK with Tab and Enter",
+       [](auto& t) {
+         t.Key(keys::Tab);
+         t.Key(keys::Enter);
+       },
+       true},
       {"OK clicked", [](auto& t) { t.Click(ButtonRow, OkColumn + 2); }, true},
   };
   for (const Case& c : cases) {
@@ -173,7 +183,12 @@ TEST_F(CommonDataEditor, ClickingTheFieldAfterAButtonTakesTheSteps) {
 TEST_F(CommonDataEditor, HelpShowsTheCommonDataTextAndReturns) {
   const std::function<void(ui::HeadlessTerminal&)> openings[] = {
       [](auto& t) { t.Click(ButtonRow, HelpColumn + 2); },
-      [](auto& t) { t.Key(keys::Tab); t.Key(keys::Tab); t.Key(keys::Tab); t.Key(keys::Enter); },
+      [](auto& t) {
+        t.Key(keys::Tab);
+        t.Key(keys::Tab);
+        t.Key(keys::Tab);
+        t.Key(keys::Enter);
+      },
   };
   for (const auto& open : openings) {
     state.HelpTopic = 1;
@@ -181,9 +196,9 @@ TEST_F(CommonDataEditor, HelpShowsTheCommonDataTextAndReturns) {
     term.Type("+");
     open(term);
     term.Then([&] {
-      EXPECT_EQ(RowWith(screen(), " +            : Increase value of Time Out Time.", 10, 10, 29,
-                        78),
-                10);
+      EXPECT_EQ(
+          RowWith(screen(), " +            : Increase value of Time Out Time.", 10, 10, 29, 78),
+          10);
     });
     term.Key(keys::Enter);  // closes the help
     term.Then([&] {

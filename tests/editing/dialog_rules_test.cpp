@@ -20,10 +20,10 @@ TEST(ReadChannelEntry, TrimsRoundsAndChecksTheRange) {
     std::int16_t channel;
   };
   const Case cases[] = {
-      {"16 ", ChannelEntryCheck::Valid, 16},     {"  7", ChannelEntryCheck::Valid, 7},
-      {" 1 ", ChannelEntryCheck::Valid, 1},      {"016", ChannelEntryCheck::Valid, 16},
+      {"16 ", ChannelEntryCheck::Valid, 16},         {"  7", ChannelEntryCheck::Valid, 7},
+      {" 1 ", ChannelEntryCheck::Valid, 1},          {"016", ChannelEntryCheck::Valid, 16},
       {"1 6", ChannelEntryCheck::Valid, 1},  // a blank ends the number
-      {"   ", ChannelEntryCheck::InvalidInput, 0}, {"", ChannelEntryCheck::InvalidInput, 0},
+      {"   ", ChannelEntryCheck::InvalidInput, 0},   {"", ChannelEntryCheck::InvalidInput, 0},
       {"0  ", ChannelEntryCheck::InvalidChannel, 0}, {"000", ChannelEntryCheck::InvalidChannel, 0},
       {"17 ", ChannelEntryCheck::InvalidChannel, 0}, {"99 ", ChannelEntryCheck::InvalidChannel, 0},
       {"999", ChannelEntryCheck::InvalidChannel, 0}, {"_", ChannelEntryCheck::InvalidChannel, 0},
@@ -61,7 +61,8 @@ TEST(HelpScreens, EveryTextFitsItsBox) {
       EXPECT_LE(static_cast<int>(line.size()), help->Right - help->Left + 1) << line;
     }
   }
-  for (const ui::i16 topic : std::initializer_list<ui::i16>{0, 4, 5, 6, 8}) EXPECT_EQ(FindHelpScreen(topic), nullptr) << topic;
+  for (const ui::i16 topic : std::initializer_list<ui::i16>{0, 4, 5, 6, 8})
+    EXPECT_EQ(FindHelpScreen(topic), nullptr) << topic;
 }
 
 }  // namespace

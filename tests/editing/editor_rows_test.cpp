@@ -18,8 +18,8 @@ struct TimeOutCase {
 
 TEST(ValueFieldText, TimeOutFormsInAWidthOfThree) {
   const TimeOutCase cases[] = {
-      {0.0, "OFF"},   {0.5, " .5 "},  {1.0, " 1 "},    {1.5, " 1.5 "},
-      {8.5, " 8.5 "}, {8.0, " 8 "},   {12.25, " 12. "},
+      {0.0, "OFF"},   {0.5, " .5 "}, {1.0, " 1 "},     {1.5, " 1.5 "},
+      {8.5, " 8.5 "}, {8.0, " 8 "},  {12.25, " 12. "},
   };
   for (const TimeOutCase& c : cases) {
     EXPECT_EQ(ValueFieldText(3, 3, 0, c.value), c.text) << "value " << c.value;
@@ -90,8 +90,8 @@ TEST_F(SelectorOnAWindow, LabelsChangeColourOverTheirFirstWordsOnly) {
     int row;
     const char* text;
   };
-  const Case cases[] = {{1, 3, "RX Frequency"}, {2, 4, "RX Tone"}, {3, 5, "TX Frequency"},
-                        {4, 6, "TX Tone"}};
+  const Case cases[] = {
+      {1, 3, "RX Frequency"}, {2, 4, "RX Tone"}, {3, 5, "TX Frequency"}, {4, 6, "TX Tone"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     DrawFieldLabel(ui, 2, 2, c.field);

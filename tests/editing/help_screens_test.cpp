@@ -11,8 +11,8 @@
 namespace rk570::editing {
 namespace {
 
-using rk570::testing::SessionTest;
 using rk570::testing::RowWith;
+using rk570::testing::SessionTest;
 namespace keys = ui::keys;
 
 std::string TrimmedRight(std::string text) {
@@ -59,10 +59,9 @@ TEST_F(ShowHelpBox, EditorHelpsStartWithTheirHeading) {
     const ui::Screen before = screenAfter();
     term.Then([&] {
       const ui::Screen& s = screen();
-      const std::string heading = std::string(static_cast<std::size_t>(c.blanks), ' ') +
-                                  "HELP FILE";
-      EXPECT_EQ(s.Text(c.top, c.left, c.left + static_cast<int>(heading.size())),
-                heading + " ");
+      const std::string heading =
+          std::string(static_cast<std::size_t>(c.blanks), ' ') + "HELP FILE";
+      EXPECT_EQ(s.Text(c.top, c.left, c.left + static_cast<int>(heading.size())), heading + " ");
       const std::string empty(static_cast<std::size_t>(c.right - c.left + 1), ' ');
       EXPECT_EQ(s.Text(c.top + 1, c.left, c.right), empty) << "an empty line";
       const std::string item = c.firstItem;

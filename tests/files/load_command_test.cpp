@@ -16,8 +16,8 @@
 
 #include "files/commands.h"
 #include "files/data_file_format.h"
-#include "support/test_session.h"
 #include "files/file_list.h"
+#include "support/test_session.h"
 
 namespace rk570::files {
 namespace {
@@ -63,8 +63,8 @@ class FileList : public testing::SessionTest {
 };
 
 TEST_F(FileList, OffersDataFilesInNameOrderWithTheirNamesAsOnDisk) {
-  for (const char* name : {"b.dat", "A.DAT", "c.Dat", "D.TXT", ".hidden.dat", "x.dat.bak", "dat",
-                           ".dat", "E.DATA"}) {
+  for (const char* name :
+       {"b.dat", "A.DAT", "c.Dat", "D.TXT", ".hidden.dat", "x.dat.bak", "dat", ".dat", "E.DATA"}) {
     dir.WriteFile(name, "");
   }
   std::vector<std::string> names;
@@ -175,9 +175,9 @@ TEST_F(FileList, ASavedFileLoadsBackFieldForField) {
   EXPECT_EQ(state.CurrentChannel, 1);
   EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
   EXPECT_EQ(ui.ActiveWindow(), 0);
-  const bool loadingShown = std::any_of(term.frames.begin(), term.frames.end(), [](const ui::Screen& s) {
-    return testing::Trim(s.Text(7, 30, 50)) == "....Loading....";
-  });
+  const bool loadingShown = std::any_of(
+      term.frames.begin(), term.frames.end(),
+      [](const ui::Screen& s) { return testing::Trim(s.Text(7, 30, 50)) == "....Loading...."; });
   EXPECT_TRUE(loadingShown);
 }
 
@@ -197,11 +197,11 @@ TEST_F(FileList, AFileCutShortLoadsWhatItHolds) {
 
 TEST_F(FileList, AFileThatIsNotADataFileIsRefusedAndChangesNothing) {
   const char* contents[] = {
-      "HELLO\r\n 1 \r\n",                  // another program's file
-      "rk570\r\n 1 \r\n 1 \r\n",           // the signature in small letters
-      "RK570\r\n 1 \r\n abc \r\n",         // an item that is no number
-      "RK570\r\n 1 \r\n 99999 \r\n",       // too large for its field
-      "",                                  // empty
+      "HELLO\r\n 1 \r\n",             // another program's file
+      "rk570\r\n 1 \r\n 1 \r\n",      // the signature in small letters
+      "RK570\r\n 1 \r\n abc \r\n",    // an item that is no number
+      "RK570\r\n 1 \r\n 99999 \r\n",  // too large for its field
+      "",                             // empty
   };
   for (const char* text : contents) {
     SCOPED_TRACE(text);
@@ -251,7 +251,9 @@ TEST_F(FileList, TheDeleteQuestionShowsTheWholeName) {
     const char* name;
     Lines lines;
   } cases[] = {
-      {"A|B.DAT", {"Do you really want to delete A\xB3" "B.DAT ?"}},
+      {"A|B.DAT",
+       {"Do you really want to delete A\xB3"
+        "B.DAT ?"}},
       {"TWENTY-CHARACTER.DAT", {"Do you really want to delete TWENTY-CHARACTER.DAT ?"}},
       {"TWENTY-CHARACTERS.DAT", {"Do you really want to delete", "TWENTY-CHARACTERS.DAT ?"}},
       {"A-NAME-OF-FORTY-NINE-CHARACTERS-FITS-ITS-LINE.DAT",
@@ -283,18 +285,57 @@ TEST_F(FileList, FailedListingReadingOrDeletingShowsItsBoxAndChangesNothing) {
     Lines lines;
   } cases[] = {
       {"list", &files.failList, EIO, LoadDataFile, 0, 6, 35, 9, 55, {"Disk is not ready"}},
-      {"list", &files.failList, EACCES, DeleteDataFile, 0, 6, 35, 9, 62,
+      {"list",
+       &files.failList,
+       EACCES,
+       DeleteDataFile,
+       0,
+       6,
+       35,
+       9,
+       62,
        {"Disk is write-protected"}},
-      {"list", &files.failList, ENOTDIR, LoadDataFile, 0, 6, 15, 10, 65,
+      {"list",
+       &files.failList,
+       ENOTDIR,
+       LoadDataFile,
+       0,
+       6,
+       15,
+       10,
+       65,
        {other, std::strerror(ENOTDIR)}},
       {"read", &files.failRead, EIO, LoadDataFile, 1, 6, 35, 9, 55, {"Disk is not ready"}},
-      {"read", &files.failRead, EACCES, LoadDataFile, 1, 6, 35, 9, 62,
-       {"Disk is write-protected"}},
-      {"read", &files.failRead, EMFILE, LoadDataFile, 1, 6, 15, 10, 65,
+      {"read", &files.failRead, EACCES, LoadDataFile, 1, 6, 35, 9, 62, {"Disk is write-protected"}},
+      {"read",
+       &files.failRead,
+       EMFILE,
+       LoadDataFile,
+       1,
+       6,
+       15,
+       10,
+       65,
        {"The file could not be read.", std::strerror(EMFILE)}},
-      {"delete", &files.failRemove, EROFS, DeleteDataFile, 2, 6, 35, 9, 62,
+      {"delete",
+       &files.failRemove,
+       EROFS,
+       DeleteDataFile,
+       2,
+       6,
+       35,
+       9,
+       62,
        {"Disk is write-protected"}},
-      {"delete", &files.failRemove, EBUSY, DeleteDataFile, 2, 6, 15, 10, 65,
+      {"delete",
+       &files.failRemove,
+       EBUSY,
+       DeleteDataFile,
+       2,
+       6,
+       15,
+       10,
+       65,
        {"The file could not be deleted.", std::strerror(EBUSY)}},
   };
   dir.WriteFile("TEST.DAT", DataFileText(DistinctData()));

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "data/program_state.h"
-#include "support/test_session.h"
 #include "files/commands.h"
 #include "pc/clock.h"
-#include "support/manual_clock.h"
 #include "pc/file_system.h"
 #include "pc/printer.h"
-#include "support/printer_memory.h"
 #include "pc/serial_port.h"
+#include "session.h"
+#include "support/manual_clock.h"
+#include "support/printer_memory.h"
 #include "support/stalled_fifo.h"
 #include "support/temp_directory.h"
-#include "session.h"
+#include "support/test_session.h"
 #include "ui/toolkit.h"
 
 namespace rk570::files {
@@ -233,7 +233,7 @@ TEST_F(PrintCommand, EscapeEndsAStalledPrinterAsAFaultWhoseBoxIgnoresEarlierKeys
   testing::StalledFifo fifo(dir.PathOf("fifo"));
   ASSERT_TRUE(fifo.ok());
   auto printer = pc::MakePrinterConnector(dir.PathOf("fifo"));
-  term.Key(keys::Escape);  // during the printer check's stalled write
+  term.Key(keys::Escape);       // during the printer check's stalled write
   term.TypeAhead(keys::Enter);  // typed before the box: must not answer it
   term.Idle();
   term.Then(

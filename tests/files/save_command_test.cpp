@@ -100,7 +100,9 @@ TEST_F(SaveCommand, AcceptedNamesAreSavedUnderTheirDataFileName) {
     SCOPED_TRACE(c.typed);
     for (const std::string& name : dir.Entries()) std::remove(dir.PathOf(name).c_str());
     term.Type(c.typed);
-    term.Then([&] { EXPECT_EQ(screen().Text(9, 36, 35 + static_cast<int>(std::strlen(c.shown))), c.shown); });
+    term.Then([&] {
+      EXPECT_EQ(screen().Text(9, 36, 35 + static_cast<int>(std::strlen(c.shown))), c.shown);
+    });
     term.Key(keys::Enter);
     Run(SaveDataFile);
     EXPECT_EQ(dir.Entries(), Names{c.file});
@@ -181,16 +183,18 @@ TEST_F(SaveCommand, AVerticalBarInTheNameStaysOnItsLineOfTheBox) {
   term.Type("a.b|c");
   term.Key(keys::Enter);
   term.Then([&] {
-    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 65),
-              (Lines{".B\xB3" "C extension is invalid.", "Use  .DAT  extension."}));
+    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 65), (Lines{".B\xB3"
+                                                        "C extension is invalid.",
+                                                        "Use  .DAT  extension."}));
   });
   term.Key(keys::Enter);
   dir.WriteFile("A|B.DAT", "old");
   term.Type("a|b");
   term.Key(keys::Enter);
   term.Then([&] {
-    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 73),
-              (Lines{"File A\xB3" "B.DAT already exists.", "Overwrite or Abandon ?"}));
+    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 73), (Lines{"File A\xB3"
+                                                        "B.DAT already exists.",
+                                                        "Overwrite or Abandon ?"}));
   });
   term.Key(keys::Tab);
   term.Key(keys::Enter);  // "Overwrite"
@@ -204,9 +208,8 @@ TEST_F(SaveCommand, OverwriteReplacesTheFileWhateverTheCaseOfItsName) {
   dir.WriteFile("test.dat", "old");
   term.Type("test");
   term.Key(keys::Enter);
-  term.Then([&] {
-    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 73).at(0), "File TEST.DAT already exists.");
-  });
+  term.Then(
+      [&] { EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 73).at(0), "File TEST.DAT already exists."); });
   term.Key(keys::Tab);
   term.Key(keys::Enter);  // "Overwrite"
   Run(SaveDataFile);
@@ -277,15 +280,14 @@ TEST_F(SaveCommand, HelpThenAClickInTheFieldLeavesHelpTheDefaultForEnter) {
   term.Then([&] {
     EXPECT_EQ(state.HelpTopic, 7);
     EXPECT_NE(testing::Trim(screen().Text(11, 29, 75)).find("HELP FILE"), std::string::npos);
-    EXPECT_EQ(screen().Text(13, 29, 75).substr(0, 43), " OK     : Save all of currently edited data");
+    EXPECT_EQ(screen().Text(13, 29, 75).substr(0, 43),
+              " OK     : Save all of currently edited data");
   });
   term.Key(keys::Enter);  // closes the help
   term.Then([&] { EXPECT_EQ(ui.QueryButtonState(3), ui::button::Highlighted); });
   // A click on "Help" shows it too and leaves the focus on the button.
   term.Click(12, 40);
-  term.Then([&] {
-    EXPECT_EQ(Trim(screen().Text(11, 29, 75)), "HELP FILE");
-  });
+  term.Then([&] { EXPECT_EQ(Trim(screen().Text(11, 29, 75)), "HELP FILE"); });
   term.Key(keys::Enter);
   term.Type("z");
   term.Then([&] {
@@ -358,8 +360,8 @@ TEST_F(SaveCommand, WriteErrorsShowTheirBoxAndKeepTheEarlierFile) {
   const std::string other = std::string("The file could not be written.");
   const struct {
     int error;
-    int at;        // the failing write; 0: the flush at the end
-    bool atOpen;   // the open for writing fails
+    int at;       // the failing write; 0: the flush at the end
+    bool atOpen;  // the open for writing fails
     int top, left, bottom, right;
     Lines lines;
   } cases[] = {
@@ -394,8 +396,9 @@ TEST_F(SaveCommand, WriteErrorsShowTheirBoxAndKeepTheEarlierFile) {
     Run(SaveDataFile);
     bool shown = false;
     for (std::size_t f = firstFrame; f < term.frames.size() && !shown; ++f) {
-      shown = BoxLines(term.frames[f], c.top, c.left, c.bottom, c.right) == c.lines &&
-              term.frames[f].Text(c.bottom, c.left, c.right).find("< Cancel >") != std::string::npos;
+      shown =
+          BoxLines(term.frames[f], c.top, c.left, c.bottom, c.right) == c.lines &&
+          term.frames[f].Text(c.bottom, c.left, c.right).find("< Cancel >") != std::string::npos;
     }
     EXPECT_TRUE(shown) << "the error box";
     EXPECT_EQ(ui.NextFreeWindow(), 1) << "no window is left open";
@@ -430,7 +433,7 @@ TEST_F(SaveCommand, ARealFullDiskKeepsTheEarlierFile) {
   term.Type("test");
   term.Key(keys::Enter);
   term.Key(keys::Tab);
-  term.Key(keys::Enter);  // "Overwrite"
+  term.Key(keys::Enter);                               // "Overwrite"
   for (int i = 0; i < 19; ++i) term.Key(keys::Enter);  // the checks, then the box
   Run(SaveDataFile);
   const bool shown = std::any_of(term.frames.begin(), term.frames.end(), [](const ui::Screen& s) {
@@ -459,9 +462,7 @@ TEST_F(SaveCommand, ProbeFailuresRefuseOrAsk) {
   files.failProbe = EMFILE;
   term.Type("test");
   term.Key(keys::Enter);
-  term.Then([&] {
-    EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 73).at(1), "Overwrite or Abandon ?");
-  });
+  term.Then([&] { EXPECT_EQ(BoxLines(screen(), 9, 35, 13, 73).at(1), "Overwrite or Abandon ?"); });
   term.Key(keys::Tab);
   term.Key(keys::Enter);
   Run(SaveDataFile);
@@ -489,7 +490,8 @@ TEST_F(SaveCommand, AnEarlierStatusBoxNeverClosesTheSaveDialog) {
     files.failProbe = EACCES;  // a file this user may not read
     term.Type("test");
     term.Key(keys::Enter);
-    term.Then([&] { EXPECT_EQ(BoxLines(screen(), 6, 35, 9, 62), Lines{"Disk is write-protected"}); });
+    term.Then(
+        [&] { EXPECT_EQ(BoxLines(screen(), 6, 35, 9, 62), Lines{"Disk is write-protected"}); });
     term.Key(keys::Enter);
     term.Then([&] {
       EXPECT_EQ(screen().Text(7, 16, 40), "SAVE DATA UNDER FILE NAME");

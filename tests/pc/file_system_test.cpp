@@ -46,13 +46,20 @@ TEST(ClassifyErrno, MapsOperatingSystemErrorsOntoTheProgramsKinds) {
     int error;
     FileErrorKind kind;
   } cases[] = {
-      {0, FileErrorKind::None},           {ENOENT, FileErrorKind::NotFound},
-      {ENOSPC, FileErrorKind::DiskFull},  {EDQUOT, FileErrorKind::DiskFull},
-      {EFBIG, FileErrorKind::DiskFull},   {EROFS, FileErrorKind::WriteProtected},
-      {EACCES, FileErrorKind::WriteProtected}, {EPERM, FileErrorKind::WriteProtected},
-      {EIO, FileErrorKind::NotReady},     {ENXIO, FileErrorKind::NotReady},
-      {ENODEV, FileErrorKind::NotReady},  {ENOMEDIUM, FileErrorKind::NotReady},
-      {EISDIR, FileErrorKind::Other},     {EBUSY, FileErrorKind::Other},
+      {0, FileErrorKind::None},
+      {ENOENT, FileErrorKind::NotFound},
+      {ENOSPC, FileErrorKind::DiskFull},
+      {EDQUOT, FileErrorKind::DiskFull},
+      {EFBIG, FileErrorKind::DiskFull},
+      {EROFS, FileErrorKind::WriteProtected},
+      {EACCES, FileErrorKind::WriteProtected},
+      {EPERM, FileErrorKind::WriteProtected},
+      {EIO, FileErrorKind::NotReady},
+      {ENXIO, FileErrorKind::NotReady},
+      {ENODEV, FileErrorKind::NotReady},
+      {ENOMEDIUM, FileErrorKind::NotReady},
+      {EISDIR, FileErrorKind::Other},
+      {EBUSY, FileErrorKind::Other},
       {EINVAL, FileErrorKind::Other},
   };
   for (const auto& c : cases) {

@@ -1,4 +1,6 @@
 // Port detection: what counts as a serial port, and why one was not found.
+#include "pc/port_detection.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +8,6 @@
 
 #include <cstdlib>
 
-#include "pc/port_detection.h"
 #include "support/temp_directory.h"
 
 namespace rk570::pc {
@@ -59,8 +60,7 @@ TEST(PortDetection, PresentWhenTheDeviceOpensAsATerminal) {
 TEST(PortDetection, TheReasonNamesTheDeviceAndWhatWentWrong) {
   rk570::testing::TempDirectory dir;
   dir.WriteFile("plain", "x");
-  EXPECT_EQ(ProbeSerialDevice(dir.PathOf("none")).problem,
-            dir.PathOf("none") + ": no such device");
+  EXPECT_EQ(ProbeSerialDevice(dir.PathOf("none")).problem, dir.PathOf("none") + ": no such device");
   EXPECT_EQ(ProbeSerialDevice("/dev/null").problem, "/dev/null: not a serial device");
   EXPECT_EQ(ProbeSerialDevice(dir.PathOf("plain")).problem,
             dir.PathOf("plain") + ": not a serial device");

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "pc/fatal_signals.h"
-#include "support/forked_child.h"
 #include "pc/printer_backends.h"
+#include "support/forked_child.h"
 #include "support/printer_memory.h"
 #include "support/stalled_fifo.h"
 #include "support/temp_directory.h"

@@ -1,17 +1,17 @@
 // The termios serial port on a pseudo-terminal: the master end plays the
 // device at the other end of the line.
+#include "pc/serial_port.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "pc/serial_port.h"
 #include "support/manual_clock.h"
 
 namespace rk570::pc {
@@ -60,9 +60,9 @@ TEST(BaudOfSpeed, ASpeedThePortsAreNeverSetToHasNoBaud) {
 }
 
 TEST(BuildTermios, RefusesWhatTermiosCannotSay) {
-  for (const SerialSettings s : {SerialSettings{4711, 8, Parity::None, 1},
-                                 SerialSettings{9600, 9, Parity::None, 1},
-                                 SerialSettings{9600, 8, Parity::None, 3}}) {
+  for (const SerialSettings s :
+       {SerialSettings{4711, 8, Parity::None, 1}, SerialSettings{9600, 9, Parity::None, 1},
+        SerialSettings{9600, 8, Parity::None, 3}}) {
     termios t{};
     t.c_cflag = CS7;
     EXPECT_FALSE(BuildTermios(s, t)) << DescribeSettings(s);
@@ -190,8 +190,7 @@ TEST_F(PtySerialTest, DeviceGoneFailsReadsAndWritesWithoutHanging) {
   slave_ = -1;
   SteadyClock clock;
   std::uint8_t b = 0;
-  EXPECT_EQ(port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(5)),
-            SerialResult::Failed);
+  EXPECT_EQ(port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(5)), SerialResult::Failed);
   EXPECT_FALSE(port_->LastError().empty());
   bool wrote = true;
   for (int k = 0; k < 100000 && wrote; ++k) wrote = port_->WriteByte(0x55);

@@ -1,7 +1,7 @@
 // The command line: options, batch commands and the errors of both.
-#include <gtest/gtest.h>
-
 #include "shell/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace rk570::shell {
 namespace {

@@ -1,8 +1,9 @@
 // The menu bar the shell builds and the menu choices it handles itself.
+#include "shell/main_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "files/data_file_format.h"
-#include "shell/main_menu.h"
 #include "shell/menu_numbers.h"
 #include "support/test_session.h"
 
@@ -28,9 +29,9 @@ TEST_F(ShellTest, TheBarHoldsTheProgramsTitlesEntriesAndShortcutKeys) {
   EXPECT_EQ(ui.MenuEntryState(1, 8), st::Absent);
 
   const std::pair<ui::Key, std::pair<i16, i16>> shortcuts[] = {
-      {ui::keys::F4, {1, 1}}, {ui::keys::F2, {1, 2}},  {ui::keys::F5, {1, 4}},
+      {ui::keys::F4, {1, 1}}, {ui::keys::F2, {1, 2}},    {ui::keys::F5, {1, 4}},
       {ui::keys::F1, {1, 6}}, {ui::keys::CtrlX, {1, 7}}, {ui::keys::F10, {3, 1}},
-      {ui::keys::F3, {3, 2}}, {ui::keys::F8, {3, 3}},  {ui::keys::F9, {3, 4}},
+      {ui::keys::F3, {3, 2}}, {ui::keys::F8, {3, 3}},    {ui::keys::F9, {3, 4}},
       {ui::keys::F6, {4, 1}}, {ui::keys::F7, {4, 2}},
   };
   for (const auto& [key, choice] : shortcuts) {
@@ -78,11 +79,11 @@ TEST_F(ShellTest, BandEntriesSetTheBandAndTheMarksOnly) {
 
 struct PortCase {
   i16 present;
-  i16 selected;             // as start-up chooses it
-  i16 com1, com2;           // entry states after the bar is built
-  i16 afterCom1[3];         // SelectedPort, COM1 state, COM2 state after choosing COM1
+  i16 selected;      // as start-up chooses it
+  i16 com1, com2;    // entry states after the bar is built
+  i16 afterCom1[3];  // SelectedPort, COM1 state, COM2 state after choosing COM1
   int beepsCom1;
-  i16 afterCom2[3];         // ... and then choosing COM2
+  i16 afterCom2[3];  // ... and then choosing COM2
   int beepsCom2;
 };
 
@@ -107,23 +108,47 @@ TEST_P(PortEntries, FollowWhatWasFound) {
   EXPECT_EQ(term.beeps(), c.beepsCom1 + c.beepsCom2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PortEntries,
-    ::testing::Values(
-        // No port: COM2 checked, COM1 disabled, both choices only beep.
-        PortCase{0, 0, st::Disabled, st::Checked, {0, st::Disabled, st::Checked}, 1,
-                 {0, st::Disabled, st::Checked}, 1},
-        PortCase{1, 1, st::Checked, st::Disabled, {1, st::Checked, st::Disabled}, 0,
-                 {1, st::Checked, st::Disabled}, 1},
-        PortCase{2, 2, st::Disabled, st::Checked, {2, st::Disabled, st::Checked}, 1,
-                 {2, st::Disabled, st::Checked}, 0},
-        PortCase{3, 1, st::Checked, st::Enabled, {1, st::Checked, st::Enabled}, 0,
-                 {2, st::Enabled, st::Checked}, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, PortEntries,
+                         ::testing::Values(
+                             // No port: COM2 checked, COM1 disabled, both choices only beep.
+                             PortCase{0,
+                                      0,
+                                      st::Disabled,
+                                      st::Checked,
+                                      {0, st::Disabled, st::Checked},
+                                      1,
+                                      {0, st::Disabled, st::Checked},
+                                      1},
+                             PortCase{1,
+                                      1,
+                                      st::Checked,
+                                      st::Disabled,
+                                      {1, st::Checked, st::Disabled},
+                                      0,
+                                      {1, st::Checked, st::Disabled},
+                                      1},
+                             PortCase{2,
+                                      2,
+                                      st::Disabled,
+                                      st::Checked,
+                                      {2, st::Disabled, st::Checked},
+                                      1,
+                                      {2, st::Disabled, st::Checked},
+                                      0},
+                             PortCase{3,
+                                      1,
+                                      st::Checked,
+                                      st::Enabled,
+                                      {1, st::Checked, st::Enabled},
+                                      0,
+                                      {2, st::Enabled, st::Checked},
+                                      0}));
 
 TEST_F(ShellTest, ChoicesWithoutACommandDoNothing) {
   BuildMenuBar(session());
   const data::ProgramState before = state;
-  for (const auto& [m, e] : std::vector<std::pair<i16, i16>>{{1, 5}, {6, 0}, {7, 1}, {9, 9}, {0, 0}}) {
+  for (const auto& [m, e] :
+       std::vector<std::pair<i16, i16>>{{1, 5}, {6, 0}, {7, 1}, {9, 9}, {0, 0}}) {
     DispatchMenuChoice(session(), m, e);
   }
   EXPECT_EQ(state.Data, before.Data);
@@ -173,7 +198,8 @@ TEST_F(ShellTest, TheShellsHooksGiveTheSaveHelpAndTheEditorAfterAFailedCheck) {
   BuildMenuBar(session());
   for (int i = 0; i < 3; ++i) term.Key(ui::keys::Tab);  // the field, OK, Cancel, Help
   term.Key(ui::keys::Enter);
-  term.Then([&] { EXPECT_NE(RowWith(screen(), " OK     : Save all of currently edited data"), 0); });
+  term.Then(
+      [&] { EXPECT_NE(RowWith(screen(), " OK     : Save all of currently edited data"), 0); });
   term.Key(ui::keys::Enter);
   term.Key(ui::keys::Escape);
   DispatchMenuChoice(session(), menus::File, file_entries::Save);
@@ -201,7 +227,9 @@ TEST_F(ShellTest, ChannelDataOpensAtChannelOneAndHelpAtTheMainMenuTopic) {
   EXPECT_EQ(state.CurrentChannel, 1);
 
   state.HelpTopic = 3;
-  term.Then([&] { EXPECT_NE(RowWith(screen(), " File       : Load    - Loads a programming data file"), 0); });
+  term.Then([&] {
+    EXPECT_NE(RowWith(screen(), " File       : Load    - Loads a programming data file"), 0);
+  });
   term.Key(ui::keys::Enter);
   DispatchMenuChoice(session(), 1, 6);
   EXPECT_EQ(state.HelpTopic, 1);

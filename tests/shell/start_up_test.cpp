@@ -1,12 +1,13 @@
 // Start-up: the display box with and without DISPLAY.CFG, the model box, the
 // exit box, on the scripted terminal.
+#include "shell/start_up.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "shell/display_config.h"
 #include "shell/main_menu.h"
-#include "shell/start_up.h"
 #include "support/test_session.h"
 
 namespace rk570::shell {
@@ -23,11 +24,11 @@ constexpr std::uint8_t ColourScreen = ui::MakeAttribute(15, 1);
 constexpr std::uint8_t MonochromeScreen = ui::MakeAttribute(15, 0);
 
 struct DisplayCase {
-  const char* name;      // DISPLAY.CFG's name in the directory, "" for none
+  const char* name;  // DISPLAY.CFG's name in the directory, "" for none
   const char* contents;
-  bool colour;           // the mode it gives
-  bool switchMode;       // answer the box with its second button
-  const char* written;   // what the file holds afterwards
+  bool colour;          // the mode it gives
+  bool switchMode;      // answer the box with its second button
+  const char* written;  // what the file holds afterwards
 };
 
 class DisplayStart : public ShellTest, public ::testing::WithParamInterface<DisplayCase> {};
@@ -56,9 +57,9 @@ TEST_P(DisplayStart, TheBoxOffersTheCurrentModeFirstAndASwitchIsWritten) {
     EXPECT_EQ(screen().At(20, 5).Attribute, colourNow ? ColourScreen : MonochromeScreen);
     EXPECT_NE(RowWith(screen(), "Select Model: RK570 P1/P2 or RK570 P3"), 0);
   });
-  term.Key(Escape);                // the model box
+  term.Key(Escape);  // the model box
   term.Key(ui::keys::CtrlX);
-  term.Key(Enter);                 // OK in the exit box
+  term.Key(Enter);  // OK in the exit box
   StartUp(session(), {dir.PathOf("com1"), dir.PathOf("com2")});
 
   EXPECT_EQ(state.DisplayMode, c.colour != c.switchMode ? data::Colour : data::Monochrome);
@@ -92,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DisplayConfigText, FirstItemAsA16BitNumber) {
   const std::pair<const char*, ui::i16> cases[] = {
-      {"-1 \r\n", -1}, {" 0 \r\n", 0}, {"5", 5}, {"  12 7\r\n", 12}, {"3,4", 3}, {"2.6", 3},
-      {"", 0},         {"\r\n", 0},    {"x1", 0}, {"1x", 0},        {"32768", 0}, {"-32768", -32768},
+      {"-1 \r\n", -1}, {" 0 \r\n", 0}, {"5", 5},     {"  12 7\r\n", 12},
+      {"3,4", 3},      {"2.6", 3},     {"", 0},      {"\r\n", 0},
+      {"x1", 0},       {"1x", 0},      {"32768", 0}, {"-32768", -32768},
       {"1e400", 0},    {"nan", 0},
   };
   for (const auto& [text, mode] : cases) EXPECT_EQ(ParseDisplayConfig(text), mode) << text;
@@ -160,7 +162,7 @@ TEST_F(ShellTest, TheExitBoxReturnsToTheMenuOnCancelAndEscapeAndEndsOnOk) {
   term.Key(Tab);
   term.Key(Enter);  // Cancel
   term.Then(backAtTheMenu);
-  term.Key('q');    // no menu key: nothing happens
+  term.Key('q');  // no menu key: nothing happens
   term.Key(ui::keys::CtrlX);
   term.Key(Enter);  // OK
   RunMainLoop(session());

@@ -45,8 +45,7 @@ class FakeSerialPort : public SerialPort {
       error_ = line_.failure;
       return false;
     }
-    line_.sent.push_back(
-        {byte, line_.clock.Now(), static_cast<int>(line_.settings.size()) - 1});
+    line_.sent.push_back({byte, line_.clock.Now(), static_cast<int>(line_.settings.size()) - 1});
     if (line_.onWrite) line_.onWrite(line_.sent.size());
     return true;
   }

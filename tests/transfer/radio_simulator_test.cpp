@@ -1,5 +1,7 @@
 // The simulated box and radio: what it makes of the bytes it is given, and
 // one real exchange through a pseudo-terminal with the termios port.
+#include "transfer/radio_simulator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "pc/serial_port.h"
 #include "transfer/pty_radio_server.h"
-#include "transfer/radio_simulator.h"
 
 namespace rk570::transfer {
 namespace {

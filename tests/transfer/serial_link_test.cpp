@@ -1,5 +1,7 @@
 // The serial link on an in-memory line with a manual clock: the bytes, the
 // settings they went out with, their times, and the time-outs in ticks.
+#include "transfer/serial_link.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "support/manual_clock.h"
 #include "support/serial_port_fake.h"
-#include "transfer/serial_link.h"
 
 namespace rk570::transfer {
 namespace {
@@ -72,7 +73,9 @@ TEST_F(LinkTest, InterfaceBoxPausesAfterEachCharacterAndLongerAfterLines) {
   for (std::size_t i = 1; i < sent.size(); ++i) {
     // One CommandDelay after every character, four after the first line's
     // carriage return and ten after the second's.
-    const pc::Duration want = i == 2 ? 4 * CommandDelay : i == 25 ? 10 * CommandDelay : CommandDelay;
+    const pc::Duration want = i == 2    ? 4 * CommandDelay
+                              : i == 25 ? 10 * CommandDelay
+                                        : CommandDelay;
     EXPECT_EQ(sent[i].time - sent[i - 1].time, want) << "before byte " << i;
   }
   EXPECT_EQ(boxDone - sent.back().time, CommandDelay);
@@ -131,9 +134,9 @@ TEST_F(LinkTest, TimeOutsCountTickChangesNotElapsedTime) {
     bool header;
     long changes;
   };
-  for (const Case& c : {Case{0ns, false, 101}, Case{TickLength / 2, false, 101},
-                        Case{TickLength - 1ns, false, 101}, Case{0ns, true, 501},
-                        Case{TickLength / 3, true, 501}}) {
+  for (const Case& c :
+       {Case{0ns, false, 101}, Case{TickLength / 2, false, 101}, Case{TickLength - 1ns, false, 101},
+        Case{0ns, true, 501}, Case{TickLength / 3, true, 501}}) {
     clock_.Advance(c.start);
     const TimePoint begin = clock_.Now();
     std::uint8_t byte = 0x99;

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "support/recording_backups.h"
-#include "support/test_session.h"
-#include "support/printer_memory.h"
-#include "support/manual_clock.h"
-#include "support/serial_port_fake.h"
-#include "support/temp_directory.h"
 #include "shell/main_menu.h"
 #include "shell/menu_numbers.h"
+#include "support/headless_terminal.h"
+#include "support/manual_clock.h"
+#include "support/printer_memory.h"
+#include "support/recording_backups.h"
+#include "support/serial_port_fake.h"
+#include "support/temp_directory.h"
+#include "support/test_session.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/model_choice.h"
 #include "transfer/program_radio.h"
 #include "transfer/pty_radio_server.h"
-#include "support/headless_terminal.h"
 
 namespace rk570::transfer {
 namespace {
@@ -107,7 +107,8 @@ TEST_F(TransferTest, ProgramSendsAllPassesOfTheImageAtTheRadioSettings) {
   EXPECT_EQ(radio.CompletedPasses(), 100);
   EXPECT_EQ(radio.FramingErrors(), 0);
   EXPECT_TRUE(radio.PassesAgree());
-  EXPECT_EQ(radio.Stored(), BuildRadioImage(before, SearchReferenceFrequency(before).referenceFrequency));
+  EXPECT_EQ(radio.Stored(),
+            BuildRadioImage(before, SearchReferenceFrequency(before).referenceFrequency));
 
   // Every radio byte at 9600 8E2; paced from the start and again after the prompt.
   for (std::size_t i = BoxBytes; i < line.sent.size(); ++i) ASSERT_EQ(line.sent[i].setting, 1);
@@ -211,7 +212,8 @@ TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
   const ui::Screen& told = term.frames.back();
   const int first = RowWith(told, "COM port is unavailable");
   ASSERT_GT(first, 0);
-  EXPECT_NE(told.RowText(first + 1).find("/dev/ttyS0: Permission denied (the user must be allowed to use serial"),
+  EXPECT_NE(told.RowText(first + 1).find(
+                "/dev/ttyS0: Permission denied (the user must be allowed to use serial"),
             std::string::npos);
   EXPECT_NE(told.RowText(first + 2).find(" ports, e.g. the dialout group)"), std::string::npos);
   EXPECT_NE(told.RowText(first + 3).find("/dev/ttyS1: no serial controller behind this port"),
@@ -240,7 +242,9 @@ TEST_F(TransferTest, ABarInADeviceNameDoesNotBreakTheBox) {
   term.Key(Enter);  // deactivate
   term.Key(Enter);  // the unavailable box
   EXPECT_TRUE(Completes(ReadCommand));
-  EXPECT_TRUE(AnyFrameShows(term, "/tmp/a\xB3" "b: no such device"));
+  EXPECT_TRUE(AnyFrameShows(term,
+                            "/tmp/a\xB3"
+                            "b: no such device"));
 
   state.SelectedPort = 0;
   state.FirstPortProblem = "/tmp/a|b: no such device";
@@ -250,8 +254,12 @@ TEST_F(TransferTest, ABarInADeviceNameDoesNotBreakTheBox) {
   const ui::Screen& told = term.frames.back();
   const int first = RowWith(told, "COM port is unavailable");
   ASSERT_GT(first, 0);
-  EXPECT_NE(told.RowText(first + 1).find("/tmp/a\xB3" "b: no such device"), std::string::npos);
-  EXPECT_NE(told.RowText(first + 2).find("/dev/ttyS1: in\xB3" "use"), std::string::npos);
+  EXPECT_NE(told.RowText(first + 1).find("/tmp/a\xB3"
+                                         "b: no such device"),
+            std::string::npos);
+  EXPECT_NE(told.RowText(first + 2).find("/dev/ttyS1: in\xB3"
+                                         "use"),
+            std::string::npos);
   EXPECT_NE(told.RowText(first + 5).find("< Cancel >"), std::string::npos);
 }
 
@@ -272,8 +280,8 @@ TEST_F(TransferTest, CancelBeforeSendingSendsNothingMoreThanTheBoxLines) {
 
 TEST_F(TransferTest, AFailedCheckOpensTheEditorWithoutAskingForTheModel) {
   for (int c = 1; c <= data::ChannelCount; ++c) data::ClearChannel(state.Data, c);
-  state.CurrentChannel = 7;  // the check moves it to the channel at fault
-  term.Key(Enter);  // the check's message
+  state.CurrentChannel = 7;                 // the check moves it to the channel at fault
+  term.Key(Enter);                          // the check's message
   EXPECT_FALSE(Completes(ProgramCommand));  // ends waiting in the channel editor
   EXPECT_NE(RowWith(term.screen(), "CHANNEL DATA"), 0);
   EXPECT_NE(RowWith(term.screen(), "CHANNEL 1 "), 0);

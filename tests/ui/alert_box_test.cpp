@@ -85,15 +85,18 @@ TEST_F(AlertBox, Answers) {
       {"escape with cancel alone", {key(Escape)}, {"Cancel", "", ""}, 1},
       {"click on cancel", {click(11, 49)}, {"OK", "Cancel", ""}, 2},
       {"click on the last cell of ok", {click(11, 28)}, {"OK", "Cancel", ""}, 1},
-      {"clicks and keys that do nothing", {click(11, 29), click(1, 3), key('x'), key(F1), key(Up), key(Enter)},
-       {"OK", "Cancel", ""}, 1},
+      {"clicks and keys that do nothing",
+       {click(11, 29), click(1, 3), key('x'), key(F1), key(Up), key(Enter)},
+       {"OK", "Cancel", ""},
+       1},
       {"caption list ends at an empty one", {key(Tab), key(Enter)}, {"OK", "", "Cancel"}, 1},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     const Screen before = ui.screen();
     Script(k.input);
-    EXPECT_EQ(ui.ShowAlertBox(4, "Question ?|", 8, 13, 11, 67, k.captions[0], k.captions[1], k.captions[2]),
+    EXPECT_EQ(ui.ShowAlertBox(4, "Question ?|", 8, 13, 11, 67, k.captions[0], k.captions[1],
+                              k.captions[2]),
               k.answer);
     EXPECT_TRUE(term.ScriptEmpty());
     EXPECT_TRUE(ui.screen() == before);
@@ -122,8 +125,8 @@ TEST_F(AlertBox, ImpossibleGeometryShowsNothing) {
     SCOPED_TRACE(k.name);
     const Screen before = ui.screen();
     // No input is scripted: a box that waited would throw ScriptExhausted.
-    EXPECT_EQ(ui.ShowAlertBox(4, k.text, k.top, k.left, k.bottom, k.right, k.captions[0], k.captions[1],
-                              k.captions[2]),
+    EXPECT_EQ(ui.ShowAlertBox(4, k.text, k.top, k.left, k.bottom, k.right, k.captions[0],
+                              k.captions[1], k.captions[2]),
               0);
     EXPECT_TRUE(ui.screen() == before);
     EXPECT_EQ(term.presents(), 0);

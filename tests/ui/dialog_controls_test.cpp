@@ -85,16 +85,48 @@ TEST_F(DialogTest, FieldKindsTypingRules) {
   using namespace keys;
   const TypingCase cases[] = {
       {"fixed point typed", 3, 4, "000.0000", 8, {'4', '5', '0', '0', '1', '2', '5'}, "450.0125"},
-      {"fixed point backspace at the end", 3, 4, "000.0000", 8,
-       {'4', '5', '0', '0', '1', '2', '5', Backspace}, "450.012_"},
-      {"fixed point backspace over the point", 3, 4, "450.0125", 8,
-       {Right, Right, Right, Right, Backspace, Backspace}, "45_._125"},
-      {"fixed point cursor skips the point", 3, 4, "450.0125", 8, {Right, Right, Right, '9'}, "450.9125"},
-      {"fixed point left over the point", 3, 4, "000.0000", 8, {'4', '5', '0', '1', Left, Left, '7', '2'},
+      {"fixed point backspace at the end",
+       3,
+       4,
+       "000.0000",
+       8,
+       {'4', '5', '0', '0', '1', '2', '5', Backspace},
+       "450.012_"},
+      {"fixed point backspace over the point",
+       3,
+       4,
+       "450.0125",
+       8,
+       {Right, Right, Right, Right, Backspace, Backspace},
+       "45_._125"},
+      {"fixed point cursor skips the point",
+       3,
+       4,
+       "450.0125",
+       8,
+       {Right, Right, Right, '9'},
+       "450.9125"},
+      {"fixed point left over the point",
+       3,
+       4,
+       "000.0000",
+       8,
+       {'4', '5', '0', '1', Left, Left, '7', '2'},
        "457.2000"},
       {"fixed point delete", 3, 4, "450.0125", 8, {Delete, Right, Delete}, "__0.0125"},
-      {"fixed point rejects other keys", 3, 4, "450.0125", 8, {'a', '.', '+', '-', '/', '3'}, "350.0125"},
-      {"fixed point full and typed on", 3, 4, "000.0000", 8, {'1', '2', '3', '4', '5', '6', '7', '8'},
+      {"fixed point rejects other keys",
+       3,
+       4,
+       "450.0125",
+       8,
+       {'a', '.', '+', '-', '/', '3'},
+       "350.0125"},
+      {"fixed point full and typed on",
+       3,
+       4,
+       "000.0000",
+       8,
+       {'1', '2', '3', '4', '5', '6', '7', '8'},
        "123.4568"},
       {"digits overwrite", 1, 0, "   ", 3, {'1', '2'}, "12 "},
       {"digits stay on the last position", 1, 0, "   ", 3, {'1', '2', '3', '4'}, "124"},
@@ -102,18 +134,50 @@ TEST_F(DialogTest, FieldKindsTypingRules) {
       {"digits over old text", 1, 0, "16 ", 3, {'5', Right, '9', Left, Left, Delete}, " 69"},
       {"digits reject letters", 1, 0, "   ", 3, {'a', '-', '7'}, "7  "},
       {"text upper-cased", 4, 0, " ", 12, {'a', 'b', 'c', '1'}, "ABC1        "},
-      {"text rejects characters", 4, 0, " ", 12, {'a', '/', 'b', ':', '\\', '"', '+', ',', 'c'},
+      {"text rejects characters",
+       4,
+       0,
+       " ",
+       12,
+       {'a', '/', 'b', ':', '\\', '"', '+', ',', 'c'},
        "ABC         "},
-      {"text extra characters", 4, 0, " ", 20,
+      {"text extra characters",
+       4,
+       0,
+       " ",
+       20,
        {'!', '#', '$', '%', '&', '\'', '*', '-', '.', '[', ']', '^', '_', '`', '{', '|', '}', '~'},
        "!#$%&'*-.[]^_`{|}~  "},
       {"text inserts in the middle", 4, 0, " ", 8, {'a', 'c', 'd', Left, Left, 'b'}, "ABCD    "},
-      {"text backspace and delete", 4, 0, "ABCDEF", 8, {Right, Right, Backspace, Delete}, "ADEF    "},
-      {"text never longer than its maximum", 4, 0, " ", 5, {'a', 'b', 'c', 'd', 'e', 'f', 'g'}, "ABCDE"},
+      {"text backspace and delete",
+       4,
+       0,
+       "ABCDEF",
+       8,
+       {Right, Right, Backspace, Delete},
+       "ADEF    "},
+      {"text never longer than its maximum",
+       4,
+       0,
+       " ",
+       5,
+       {'a', 'b', 'c', 'd', 'e', 'f', 'g'},
+       "ABCDE"},
       {"text full refuses inserts", 4, 0, "ABCDE", 5, {Right, 'x'}, "ABCDE"},
-      {"text backspace at the end of a full field", 4, 0, " ", 5, {'a', 'b', 'c', 'd', 'e', Backspace},
+      {"text backspace at the end of a full field",
+       4,
+       0,
+       " ",
+       5,
+       {'a', 'b', 'c', 'd', 'e', Backspace},
        "ABCD "},
-      {"text right stops after the text", 4, 0, "AB", 6, {Right, Right, Right, Right, 'c'}, "ABC   "},
+      {"text right stops after the text",
+       4,
+       0,
+       "AB",
+       6,
+       {Right, Right, Right, Right, 'c'},
+       "ABC   "},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -269,12 +333,12 @@ struct EventCase {
 TEST_F(DialogTest, KeysGiveEvents) {
   using namespace keys;
   const EventCase cases[] = {
-      {Enter, 0, 6},   {Tab, 0, 7},     {ShiftTab, 0, 8}, {Escape, 0, 9},   {Up, 0, 10},
-      {Down, 0, 11},   {Left, 0, 12},   {Right, 0, 13},   {Space, 0, 14},   {Home, 0, 16},
-      {End, 0, 17},    {PageUp, 0, 18}, {PageDown, 0, 19}, {'+', 0, 21},    {'-', 0, 22},
-      {'+', 6, 21},    {'-', 6, 22},    {Left, 6, 12},    {Right, 6, 13},   {Space, 4, 14},
-      {Enter, 4, 6},   {Tab, 3, 7},     {Escape, 1, 9},   {Up, 3, 10},      {PageDown, 3, 19},
-      {Home, 4, 16},   {End, 1, 17},    {Space, 1, 14},
+      {Enter, 0, 6}, {Tab, 0, 7},     {ShiftTab, 0, 8},  {Escape, 0, 9}, {Up, 0, 10},
+      {Down, 0, 11}, {Left, 0, 12},   {Right, 0, 13},    {Space, 0, 14}, {Home, 0, 16},
+      {End, 0, 17},  {PageUp, 0, 18}, {PageDown, 0, 19}, {'+', 0, 21},   {'-', 0, 22},
+      {'+', 6, 21},  {'-', 6, 22},    {Left, 6, 12},     {Right, 6, 13}, {Space, 4, 14},
+      {Enter, 4, 6}, {Tab, 3, 7},     {Escape, 1, 9},    {Up, 3, 10},    {PageDown, 3, 19},
+      {Home, 4, 16}, {End, 1, 17},    {Space, 1, 14},
   };
   ui.AddEditField(1, "000.0000", 2, 5, 0, 0, 8, 8);
   for (const auto& k : cases) {
@@ -308,14 +372,14 @@ TEST_F(DialogTest, KeysWithoutAnEventKeepWaiting) {
 }
 
 TEST_F(DialogTest, ClicksGiveEvents) {
-  ui.AddButton(1, button::Highlighted, "OK", 5, 5, 0, 0, 1);    // screen row 9, columns 14..19
-  ui.AddButton(7, button::Normal, "Cancel", 5, 15, 0, 0, 1);    // columns 24..33
-  ui.AddEditField(3, "   ", 2, 31, 0, 0, 3, 3);                 // row 6, columns 40..42
+  ui.AddButton(1, button::Highlighted, "OK", 5, 5, 0, 0, 1);  // screen row 9, columns 14..19
+  ui.AddButton(7, button::Normal, "Cancel", 5, 15, 0, 0, 1);  // columns 24..33
+  ui.AddEditField(3, "   ", 2, 31, 0, 0, 3, 3);               // row 6, columns 40..42
   const struct {
     int row, column;
     i16 event, button, field;
   } cases[] = {
-      {9, 14, 1, 1, 0}, {9, 19, 1, 1, 0}, {9, 33, 1, 7, 0}, {6, 40, 2, 0, 3},
+      {9, 14, 1, 1, 0}, {9, 19, 1, 1, 0}, {9, 33, 1, 7, 0},  {6, 40, 2, 0, 3},
       {6, 42, 2, 0, 3}, {1, 5, 20, 0, 0}, {1, 70, 20, 0, 0},
   };
   for (const auto& k : cases) {

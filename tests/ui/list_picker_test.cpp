@@ -24,13 +24,12 @@ class ListPicker : public UiTest {
     return line;
   }
   // The name shown on list line 1..12 (without the padding).
-  std::string Shown(int line) const {
-    return term.screen().Text(4 + line, 30, 39);
-  }
+  std::string Shown(int line) const { return term.screen().Text(4 + line, 30, 39); }
   int ReversedLine() const {
     int found = 0;
     for (int line = 1; line <= 12; ++line) {
-      if (term.screen().At(4 + line, 30).Attribute == DialogReversed) found = found == 0 ? line : -1;
+      if (term.screen().At(4 + line, 30).Attribute == DialogReversed)
+        found = found == 0 ? line : -1;
     }
     return found;
   }
@@ -137,33 +136,51 @@ TEST_F(ListPicker, Answers) {
       {"click selects", 30, {click(7, 35), key(Enter)}, 3},
       {"double click chooses", 30, {click(7, 35), doubleClick(7, 40)}, 3},
       {"two single clicks only select", 30, {click(7, 35), click(7, 40), key(Down), key(Enter)}, 4},
-      {"a click on the entry selected at the start only selects it", 30,
-       {click(5, 35), key(Down), key(Enter)}, 2},
-      {"a double click whose first press was on another entry", 30,
-       {click(6, 35), doubleClick(7, 35), key(Enter)}, 3},
-      {"wheel down scrolls 3 lines, the selection stays", 30,
-       {wheel(9, 35, 1), key(Enter)}, 1},
-      {"wheel down then a click on the first line shown", 30,
-       {wheel(9, 35, 1), wheel(9, 35, 1), click(5, 35), key(Enter)}, 7},
-      {"wheel up stops at the top", 30, {wheel(9, 35, 1), wheel(9, 35, -1), wheel(9, 35, -1),
-                                         click(5, 35), key(Enter)}, 1},
-      {"wheel down stops at the last page", 30,
+      {"a click on the entry selected at the start only selects it",
+       30,
+       {click(5, 35), key(Down), key(Enter)},
+       2},
+      {"a double click whose first press was on another entry",
+       30,
+       {click(6, 35), doubleClick(7, 35), key(Enter)},
+       3},
+      {"wheel down scrolls 3 lines, the selection stays", 30, {wheel(9, 35, 1), key(Enter)}, 1},
+      {"wheel down then a click on the first line shown",
+       30,
+       {wheel(9, 35, 1), wheel(9, 35, 1), click(5, 35), key(Enter)},
+       7},
+      {"wheel up stops at the top",
+       30,
+       {wheel(9, 35, 1), wheel(9, 35, -1), wheel(9, 35, -1), click(5, 35), key(Enter)},
+       1},
+      {"wheel down stops at the last page",
+       30,
        {wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1),
-        wheel(9, 35, 1), wheel(9, 35, 1), click(16, 35), key(Enter)}, 30},
-      {"dragging the thumb to the bottom", 30, {click(5, 52), drag(10, 52), drag(16, 52),
-                                                key(Enter)}, 30},
+        wheel(9, 35, 1), wheel(9, 35, 1), click(16, 35), key(Enter)},
+       30},
+      {"dragging the thumb to the bottom",
+       30,
+       {click(5, 52), drag(10, 52), drag(16, 52), key(Enter)},
+       30},
       {"dragging the thumb half-way", 30, {click(5, 52), drag(11, 60), key(Enter)}, 17},
       {"a drag that did not start on the thumb", 30, {click(9, 35), drag(16, 52), key(Enter)}, 5},
-      {"click above the thumb after scrolling to the end", 30,
-       {key(End), click(9, 52), click(9, 52), key(Enter)}, 6},
-      {"wheel to the end, then a click below the thumb keeps the end in view", 30,
+      {"click above the thumb after scrolling to the end",
+       30,
+       {key(End), click(9, 52), click(9, 52), key(Enter)},
+       6},
+      {"wheel to the end, then a click below the thumb keeps the end in view",
+       30,
        {wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1),
-        wheel(9, 35, 1), wheel(9, 35, 1), click(10, 52), click(5, 35), key(Enter)}, 19},
-      {"page down after the wheel turns the page from what is shown", 30,
-       {wheel(9, 35, 1), wheel(9, 35, 1), key(PageDown), key(Enter)}, 19},
-      {"page up after the wheel turns the page from what is shown", 30,
-       {key(End), wheel(9, 35, -1), wheel(9, 35, -1), wheel(9, 35, -1), key(PageUp),
-        key(Enter)}, 12},
+        wheel(9, 35, 1), wheel(9, 35, 1), click(10, 52), click(5, 35), key(Enter)},
+       19},
+      {"page down after the wheel turns the page from what is shown",
+       30,
+       {wheel(9, 35, 1), wheel(9, 35, 1), key(PageDown), key(Enter)},
+       19},
+      {"page up after the wheel turns the page from what is shown",
+       30,
+       {key(End), wheel(9, 35, -1), wheel(9, 35, -1), wheel(9, 35, -1), key(PageUp), key(Enter)},
+       12},
       {"click ok", 30, {key(Down), click(18, 32)}, 2},
       {"click cancel", 30, {key(Down), click(18, 51)}, 0},
       {"click below the thumb pages", 30, {click(16, 52), key(Enter)}, 13},
@@ -171,7 +188,10 @@ TEST_F(ListPicker, Answers) {
       {"click on the thumb does nothing", 30, {click(5, 52), key(Enter)}, 1},
       {"click after scrolling", 30, {key(PageDown), click(6, 30), doubleClick(6, 30)}, 14},
       {"click on an empty line", 3, {click(9, 35), key(Enter)}, 1},
-      {"clicks outside do nothing", 3, {click(2, 35), click(18, 38), click(1, 1), key(Down), key(Enter)}, 2},
+      {"clicks outside do nothing",
+       3,
+       {click(2, 35), click(18, 38), click(1, 1), key(Down), key(Enter)},
+       2},
       {"empty list", 0, {key(Down), key(End), key(Enter)}, 0},
   };
   for (const auto& k : cases) {

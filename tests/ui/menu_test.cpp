@@ -107,30 +107,37 @@ TEST_F(MenuTest, EntriesAreChosenByEnterAccessLetterOrClick) {
     std::pair<i16, i16> chosen;
   };
   const std::vector<Case> cases = {
-      {"Down, Enter", {InputEvent::OfKey(keys::AltOf('f')), InputEvent::OfKey(keys::Down),
-                       InputEvent::OfKey(keys::Enter)}, {1, 2}},
-      {"Down skips the disabled entry", {InputEvent::OfKey(keys::AltOf('f')),
-                                         InputEvent::OfKey(keys::Down),
-                                         InputEvent::OfKey(keys::Down),
-                                         InputEvent::OfKey(keys::Enter)}, {1, 4}},
-      {"Up wraps and skips the separator", {InputEvent::OfKey(keys::AltOf('F')),
-                                            InputEvent::OfKey(keys::Up),
-                                            InputEvent::OfKey(keys::Up),
-                                            InputEvent::OfKey(keys::Enter)}, {1, 6}},
+      {"Down, Enter",
+       {InputEvent::OfKey(keys::AltOf('f')), InputEvent::OfKey(keys::Down),
+        InputEvent::OfKey(keys::Enter)},
+       {1, 2}},
+      {"Down skips the disabled entry",
+       {InputEvent::OfKey(keys::AltOf('f')), InputEvent::OfKey(keys::Down),
+        InputEvent::OfKey(keys::Down), InputEvent::OfKey(keys::Enter)},
+       {1, 4}},
+      {"Up wraps and skips the separator",
+       {InputEvent::OfKey(keys::AltOf('F')), InputEvent::OfKey(keys::Up),
+        InputEvent::OfKey(keys::Up), InputEvent::OfKey(keys::Enter)},
+       {1, 6}},
       {"access letter", {InputEvent::OfKey(keys::AltOf('f')), InputEvent::OfKey('x')}, {1, 7}},
-      {"click on the title, click on an entry", {InputEvent::OfClick(1, 4),
-                                                 InputEvent::OfClick(8, 10)}, {1, 6}},
-      {"Right moves to the next menu", {InputEvent::OfKey(keys::AltOf('f')),
-                                        InputEvent::OfKey(keys::Right),
-                                        InputEvent::OfKey(keys::Enter)}, {2, 1}},
-      {"Left wraps to the Port menu, whose COM1 is disabled", {InputEvent::OfKey(keys::AltOf('f')),
-                                               InputEvent::OfKey(keys::Left),
-                                               InputEvent::OfKey(keys::Enter)}, {5, 2}},
-      {"Alt of another title inside a menu", {InputEvent::OfKey(keys::AltOf('f')),
-                                              InputEvent::OfKey(keys::AltOf('t')),
-                                              InputEvent::OfKey('p')}, {4, 1}},
-      {"a click on the bar opens Freq.Band", {InputEvent::OfClick(1, 12),
-                                              InputEvent::OfKey('v')}, {2, 2}},
+      {"click on the title, click on an entry",
+       {InputEvent::OfClick(1, 4), InputEvent::OfClick(8, 10)},
+       {1, 6}},
+      {"Right moves to the next menu",
+       {InputEvent::OfKey(keys::AltOf('f')), InputEvent::OfKey(keys::Right),
+        InputEvent::OfKey(keys::Enter)},
+       {2, 1}},
+      {"Left wraps to the Port menu, whose COM1 is disabled",
+       {InputEvent::OfKey(keys::AltOf('f')), InputEvent::OfKey(keys::Left),
+        InputEvent::OfKey(keys::Enter)},
+       {5, 2}},
+      {"Alt of another title inside a menu",
+       {InputEvent::OfKey(keys::AltOf('f')), InputEvent::OfKey(keys::AltOf('t')),
+        InputEvent::OfKey('p')},
+       {4, 1}},
+      {"a click on the bar opens Freq.Band",
+       {InputEvent::OfClick(1, 12), InputEvent::OfKey('v')},
+       {2, 2}},
   };
   for (const auto& c : cases) {
     for (const auto& input : c.inputs) {
@@ -148,11 +155,11 @@ TEST_F(MenuTest, EntriesAreChosenByEnterAccessLetterOrClick) {
 
 TEST_F(MenuTest, ADisabledEntryCannotBeChosenByLetterClickOrShortcut) {
   term.Key(keys::AltOf('f'));
-  term.Key('d');             // Delete's access letter: nothing
-  term.Click(5, 5);          // Delete's row: nothing, the menu stays open
+  term.Key('d');     // Delete's access letter: nothing
+  term.Click(5, 5);  // Delete's row: nothing, the menu stays open
   term.Key(keys::Escape);
   EXPECT_EQ(PollOnce(), std::make_pair(i16{0}, i16{0}));
-  term.Key(keys::F9);        // bound to Delete
+  term.Key(keys::F9);  // bound to Delete
   EXPECT_EQ(ui.PollMenuKey(), keys::F9);
   EXPECT_EQ(ui.TakeMenuSelection(2), 0);
   EXPECT_TRUE(term.ScriptEmpty());
@@ -190,7 +197,9 @@ TEST_F(MenuTest, CheckedEntriesCarryTheMarkInTheirLeadingBlank) {
     EXPECT_EQ(term.screen().Text(3, 34, 45), "\xB3  COM1    \xB3");
     EXPECT_EQ(term.screen().At(3, 37).Attribute, Disabled);
     EXPECT_EQ(term.screen().At(4, 37).Attribute, Selected) << "COM1 disabled: COM2 is current";
-    EXPECT_EQ(term.screen().Text(4, 34, 45), "\xB3 \xFB" "COM2    \xB3");
+    EXPECT_EQ(term.screen().Text(4, 34, 45),
+              "\xB3 \xFB"
+              "COM2    \xB3");
   });
   term.Key(keys::Escape);
   PollOnce();

@@ -15,12 +15,12 @@ struct Geometry {
 
 TEST_F(WindowStack, OpensOnlyInsideTheAllowedArea) {
   const Geometry cases[] = {
-      {3, 2, 24, 79, true},  {2, 2, 10, 20, false}, {3, 1, 10, 20, false},
-      {3, 2, 10, 80, false}, {3, 2, 25, 20, false}, {10, 5, 9, 20, false},
-      {5, 21, 9, 20, false}, {7, 7, 7, 7, true},
+      {3, 2, 24, 79, true},  {2, 2, 10, 20, false}, {3, 1, 10, 20, false}, {3, 2, 10, 80, false},
+      {3, 2, 25, 20, false}, {10, 5, 9, 20, false}, {5, 21, 9, 20, false}, {7, 7, 7, 7, true},
   };
   for (const auto& g : cases) {
-    SCOPED_TRACE(::testing::Message() << g.top << "," << g.left << "," << g.bottom << "," << g.right);
+    SCOPED_TRACE(::testing::Message()
+                 << g.top << "," << g.left << "," << g.bottom << "," << g.right);
     ui.InitWindowTables();
     const Screen before = ui.screen();
     OpenDialog(1, g.top, g.left, g.bottom, g.right);
@@ -51,7 +51,8 @@ TEST_F(WindowStack, DrawsBorderInteriorAndShadow) {
     for (int c = 1; c <= ScreenColumns; ++c) {
       const bool frame = r >= 4 && r <= 8 && c >= 9 && c <= 21;
       if (frame) continue;
-      const bool shadow = (c >= 22 && c <= 23 && r >= 5 && r <= 9) || (r == 9 && c >= 11 && c <= 23);
+      const bool shadow =
+          (c >= 22 && c <= 23 && r >= 5 && r <= 9) || (r == 9 && c >= 11 && c <= 23);
       SCOPED_TRACE(::testing::Message() << "row " << r << " column " << c);
       EXPECT_EQ(ui.screen().At(r, c).Character, before.At(r, c).Character);
       EXPECT_EQ(Attr(r, c), shadow ? MakeAttribute(DarkGrey, Black) : before.At(r, c).Attribute);
@@ -61,7 +62,8 @@ TEST_F(WindowStack, DrawsBorderInteriorAndShadow) {
 
 TEST_F(WindowStack, CentresTheTitleOnTheTopBorder) {
   ui.OpenTextWindow(1, 5, 10, 7, 20, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "FILES");
-  EXPECT_EQ(Row(4, 9, 21), std::string(1, TL) + std::string(3, H) + "FILES" + std::string(3, H) + TR);
+  EXPECT_EQ(Row(4, 9, 21),
+            std::string(1, TL) + std::string(3, H) + "FILES" + std::string(3, H) + TR);
 }
 
 TEST_F(WindowStack, ClosingRestoresTheScreenInAnyOrder) {
@@ -106,7 +108,7 @@ TEST_F(WindowStack, HandlesAndTheActiveWindow) {
   EXPECT_EQ(ui.ActiveWindow(), 9);
 
   const Screen now = ui.screen();
-  ui.CloseTextWindow(3);   // no longer open
+  ui.CloseTextWindow(3);  // no longer open
   ui.CloseTextWindow(0);
   ui.CloseTextWindow(11);
   EXPECT_TRUE(ui.screen() == now);
