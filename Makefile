@@ -5,11 +5,15 @@ FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize fuzz bench install clean format format-check
+.PHONY: all deps build run test sanitize fuzz bench install clean format format-check
 
 all: build
 
-$(BUILD_DIR)/build.ninja:
+# On a fresh machine the first build installs the packages it needs (see tools/install-deps).
+deps:
+	tools/install-deps
+
+$(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: $(BUILD_DIR)/build.ninja

@@ -60,7 +60,8 @@ int Main() {
   }
   std::vector<std::unique_ptr<transfer::PtyRadioServer>> servers;
   std::vector<std::string> devices;
-  for (int i = 0; i < 4; ++i) {
+  // A radio of its own for the single run, so that each simulator sees one run of 100 passes.
+  for (int i = 0; i < 5; ++i) {
     std::string error;
     auto server = transfer::PtyRadioServer::Open({}, error);
     if (!server) {
@@ -74,7 +75,7 @@ int Main() {
   std::printf("programming one simulated radio, then four at once (about 2 x 107 s)...\n");
   std::fflush(stdout);
   const Run one = Program(file, {devices[0]});
-  const Run four = Program(file, devices);
+  const Run four = Program(file, {devices.begin() + 1, devices.end()});
   for (auto& server : servers) server->Stop();
   unlink(file.c_str());
   rmdir(folder);
@@ -84,8 +85,7 @@ int Main() {
   std::printf("four ports:  %.3f s%s\n", four.seconds, four.status == 0 ? "" : " FAILED");
   for (std::size_t i = 0; i < servers.size(); ++i) {
     const auto& sim = servers[i]->Simulator();
-    const int expected = i == 0 ? 200 : 100;  // the first port took both runs
-    allProgrammed = allProgrammed && sim.CompletedPasses() == expected && sim.PassesAgree();
+    allProgrammed = allProgrammed && sim.CompletedPasses() == 100 && sim.PassesAgree();
     std::printf("simulator %zu: %d passes complete, %s, %d framing errors\n", i + 1,
                 sim.CompletedPasses(), sim.PassesAgree() ? "all alike" : "NOT all alike",
                 sim.FramingErrors());
