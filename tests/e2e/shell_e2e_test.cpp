@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "program_steps.h"
+#include "support/pseudo_terminal.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -172,12 +173,9 @@ TEST(ShellEndToEnd, ThePortMenuWithoutPortsChecksCom2AndDisablesCom1) {
 }
 
 TEST(ShellEndToEnd, APseudoTerminalGivenAsCom1IsFoundAndChecked) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
+  rk570::testing::PseudoTerminal com1;
   TmuxOptions options = WithoutPorts();
-  options.arguments[1] = ptsname(master);
+  options.arguments[1] = com1.device();
   {
     TmuxSession app(options);
     PassStartUpBoxes(app);
@@ -192,7 +190,6 @@ TEST(ShellEndToEnd, APseudoTerminalGivenAsCom1IsFoundAndChecked) {
     ASSERT_TRUE(app.WaitForTextGone("COM1")) << app.Dump();
     ExitWithOk(app);
   }
-  close(master);
 }
 
 // The terminal is given back: the normal screen, no mouse reporting, normal
@@ -346,11 +343,9 @@ TEST(ShellEndToEnd, TheSimulatedRadioStandsInForCom1) {
 // that is not the program's controlling terminal, whose other side closes)
 // must end the program, not leave it retrying the failed read for ever.
 TEST(ShellEndToEnd, AVanishedTerminalEndsTheProgram) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave = ptsname(master);
+  rk570::testing::PseudoTerminal terminal;
+  const int master = terminal.master();
+  const std::string slave = terminal.device();
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -385,7 +380,7 @@ TEST(ShellEndToEnd, AVanishedTerminalEndsTheProgram) {
     }
   }
   EXPECT_NE(seen.find("Running this software on"), std::string::npos);
-  close(master);
+  terminal.Close();
   int status = 0;
   pid_t ended = 0;
   const auto deadline = std::chrono::steady_clock::now() + 5s;

@@ -8,28 +8,13 @@
 
 #include <cstdlib>
 
+#include "support/pseudo_terminal.h"
 #include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {
 
-// A pseudo-terminal's device end stands in for a USB serial adapter.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    device_ = ptsname(master_);
-  }
-  ~PseudoTerminal() { close(master_); }
-  const std::string& device() const { return device_; }
-
- private:
-  int master_ = -1;
-  std::string device_;
-};
+using rk570::testing::PseudoTerminal;
 
 TEST(PortDetection, PresentWhenTheDeviceOpensAsATerminal) {
   PseudoTerminal first, second;
