@@ -121,9 +121,9 @@ class Parser {
     }
     CLI::App& command = *selected.front();
     if (auto extra = FirstExtra(command, false)) return Fail(*extra);
-    const Command& spec = commands_.at(command.get_name());
-    line_.action = spec.action;
-    if (auto refused = spec.check()) return Fail(*refused);
+    const Command& chosen = commands_.at(command.get_name());
+    line_.action = chosen.action;
+    if (auto refused = chosen.check()) return Fail(*refused);
     return {line_, {}};
   }
 

@@ -16,7 +16,7 @@
 
 namespace rk570::e2e {
 
-struct ChildSpec {
+struct ChildCommand {
   std::vector<std::string> words;  // the program (found on PATH) and its arguments
   std::string directory;           // where it runs ("": where the test runs)
   std::string output;              // its standard output, a file (in `directory`)
@@ -25,20 +25,20 @@ struct ChildSpec {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(ChildSpec spec) {
+  explicit ChildProcess(ChildCommand command) {
     int fds[2];
     // Close-on-exec: no other child (tmux) may keep the pipe open.
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     pid_ = fork();
     if (pid_ == 0) {
-      if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
+      if (!command.directory.empty() && chdir(command.directory.c_str()) != 0) _exit(126);
       dup2(fds[0], STDIN_FILENO);
-      dup2(open(spec.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-      if (!spec.errors.empty()) {
-        dup2(open(spec.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+      dup2(open(command.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+      if (!command.errors.empty()) {
+        dup2(open(command.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
       }
       std::vector<char*> argv;
-      for (auto& word : spec.words) argv.push_back(word.data());
+      for (auto& word : command.words) argv.push_back(word.data());
       argv.push_back(nullptr);
       execvp(argv[0], argv.data());
       _exit(127);

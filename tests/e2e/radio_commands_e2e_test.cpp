@@ -25,7 +25,8 @@ class CommandProcess {
  public:
   CommandProcess(const std::string& directory, std::vector<std::string> arguments,
                  std::vector<std::string> runAs = {})
-      : directory_(directory), child_(Spec(directory, std::move(arguments), std::move(runAs))) {}
+      : directory_(directory),
+        child_(ToolCommand(directory, std::move(arguments), std::move(runAs))) {}
 
   void Type(const std::string& text) const { child_.Write(text); }
   void CloseInput() { child_.CloseInput(); }
@@ -43,8 +44,8 @@ class CommandProcess {
   std::string Error() const { return ReadFile(directory_ + "/stderr.txt"); }
 
  private:
-  static ChildSpec Spec(const std::string& directory, std::vector<std::string> arguments,
-                        std::vector<std::string> words) {
+  static ChildCommand ToolCommand(const std::string& directory, std::vector<std::string> arguments,
+                                  std::vector<std::string> words) {
     words.push_back(std::getenv("RK570_BINARY"));
     words.insert(words.end(), arguments.begin(), arguments.end());
     return {words, directory, "stdout.txt", "stderr.txt"};

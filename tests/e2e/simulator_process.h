@@ -17,7 +17,7 @@ namespace rk570::e2e {
 class SimulatorProcess {
  public:
   explicit SimulatorProcess(std::vector<std::string> options = {})
-      : child_(Spec(std::move(options))) {}
+      : child_(SimulatorCommand(std::move(options))) {}
   ~SimulatorProcess() { Quit(); }
   SimulatorProcess(const SimulatorProcess&) = delete;
   SimulatorProcess& operator=(const SimulatorProcess&) = delete;
@@ -57,7 +57,7 @@ class SimulatorProcess {
   }
 
  private:
-  ChildSpec Spec(std::vector<std::string> options) const {
+  ChildCommand SimulatorCommand(std::vector<std::string> options) const {
     const std::string binary = std::getenv("RK570_BINARY");
     const std::string sim = binary.substr(0, binary.rfind('/') + 1) + "rk570-sim";
     std::vector<std::string> words{sim, "--record", record_};
