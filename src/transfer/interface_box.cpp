@@ -28,11 +28,14 @@ std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
   return out;
 }
 
-// An alert box of mode 4 centred on column 40 as wide as its longest line
-// needs, never narrower than `minimum` interior columns nor wider than the
-// screen allows; one more row for each extra line.
-ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given, ui::i16 top,
-                     ui::i16 baseBottom, int minimum, std::string_view caption) {
+// An alert box of mode 4 centred on column 40 from row 6, as wide as its
+// longest line needs, never narrower than 37 interior columns nor wider than
+// the screen allows; one more row for each line after the first.
+ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given,
+                     std::string_view caption) {
+  constexpr int Top = 6;
+  constexpr int OneLineBottom = 9;
+  constexpr int Narrowest = 37;
   const std::vector<std::string> lines = Wrapped(given);
   std::string text;
   std::size_t longest = 0;
@@ -40,31 +43,21 @@ ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given, ui
     text += line + "|";
     longest = std::max(longest, line.size());
   }
-  const int width = std::clamp(static_cast<int>(longest) + 4, minimum, 78);
+  const int width = std::clamp(static_cast<int>(longest) + 4, Narrowest, 78);
   const int left = std::max(2, 40 - (width - 1) / 2);
   const int right = std::min(79, left + width - 1);
-  const int bottom = baseBottom + static_cast<int>(lines.size()) - 1;
-  return session.ui.ShowAlertBox(ui::print::Centred, text, top, static_cast<ui::i16>(left),
+  const int bottom = OneLineBottom + static_cast<int>(lines.size()) - 1;
+  return session.ui.ShowAlertBox(ui::print::Centred, text, Top, static_cast<ui::i16>(left),
                                  static_cast<ui::i16>(bottom), static_cast<ui::i16>(right), caption,
                                  "", "");
 }
 
 }  // namespace
 
-void ShowMessageBox(Session& session, const std::vector<std::string>& lines,
-                    std::string_view caption) {
-  ShowGrownBox(session, lines, 6, 9, 37, caption);
-}
-
 void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons) {
-  if (reasons.empty()) {
-    session.ui.ShowAlertBox(ui::print::Centred, "COM port is unavailable", 6, 22, 9, 58, "Cancel",
-                            "", "");
-    return;
-  }
   std::vector<std::string> lines{"COM port is unavailable"};
   lines.insert(lines.end(), reasons.begin(), reasons.end());
-  ShowGrownBox(session, lines, 6, 9, 37, "Cancel");
+  ShowGrownBox(session, lines, "Cancel");
 }
 
 std::vector<std::string> KnownPortProblems(const data::ProgramState& state) {
@@ -82,7 +75,15 @@ std::vector<std::string> KnownPortProblems(const data::ProgramState& state) {
 
 void ShowPortFailed(Session& session, const RadioLink& link) {
   const std::string reason = link.Error().empty() ? "the device stopped working" : link.Error();
-  ShowGrownBox(session, {"The COM port failed", link.Device() + ": " + reason}, 6, 9, 37, "");
+  ShowGrownBox(session, {"The COM port failed", link.Device() + ": " + reason}, "");
+}
+
+void KeepBackupCopy(Session& session, data::BackupKind kind, const data::ProgrammingData& data) {
+  if (session.backups == nullptr) return;
+  std::string error;
+  if (session.backups->Save(kind, data, error).empty()) {
+    ShowGrownBox(session, {"The backup copy could not be written", error}, "OK");
+  }
 }
 
 std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {

@@ -1,7 +1,7 @@
 #pragma once
 // The steps both transfer commands share: the "Deactivate" box with the
-// set-up of the link on the selected port, and the boxes that tell why a
-// port cannot be used or has failed.
+// set-up of the link on the selected port, the boxes that tell why a port
+// cannot be used or has failed, and the backup copy of what is transferred.
 
 #include <memory>
 #include <string>
@@ -43,10 +43,10 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session);
 void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons);
 // The reasons known for the ports that start-up did not find.
 std::vector<std::string> KnownPortProblems(const data::ProgramState& state);
-// A centred box of the given lines, as wide as they need, with one button.
-void ShowMessageBox(Session& session, const std::vector<std::string>& lines,
-                    std::string_view caption);
 // The port failed during a transfer: it names the device and the error.
 void ShowPortFailed(Session& session, const RadioLink& link);
+// Keeps a copy of `data` when the session has a backup store; a copy that
+// cannot be written is told in a box, and the transfer goes on.
+void KeepBackupCopy(Session& session, data::BackupKind kind, const data::ProgrammingData& data);
 
 }  // namespace rk570::transfer

@@ -45,10 +45,6 @@ std::string ProgressText(int pass, int block) {
   return text;
 }
 
-void ShowBackupFailed(Session& session, const std::string& error) {
-  ShowMessageBox(session, {"The backup copy could not be written", error}, "OK");
-}
-
 namespace {
 
 // The full-screen user: the prompt box, the status box with the progress on
@@ -90,12 +86,7 @@ class ScreenObserver : public ProgrammingObserver {
 
 void ProgramRadio(Session& session, RadioLink& link) {
   const RadioImage image = BuildRadioImage(session.state.Data, session.state.ReferenceFrequency);
-  if (session.backups != nullptr) {
-    std::string error;
-    if (session.backups->Save(data::BackupKind::Programmed, session.state.Data, error).empty()) {
-      ShowBackupFailed(session, error);
-    }
-  }
+  KeepBackupCopy(session, data::BackupKind::Programmed, session.state.Data);
   ScreenObserver observer(session);
   ProgrammingOutcome outcome{};
   {

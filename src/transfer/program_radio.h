@@ -41,7 +41,4 @@ std::string ProgressText(int pass, int block);
 // copy of what it sends when the session has a backup store.
 void ProgramRadio(Session& session, RadioLink& link);
 
-// The box shown when a backup could not be written; the transfer goes on.
-void ShowBackupFailed(Session& session, const std::string& error);
-
 }  // namespace rk570::transfer

@@ -1,7 +1,6 @@
 #include "transfer/read_radio.h"
 
 #include "transfer/interface_box.h"
-#include "transfer/program_radio.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::transfer {
@@ -45,12 +44,7 @@ void ReadRadio(Session& session, RadioLink& link) {
       data::ProgrammingData read = session.state.Data;
       std::int16_t channel = session.state.CurrentChannel;
       DecodeRadioImage(reception.image, read, channel);
-      if (session.backups != nullptr) {
-        std::string error;
-        if (session.backups->Save(data::BackupKind::Read, read, error).empty()) {
-          ShowBackupFailed(session, error);
-        }
-      }
+      KeepBackupCopy(session, data::BackupKind::Read, read);
       session.state.Data = read;
       session.state.CurrentChannel = channel;
       session.ui.Beep();
