@@ -52,6 +52,7 @@ ReferenceSearch SearchReferenceFrequency(const data::ProgrammingData& data) {
   }
   if (!anyProgrammed) {
     search.result = NoChannelProgrammed;
+    search.faultChannel = 1;
     return search;
   }
 
@@ -80,8 +81,7 @@ std::string CheckFailureLine(const ReferenceSearch& search) {
   for (const std::string& part : ui::BoxTextLines(CheckMessage(search.result))) {
     line += (line.empty() ? "" : " ") + part;
   }
-  const int channel = search.result == 1 ? 1 : search.faultChannel;
-  return line + " (channel " + std::to_string(channel) + ")";
+  return line + " (channel " + std::to_string(search.faultChannel) + ")";
 }
 
 std::int16_t CheckProgrammingData(Session& session) {
@@ -93,7 +93,7 @@ std::int16_t CheckProgrammingData(Session& session) {
   switch (search.result) {
     case NoChannelProgrammed:
       toolkit.ShowAlertBox(ui::print::Centred, NoChannelMessage, 10, 17, 13, 62, "", "", "");
-      state.CurrentChannel = 1;
+      state.CurrentChannel = search.faultChannel;
       break;
     case NoReferenceFound:
       state.ReferenceFrequency = 0.0;

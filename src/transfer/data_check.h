@@ -40,7 +40,9 @@ enum CheckResult : std::int16_t { CheckPassed = 0, NoChannelProgrammed = 1, NoRe
 struct ReferenceSearch {
   std::int16_t result = CheckPassed;  // a CheckResult
   double referenceFrequency = 0.0;    // kHz, for CheckPassed
-  std::int16_t faultChannel = 0;      // for NoReferenceFound: the best candidate's first misfit
+  // The channel the editor opens at after a failure: 1 when none is
+  // programmed, else the channel of the best candidate's first misfit.
+  std::int16_t faultChannel = 0;
 };
 
 // The pure part: no screen.
