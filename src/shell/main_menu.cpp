@@ -7,7 +7,6 @@
 #include "shell/menu_numbers.h"
 #include "shell/version.h"
 #include "transfer/commands.h"
-#include "transfer/model_choice.h"
 
 namespace rk570::shell {
 
@@ -74,9 +73,7 @@ void BuildMenuBar(Session& session) {
   ui.DefineMenuEntry(menus::FreqBand, 0, state::Enabled, "Freq.Band", 2);
   ui.DefineMenuEntry(menus::FreqBand, band_entries::Uhf, state::Checked, " UHF   ", 2);
   ui.DefineMenuEntry(menus::FreqBand, band_entries::Vhf, state::Enabled, " VHF   ", 2);
-  // The bar is built at start-up only, while the band is still UHF.
-  ui.SetMenuEntryState(menus::FreqBand, band_entries::Uhf, state::Checked);
-  ui.SetMenuEntryState(menus::FreqBand, band_entries::Vhf, state::Enabled);
+  ShowBandCheckMarks(session);
   ui.DefineMenuEntry(menus::Data, 0, state::Enabled, "Data", 1);
   ui.DefineMenuEntry(menus::Data, data_entries::Copy, state::Enabled, "Copy           F10", 2);
   ui.DefineMenuEntry(menus::Data, data_entries::Clear, state::Enabled, "Clear          F3", 1);
