@@ -27,11 +27,12 @@ constexpr i16 PreviousButton = 6;
 constexpr i16 NextButton = 7;
 constexpr i16 CopyButton = 8;
 
-// Rows: field f sits on interior row f + 2.
-constexpr i16 RxFrequencyField = 1;
-constexpr i16 RxToneField = 2;
-constexpr i16 TxFrequencyField = 3;
-constexpr i16 TxToneField = 4;
+// The fields are the channel's rows as RefuseChannelRow numbers them; field
+// f sits on interior row f + 2.
+constexpr i16 RxFrequencyField = RxFrequencyRow;
+constexpr i16 RxToneField = RxToneRow;
+constexpr i16 TxFrequencyField = TxFrequencyRow;
+constexpr i16 TxToneField = TxToneRow;
 
 constexpr i16 ValueColumn = 33;
 constexpr i16 FieldColumn = 34;
