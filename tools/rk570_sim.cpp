@@ -97,9 +97,7 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &stop, nullptr);
   std::cout << server->DevicePath() << std::endl;
   server->Run(STDIN_FILENO);
-  const auto& sim = server->Simulator();
-  std::cout << "passes complete " << sim.CompletedPasses() << ", framing errors "
-            << sim.FramingErrors() << ", box lines ok " << sim.BoxLinesAccepted() << std::endl;
+  std::cout << server->Simulator().Summary() << std::endl;
   server.reset();
   if (record != nullptr) std::fclose(record);
   return 0;

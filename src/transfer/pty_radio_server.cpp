@@ -107,9 +107,7 @@ void PtyRadioServer::Command(const std::string& line) {
       Say("read short needs a byte count");
     }
   } else if (verb == "status") {
-    Say("passes complete " + std::to_string(simulator_.CompletedPasses()) + ", framing errors " +
-        std::to_string(simulator_.FramingErrors()) + ", box lines ok " +
-        std::to_string(simulator_.BoxLinesAccepted()));
+    Say(simulator_.Summary());
   } else {
     Say("commands: read, read stray, read short N, status, quit");
   }

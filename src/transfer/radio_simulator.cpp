@@ -198,6 +198,11 @@ void RadioSimulator::BlockComplete(double seconds) {
           ": " + note);
 }
 
+std::string RadioSimulator::Summary() const {
+  return "passes complete " + std::to_string(completedPasses_) + ", framing errors " +
+         std::to_string(framingErrors_) + ", box lines ok " + std::to_string(boxLinesAccepted_);
+}
+
 void RadioSimulator::LineQuiet() {
   if (nextBlock_ != 0) EndPass("the line went quiet");
 }

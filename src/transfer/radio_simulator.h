@@ -49,6 +49,8 @@ class RadioSimulator {
   int CompletedPasses() const { return completedPasses_; }
   int FramingErrors() const { return framingErrors_; }
   int BoxLinesAccepted() const { return boxLinesAccepted_; }
+  // "passes complete 2, framing errors 0, box lines ok 3".
+  std::string Summary() const;
   // The box has its three lines and no radio byte came since: a radio in
   // reading mode would be heard now.
   bool AwaitingRead() const { return stage_ == Stage::Radio && radioBytes_ == 0; }

@@ -78,6 +78,7 @@ TEST_F(SimulatorTest, PutsPassesTogetherAndKeepsTheLastComplete) {
   EXPECT_EQ(sim_.Stored(), image);
   EXPECT_EQ(sim_.FramingErrors(), 0);
   EXPECT_TRUE(Reported("radio bytes at 9600 baud, 2 stop bits ok"));
+  EXPECT_EQ(sim_.Summary(), "passes complete 2, framing errors 0, box lines ok 3");
 
   // A pass cut short leaves the stored image as it was.
   std::vector<std::uint8_t> half = Pass(PatternImage(9));
