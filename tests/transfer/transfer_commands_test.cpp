@@ -192,6 +192,18 @@ TEST_F(TransferTest, ProgramEndsWithTheReasonWhenThePortFails) {
   EXPECT_EQ(state.Data, before);
 }
 
+TEST_F(TransferTest, CtrlZWhileTheRadioIsProgrammedIsIgnored) {
+  ConfirmBoxes();
+  line.onWrite = [&](std::size_t count) {
+    if (count == PromptAt) term.Key(Enter);
+    if (count == PromptAt + 3 * TransferBlockSize) term.Key(ui::keys::CtrlZ);
+  };
+  EXPECT_FALSE(Completes(ProgramCommand));  // ends waiting in the result box
+  EXPECT_EQ(term.suspends(), 0);
+  EXPECT_EQ(RadioBytes().size(), 84000u);
+  EXPECT_NE(RowWith(term.screen(), "If the LED is blinking, programming was successful."), 0);
+}
+
 TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
   state.SelectedPort = 0;
   term.Key(Enter);
@@ -414,6 +426,20 @@ TEST_F(ReadTest, NoRadioFailsAfter501TicksWithRetryAndCancel) {
   // The marks are set all the same, from the unchanged band.
   EXPECT_EQ(ui.MenuEntryState(2, 1), ui::menu::Checked);
   EXPECT_EQ(ui.MenuEntryState(2, 2), ui::menu::Enabled);
+}
+
+// The keyboard is not read while the program waits for the radio: what was
+// typed then (Ctrl-Z, an Enter that would be "Retry") is dropped, and the box
+// after the wait is answered only by keys that come after it.
+TEST_F(ReadTest, KeysTypedDuringTheWaitDoNotReachTheFailureBox) {
+  ScriptRead({});
+  term.TypeAhead(ui::keys::CtrlZ);
+  term.TypeAhead(Enter);
+  term.Then([&] { EXPECT_NE(RowWith(term.screen(), "Communication failed"), 0); });
+  term.Key(Escape);  // Cancel
+  EXPECT_TRUE(Completes(ReadCommand));
+  EXPECT_EQ(term.suspends(), 0);
+  EXPECT_EQ(TickChanges(waitBegan, clock.Now()), 501) << "one wait: no Retry";
 }
 
 TEST_F(ReadTest, ARadioThatStopsHalfWayFailsTheReadAndRetryCanSucceed) {
