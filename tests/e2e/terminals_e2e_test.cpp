@@ -31,11 +31,13 @@ TEST(TerminalsEndToEnd, EightyByTwentyFourIsAFullScreen) {
   ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
   app.SendKeys({"Escape"});
   ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
-  // The channel editor reaches down to row 24.
-  app.SendKeys({"F8"});
-  ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
-  app.SendKeys({"Escape"});
-  ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+  // The main help box reaches down to row 23, its shadow to row 24.
+  app.SendKeys({"F1"});
+  ASSERT_TRUE(app.WaitForText("< OK >")) << app.Dump();
+  EXPECT_EQ(app.Row(22).find("< OK >"), 36u) << app.Dump();
+  EXPECT_EQ(app.Row(23).substr(1, 77), "\xC0" + std::string(75, '\xC4') + "\xD9") << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone("< OK >")) << app.Dump();
   ExitWithOk(app);
 }
 
@@ -120,9 +122,7 @@ TEST(TerminalsEndToEnd, OnUrxvtTheCursorCellOfAFieldIsUnderlined) {
     app.SendKeys({"F8"});
     ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
     auto waitForUnderlineAt = [&](int column) {
-      for (int k = 0; k < 100 && UnderlinedColumn(app, 7) != column; ++k) {
-        std::this_thread::sleep_for(20ms);
-      }
+      app.WaitUntil([&] { return UnderlinedColumn(app, 7) == column; }, 2000ms);
       return UnderlinedColumn(app, 7);
     };
     EXPECT_EQ(waitForUnderlineAt(c.firstColumn), c.firstColumn) << app.Dump();
