@@ -162,7 +162,10 @@ class Parser {
   // --port, --model, --trace and --no-backup of a command that talks to radios.
   void AddRadioOptions(CLI::App& command, const std::string& portHelp,
                        const std::string& modelHelp = "the radio's model (default: the file's)") {
-    command.add_option("--port", line_.ports, portHelp)->type_name("DEVICE");
+    // One device per --port: the words after it are the command's file.
+    command.add_option("--port", line_.ports, portHelp)
+        ->type_name("DEVICE")
+        ->allow_extra_args(false);
     AddModel(command, modelHelp);
     AddPortOptions(command);
   }
