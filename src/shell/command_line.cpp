@@ -109,9 +109,7 @@ class Parser {
       line_.action = CommandLine::Action::Version;
       return {line_, {}};
     }
-    for (CLI::App* app : {&app_}) {
-      if (auto extra = FirstExtra(*app, true)) return Fail(*extra);
-    }
+    if (auto extra = FirstExtra(app_, true)) return Fail(*extra);
     const auto selected = app_.get_subcommands();
     if (selected.empty()) {
       for (const auto& [option, value] : stray_) {
@@ -279,7 +277,7 @@ class Parser {
         .add_option("-o,--output", line_.output, "the CSV to write (default: standard output)")
         ->type_name("FILE.CSV");
 
-    CLI::App& import =
+    CLI::App& importCommand =
         AddCommand("import", "a data file from channel CSV", CommandLine::Action::Import,
                    [this]() -> std::optional<std::string> {
                      if (auto refused = OneFile("import")) return refused;
@@ -294,120 +292,124 @@ class Parser {
                      }
                      return std::nullopt;
                    });
-    importCommand_ = &import;
-    AddFiles(import, "FILE.CSV", "the channel CSV (\"-\": standard input)");
-    import.add_option("-o,--output", line_.output, "the data file to write")->type_name("FILE.DAT");
-    AddModel(import, "the radio's model (default: P1P2)");
-    import.add_option("--band", band_, "the band (default: from the frequencies)")
+    importCommand_ = &importCommand;
+    AddFiles(importCommand, "FILE.CSV", "the channel CSV (\"-\": standard input)");
+    importCommand.add_option("-o,--output", line_.output, "the data file to write")
+        ->type_name("FILE.DAT");
+    AddModel(importCommand, "the radio's model (default: P1P2)");
+    importCommand.add_option("--band", band_, "the band (default: from the frequencies)")
         ->type_name("UHF|VHF")
-        ->each([this](const std::string& band) { line_.band = band;
-  });
-    import.add_option("--timeout", timeout_, "the time-out time in minutes (default: OFF)")
+        ->each([this](const std::string& band) { line_.band = band; });
+    importCommand.add_option("--timeout", timeout_, "the time-out time in minutes (default: OFF)")
         ->type_name("MIN")
         ->each([this](const std::string& timeout) { line_.timeout = timeout; });
-}  // namespace
+  }
 
-// -o of export and import: a file name when given; import must have one.
-std::optional<std::string> OutputNamed(const CLI::App& command, bool required) {
-  if (command.count("-o") == 0) {
-    if (required) return command.get_name() + " needs -o FILE.DAT";
+  // -o of export and import: a file name when given; import must have one.
+  std::optional<std::string> OutputNamed(const CLI::App& command, bool required) {
+    if (command.count("-o") == 0) {
+      if (required) return command.get_name() + " needs -o FILE.DAT";
+      return std::nullopt;
+    }
+    if (line_.output.empty()) return "-o needs a file name";
     return std::nullopt;
   }
-  if (line_.output.empty()) return "-o needs a file name";
-  return std::nullopt;
-}
 
-// A flag takes no value: "--help=x" is not the flag.
-std::optional<std::string> RefuseFlagValues(const std::vector<std::string>& arguments) {
-  for (const std::string& word : arguments) {
-    if (word == "--") break;
-    for (const char* flag : {"--help", "--version", "--simulate", "--no-backup"}) {
-      if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
+  // A flag takes no value: "--help=x" is not the flag.
+  std::optional<std::string> RefuseFlagValues(const std::vector<std::string>& arguments) {
+    for (const std::string& word : arguments) {
+      if (word == "--") break;
+      for (const char* flag : {"--help", "--version", "--simulate", "--no-backup"}) {
+        if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
+      }
     }
+    return std::nullopt;
   }
-  return std::nullopt;
-}
 
-// What CLI11 left over: an unknown option, a command where none is
-// known, or an option that belongs to another command.
-std::optional<std::string> FirstExtra(const CLI::App& app, bool topLevel) {
-  for (const std::string& word : app.remaining()) {
-    if (word.rfind("--", 0) == 0) {
-      const std::string name = word.substr(0, word.find('='));
-      if (auto owners = OwnersOf(name); !owners.empty()) return name + " belongs to the " + owners;
-      return "unknown option " + word;
+  // What CLI11 left over: an unknown option, a command where none is
+  // known, or an option that belongs to another command.
+  std::optional<std::string> FirstExtra(const CLI::App& app, bool topLevel) {
+    for (const std::string& word : app.remaining()) {
+      if (word.rfind("--", 0) == 0) {
+        const std::string name = word.substr(0, word.find('='));
+        if (auto owners = OwnersOf(name); !owners.empty()) {
+          return name + " belongs to the " + owners;
+        }
+        return "unknown option " + word;
+      }
+      if (word.size() > 1 && word[0] == '-') {
+        // A group of short options ("-xy") is named by its first letter.
+        const std::string name = word.substr(0, 2);
+        if (auto owners = OwnersOf(name); !owners.empty()) {
+          return name + " belongs to the " + owners;
+        }
+        return "unknown option " + name;
+      }
+      if (topLevel) return "unknown command " + word;
+      if (app.get_name() == "read") return "read takes no file (-o FILE names the output)";
+      return app.get_name() + " takes exactly one file";
     }
-    if (word.size() > 1 && word[0] == '-') {
-      // A group of short options ("-xy") is named by its first letter.
-      const std::string name = word.substr(0, 2);
-      if (auto owners = OwnersOf(name); !owners.empty()) return name + " belongs to the " + owners;
-      return "unknown option " + name;
+    return std::nullopt;
+  }
+
+  // "decode command", "read, program and verify commands": where an option
+  // is known.
+  std::string OwnersOf(const std::string& option) {
+    std::vector<std::string> owners;
+    for (const CLI::App* command : app_.get_subcommands({})) {
+      if (command->get_option_no_throw(option) != nullptr) owners.push_back(command->get_name());
     }
-    if (topLevel) return "unknown command " + word;
-    if (app.get_name() == "read") return "read takes no file (-o FILE names the output)";
-    return app.get_name() + " takes exactly one file";
-  }
-  return std::nullopt;
-}
-
-// "decode command", "read, program and verify commands": where an option
-// is known.
-std::string OwnersOf(const std::string& option) {
-  std::vector<std::string> owners;
-  for (const CLI::App* command : app_.get_subcommands({})) {
-    if (command->get_option_no_throw(option) != nullptr) owners.push_back(command->get_name());
-  }
-  if (owners.empty()) return {};
-  std::string text = owners.front();
-  for (std::size_t i = 1; i < owners.size(); ++i) {
-    text += (i + 1 == owners.size() ? " and " : ", ") + owners[i];
-  }
-  return text + (owners.size() == 1 ? " command" : " commands");
-}
-
-std::string HelpOfSelected() {
-  const auto selected = app_.get_subcommands();
-  if (selected.empty()) return UsageText();
-  return selected.front()->help("rk570");
-}
-
-// An option's name as the command line spelt it: "-o" where CLI11 names
-// "--output".
-std::string AsTyped(const std::string& name, const std::vector<std::string>& arguments) {
-  std::vector<const CLI::App*> apps{&app_};
-  for (const CLI::App* command : app_.get_subcommands({})) apps.push_back(command);
-  for (const CLI::App* app : apps) {
-    const CLI::Option* option = app->get_option_no_throw(name);
-    if (option == nullptr) continue;
-    for (auto word = arguments.rbegin(); word != arguments.rend(); ++word) {
-      const std::string typed = word->substr(0, word->find('='));
-      if (typed.size() > 1 && typed[0] == '-' && option->check_name(typed)) return typed;
+    if (owners.empty()) return {};
+    std::string text = owners.front();
+    for (std::size_t i = 1; i < owners.size(); ++i) {
+      text += (i + 1 == owners.size() ? " and " : ", ") + owners[i];
     }
+    return text + (owners.size() == 1 ? " command" : " commands");
   }
-  return name;
-}
-static std::string OptionNamed(const std::string& what) { return what.substr(0, what.find(':')); }
-static std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
-CLI::App app_{"", "rk570"};
-CommandLine line_;
-bool help_ = false;
-bool version_ = false;
-std::vector<std::string> files_;
-std::string name_;
-std::string band_;
-std::string colours_;
-std::optional<std::string> colourName_;
-std::string timeout_;
-CLI::App* exportCommand_ = nullptr;
-CLI::App* importCommand_ = nullptr;
-std::map<std::string, std::string> stray_;
-std::map<std::string, Command> commands_;
-};  // namespace rk570::shell
+  std::string HelpOfSelected() {
+    const auto selected = app_.get_subcommands();
+    if (selected.empty()) return UsageText();
+    return selected.front()->help("rk570");
+  }
+
+  // An option's name as the command line spelt it: "-o" where CLI11 names
+  // "--output".
+  std::string AsTyped(const std::string& name, const std::vector<std::string>& arguments) {
+    std::vector<const CLI::App*> apps{&app_};
+    for (const CLI::App* command : app_.get_subcommands({})) apps.push_back(command);
+    for (const CLI::App* app : apps) {
+      const CLI::Option* option = app->get_option_no_throw(name);
+      if (option == nullptr) continue;
+      for (auto word = arguments.rbegin(); word != arguments.rend(); ++word) {
+        const std::string typed = word->substr(0, word->find('='));
+        if (typed.size() > 1 && typed[0] == '-' && option->check_name(typed)) return typed;
+      }
+    }
+    return name;
+  }
+  static std::string OptionNamed(const std::string& what) { return what.substr(0, what.find(':')); }
+  static std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  CLI::App app_{"", "rk570"};
+  CommandLine line_;
+  bool help_ = false;
+  bool version_ = false;
+  std::vector<std::string> files_;
+  std::string name_;
+  std::string band_;
+  std::string colours_;
+  std::optional<std::string> colourName_;
+  std::string timeout_;
+  CLI::App* exportCommand_ = nullptr;
+  CLI::App* importCommand_ = nullptr;
+  std::map<std::string, std::string> stray_;
+  std::map<std::string, Command> commands_;
+};
 
 }  // namespace
 
