@@ -1,7 +1,9 @@
 #include "batch/radio_session.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
+#include <thread>
 
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
@@ -36,6 +38,9 @@ bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
   return entered && !setup.stopRequested();
 }
 
+namespace {
+
+// The port opened; null after a message ("rk570: DEV: reason").
 std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams& streams,
                                               RadioSetup& setup) {
   std::string error;
@@ -47,13 +52,42 @@ std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams
   return std::make_unique<transfer::RadioLink>(std::move(port), device, setup.clock);
 }
 
-bool SetUpInterfaceBox(transfer::RadioLink& link, Streams& streams) {
-  if (link.ConfigureInterfaceBox() == transfer::LinkStatus::Ok &&
-      link.OpenRadioLink() == transfer::LinkStatus::Ok) {
-    return true;
+}  // namespace
+
+void SayStopped(std::string_view nothingDone, Streams& streams) {
+  streams.err << "rk570: stopped; " << nothingDone << "\n";
+}
+
+std::vector<std::unique_ptr<transfer::RadioLink>> PrepareInterfaceBoxes(
+    const std::vector<std::string>& devices, std::string_view nothingDone, Streams& streams,
+    RadioSetup& setup) {
+  if (!Instruct(transfer::DeactivateBoxText, streams, setup)) {
+    SayStopped(nothingDone, streams);
+    return {};
   }
-  PrintFailure(streams.err, link.Device(), link.Error());
-  return false;
+  std::vector<std::unique_ptr<transfer::RadioLink>> links;
+  for (const std::string& device : devices) {
+    links.push_back(OpenPort(device, streams, setup));
+    if (!links.back()) return {};
+  }
+  std::vector<char> ready(links.size(), 0);
+  {
+    std::vector<std::thread> setUps;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+      setUps.emplace_back([&, i] {
+        ready[i] = links[i]->ConfigureInterfaceBox() == transfer::LinkStatus::Ok &&
+                   links[i]->OpenRadioLink() == transfer::LinkStatus::Ok;
+      });
+    }
+    for (std::thread& setUp : setUps) setUp.join();
+  }
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    if (ready[i] == 0) {
+      PrintFailure(streams.err, links[i]->Device(), links[i]->Error());
+      return {};
+    }
+  }
+  return links;
 }
 
 std::string ProgressBar(long done, long total, int width) {
@@ -62,12 +96,20 @@ std::string ProgressBar(long done, long total, int width) {
          std::string(static_cast<std::size_t>(width - filled), '.') + "]";
 }
 
+std::string FitToTerminal(std::string line, const Streams& streams) {
+  const std::size_t width = static_cast<std::size_t>(std::max(streams.errColumns - 1, 1));
+  if (line.size() > width) line.resize(width);
+  return line;
+}
+
 bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams) {
   streams.err << "Reading...\n";
   const auto onBlock = [&](int bytes) {
     if (!streams.errIsTerminal) return;
-    streams.err << "\r" << ProgressBar(bytes, transfer::ReceiveBufferSize, 40) << " " << bytes
-                << " of " << transfer::ReceiveBufferSize << " bytes" << std::flush;
+    const std::string line = ProgressBar(bytes, transfer::ReceiveBufferSize, 40) + " " +
+                             std::to_string(bytes) + " of " +
+                             std::to_string(transfer::ReceiveBufferSize) + " bytes";
+    streams.err << "\r" << FitToTerminal(line, streams) << std::flush;
   };
   const transfer::Reception reception = transfer::ReceiveRadioImage(link, onBlock);
   if (streams.errIsTerminal && reception.bytes > 0) streams.err << "\n";
@@ -92,17 +134,14 @@ bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Stream
 
 bool ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
                     RadioSetup& setup) {
-  if (!Instruct(transfer::DeactivateBoxText, streams, setup)) {
-    streams.err << "rk570: stopped; nothing was read\n";
-    return false;
-  }
-  const std::unique_ptr<transfer::RadioLink> link = OpenPort(device, streams, setup);
-  if (!link || !SetUpInterfaceBox(*link, streams)) return false;
+  constexpr std::string_view nothingDone = "nothing was read";
+  const auto links = PrepareInterfaceBoxes({device}, nothingDone, streams, setup);
+  if (links.empty()) return false;
   if (!Instruct(transfer::ReadSwitchOnText, streams, setup)) {
-    streams.err << "rk570: stopped; nothing was read\n";
+    SayStopped(nothingDone, streams);
     return false;
   }
-  return ReceiveImage(*link, image, streams);
+  return ReceiveImage(*links.front(), image, streams);
 }
 
 void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,
