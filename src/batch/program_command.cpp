@@ -9,6 +9,7 @@
 #include <ostream>
 #include <thread>
 
+#include "batch/image_command.h"
 #include "batch/radio_session.h"
 #include "data/escape_controls.h"
 #include "transfer/interface_box.h"
@@ -191,7 +192,7 @@ bool Report(const PortRun& run, Streams& streams) {
 int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   data::ProgrammingData data;
   transfer::RadioImage image{};
-  if (!LoadProgrammingData(options, data, image, streams)) return 1;
+  if (!LoadProgrammingData(options.file, options.model, data, image, streams.err)) return 1;
 
   std::vector<std::unique_ptr<transfer::RadioLink>> links =
       PrepareInterfaceBoxes(options.ports, "nothing was sent", streams, setup);

@@ -5,29 +5,12 @@
 #include <ostream>
 #include <thread>
 
-#include "batch/batch_input.h"
 #include "batch/failure_message.h"
-#include "batch/model_option.h"
 #include "data/escape_controls.h"
-#include "transfer/data_check.h"
 #include "transfer/interface_box.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::batch {
-
-bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& data,
-                         transfer::RadioImage& image, Streams& streams) {
-  if (!ReadDataFileForBatch(options.file, data, streams.err)) return false;
-  // As the model box does: any answer but P3 is P1/P2.
-  data.Model = ModelOption(options.model).value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
-  const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
-  if (search.result != 0) {
-    PrintFailure(streams.err, options.file, transfer::CheckFailureLine(search));
-    return false;
-  }
-  image = transfer::BuildRadioImage(data, search.referenceFrequency);
-  return true;
-}
 
 bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
   for (const std::string& line : ui::BoxTextLines(boxText)) streams.err << line << "\n";

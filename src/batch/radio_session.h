@@ -1,11 +1,9 @@
 #pragma once
-// What the radio commands share: the instructions and Enter prompts, the
-// model option, opening the ports and setting up their interface boxes, and
-// the messages for a read that failed.
+// What the radio commands share: the instructions and Enter prompts,
+// opening the ports and setting up their interface boxes, the read with its
+// messages, the backups and the progress lines.
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +13,6 @@
 #include "transfer/serial_link.h"
 
 namespace rk570::batch {
-
-// A data file as it would be programmed: its data (the model from the
-// option, else the file's) and the image it gives; false after a message
-// when it cannot be read or fails the data check (naming the channel).
-bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& data,
-                         transfer::RadioImage& image, Streams& streams);
 
 // The box text as plain lines on the error stream, then waits for Enter.
 // False when the input ended or Ctrl-C came instead.
