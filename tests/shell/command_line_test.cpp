@@ -300,6 +300,10 @@ TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
     const std::size_t end = help.find("\n\n", start);
     const std::string synopsis = "       " + help.substr(start + 7, end + 1 - start - 7);
     EXPECT_NE(UsageText().find(synopsis), std::string::npos) << synopsis;
+    // Its first line is the one the usage text lists it with.
+    const std::string summary = help.substr(0, help.find('\n'));
+    EXPECT_NE(UsageText().find(std::string("\n  ") + command + " "), std::string::npos);
+    EXPECT_NE(UsageText().find(" " + summary), std::string::npos) << summary;
   }
   const ParsedCommandLine program = ParseCommandLine({"program", "--help"});
   EXPECT_NE(program.line->help.find("--port DEVICE"), std::string::npos);
