@@ -5,26 +5,44 @@
 #include <string>
 
 #include "batch/batch_input.h"
+#include "batch/failure_message.h"
 #include "batch/model_option.h"
 #include "data/escape_controls.h"
 #include "data/program_state.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
 #include "transfer/image_text.h"
-#include "transfer/radio_image.h"
 
 namespace rk570::batch {
 
-int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
-  data::ProgrammingData data;
-  if (!ReadDataFileForBatch(file, data, err)) return 1;
+bool LoadProgrammingData(const std::string& file, const std::string& model,
+                         data::ProgrammingData& data, transfer::RadioImage& image,
+                         std::ostream& err) {
+  if (!ReadDataFileForBatch(file, data, err)) return false;
+  // As the model box does: any answer but P3 is P1/P2.
+  data.Model = ModelOption(model).value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
   if (search.result != transfer::CheckPassed) {
-    err << "rk570: " << data::EscapeControls(file) << ": " << transfer::CheckFailureLine(search)
-        << "\n";
-    return 1;
+    PrintFailure(err, file, transfer::CheckFailureLine(search));
+    return false;
   }
-  out << transfer::FormatImageText(transfer::BuildRadioImage(data, search.referenceFrequency));
+  image = transfer::BuildRadioImage(data, search.referenceFrequency);
+  return true;
+}
+
+data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_t model) {
+  data::ProgramState state;
+  data::ResetProgrammingData(state);
+  state.Data.Model = model;
+  transfer::DecodeRadioImage(image, state.Data, state.CurrentChannel);
+  return state.Data;
+}
+
+int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
+  data::ProgrammingData data;
+  transfer::RadioImage image{};
+  if (!LoadProgrammingData(file, "", data, image, err)) return 1;
+  out << transfer::FormatImageText(image);
   return out ? 0 : 1;
 }
 
@@ -46,11 +64,7 @@ int RunDecodeCommand(const std::string& file, const std::string& model, std::ist
     err << "rk570: " << data::EscapeControls(InputName(file)) << ": " << error << "\n";
     return 1;
   }
-  data::ProgramState state;
-  data::ResetProgrammingData(state);
-  state.Data.Model = *modelValue;
-  transfer::DecodeRadioImage(image, state.Data, state.CurrentChannel);
-  out << files::DataFileText(state.Data);
+  out << files::DataFileText(DataOfImage(image, *modelValue));
   return out ? 0 : 1;
 }
 

@@ -1,10 +1,28 @@
 #pragma once
-// `rk570 image FILE.DAT` and `rk570 decode IMAGE.TXT --model P1P2|P3`.
+// `rk570 image FILE.DAT` and `rk570 decode IMAGE.TXT --model P1P2|P3`, and
+// the way between a data file and its image that program, verify and read
+// take too.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
+#include "data/programming_data.h"
+#include "transfer/radio_image.h"
+
 namespace rk570::batch {
+
+// A data file as it would be programmed: its data (the model "P1P2" or "P3"
+// when given, else the file's, P1/P2 when it holds neither) and the image
+// it gives; false after a message when it cannot be read or fails the data
+// check (naming the channel).
+bool LoadProgrammingData(const std::string& file, const std::string& model,
+                         data::ProgrammingData& data, transfer::RadioImage& image,
+                         std::ostream& err);
+
+// The data a radio image holds for `model`; the rest as a cleared data file
+// has it.
+data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_t model);
 
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err);
 // file "-" reads the standard input `in`.

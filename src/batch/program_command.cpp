@@ -1,7 +1,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,7 +9,7 @@
 #include <ostream>
 #include <thread>
 
-#include "batch/failure_message.h"
+#include "batch/image_command.h"
 #include "batch/radio_session.h"
 #include "data/escape_controls.h"
 #include "transfer/interface_box.h"
@@ -132,9 +131,7 @@ std::string ProgressLine(const PortRun& run) {
 }
 
 // Progress until every run has ended: on a terminal a bar per port,
-// redrawn in place (each cut to the terminal's width: a line that wrapped
-// would no longer be where the redraw goes back to); otherwise a line each
-// time a port completes a pass.
+// redrawn in place; otherwise a line each time a port completes a pass.
 void ShowProgress(std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams, std::mutex& mutex,
                   std::condition_variable& ended) {
   std::vector<int> passesShown(runs.size(), 0);
@@ -144,11 +141,9 @@ void ShowProgress(std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams,
     for (const auto& run : runs) allDone = allDone && run->Done();
     if (streams.errIsTerminal) {
       if (drawn && runs.size() > 1) streams.err << "\033[" << runs.size() - 1 << "A";
-      const std::size_t width = static_cast<std::size_t>(std::max(streams.errColumns - 1, 1));
       for (std::size_t i = 0; i < runs.size(); ++i) {
-        std::string line = ProgressLine(*runs[i]);
-        if (line.size() > width) line.resize(width);
-        streams.err << "\r\033[K" << line << (i + 1 < runs.size() ? "\n" : "");
+        streams.err << "\r\033[K" << FitToTerminal(ProgressLine(*runs[i]), streams)
+                    << (i + 1 < runs.size() ? "\n" : "");
       }
       streams.err << std::flush;
       drawn = true;
@@ -197,38 +192,13 @@ bool Report(const PortRun& run, Streams& streams) {
 int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   data::ProgrammingData data;
   transfer::RadioImage image{};
-  if (!LoadProgrammingData(options, data, image, streams)) return 1;
+  if (!LoadProgrammingData(options.file, options.model, data, image, streams.err)) return 1;
 
-  if (!Instruct(transfer::DeactivateBoxText, streams, setup)) {
-    streams.err << "rk570: stopped; nothing was sent\n";
-    return 1;
-  }
-  // Every port opens before any box hears a byte.
-  std::vector<std::unique_ptr<transfer::RadioLink>> links;
-  for (const std::string& device : options.ports) {
-    links.push_back(OpenPort(device, streams, setup));
-    if (!links.back()) return 1;
-  }
-  // The boxes are set up side by side; each takes about a second.
-  std::vector<char> ready(links.size(), 0);
-  {
-    std::vector<std::thread> setups;
-    for (std::size_t i = 0; i < links.size(); ++i) {
-      setups.emplace_back([&, i] {
-        ready[i] = links[i]->ConfigureInterfaceBox() == transfer::LinkStatus::Ok &&
-                   links[i]->OpenRadioLink() == transfer::LinkStatus::Ok;
-      });
-    }
-    for (auto& t : setups) t.join();
-  }
-  for (std::size_t i = 0; i < links.size(); ++i) {
-    if (ready[i] == 0) {
-      PrintFailure(streams.err, links[i]->Device(), links[i]->Error());
-      return 1;
-    }
-  }
+  std::vector<std::unique_ptr<transfer::RadioLink>> links =
+      PrepareInterfaceBoxes(options.ports, "nothing was sent", streams, setup);
+  if (links.empty()) return 1;
   if (!Instruct(transfer::ContinueProgrammingText, streams, setup)) {
-    streams.err << "rk570: stopped; the interface boxes are set up, nothing was sent\n";
+    SayStopped("the interface boxes are set up, nothing was sent", streams);
     return 1;
   }
   KeepBackup(data::BackupKind::Programmed, data, streams, setup);

@@ -1,31 +1,16 @@
 #include "batch/radio_session.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
+#include <thread>
 
-#include "batch/batch_input.h"
 #include "batch/failure_message.h"
-#include "batch/model_option.h"
 #include "data/escape_controls.h"
-#include "transfer/data_check.h"
 #include "transfer/interface_box.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::batch {
-
-bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& data,
-                         transfer::RadioImage& image, Streams& streams) {
-  if (!ReadDataFileForBatch(options.file, data, streams.err)) return false;
-  // As the model box does: any answer but P3 is P1/P2.
-  data.Model = ModelOption(options.model).value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
-  const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
-  if (search.result != 0) {
-    PrintFailure(streams.err, options.file, transfer::CheckFailureLine(search));
-    return false;
-  }
-  image = transfer::BuildRadioImage(data, search.referenceFrequency);
-  return true;
-}
 
 bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
   for (const std::string& line : ui::BoxTextLines(boxText)) streams.err << line << "\n";
@@ -36,6 +21,9 @@ bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
   return entered && !setup.stopRequested();
 }
 
+namespace {
+
+// The port opened; null after a message ("rk570: DEV: reason").
 std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams& streams,
                                               RadioSetup& setup) {
   std::string error;
@@ -47,13 +35,42 @@ std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams
   return std::make_unique<transfer::RadioLink>(std::move(port), device, setup.clock);
 }
 
-bool SetUpInterfaceBox(transfer::RadioLink& link, Streams& streams) {
-  if (link.ConfigureInterfaceBox() == transfer::LinkStatus::Ok &&
-      link.OpenRadioLink() == transfer::LinkStatus::Ok) {
-    return true;
+}  // namespace
+
+void SayStopped(std::string_view nothingDone, Streams& streams) {
+  streams.err << "rk570: stopped; " << nothingDone << "\n";
+}
+
+std::vector<std::unique_ptr<transfer::RadioLink>> PrepareInterfaceBoxes(
+    const std::vector<std::string>& devices, std::string_view nothingDone, Streams& streams,
+    RadioSetup& setup) {
+  if (!Instruct(transfer::DeactivateBoxText, streams, setup)) {
+    SayStopped(nothingDone, streams);
+    return {};
   }
-  PrintFailure(streams.err, link.Device(), link.Error());
-  return false;
+  std::vector<std::unique_ptr<transfer::RadioLink>> links;
+  for (const std::string& device : devices) {
+    links.push_back(OpenPort(device, streams, setup));
+    if (!links.back()) return {};
+  }
+  std::vector<char> ready(links.size(), 0);
+  {
+    std::vector<std::thread> setUps;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+      setUps.emplace_back([&, i] {
+        ready[i] = links[i]->ConfigureInterfaceBox() == transfer::LinkStatus::Ok &&
+                   links[i]->OpenRadioLink() == transfer::LinkStatus::Ok;
+      });
+    }
+    for (std::thread& setUp : setUps) setUp.join();
+  }
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    if (ready[i] == 0) {
+      PrintFailure(streams.err, links[i]->Device(), links[i]->Error());
+      return {};
+    }
+  }
+  return links;
 }
 
 std::string ProgressBar(long done, long total, int width) {
@@ -62,12 +79,20 @@ std::string ProgressBar(long done, long total, int width) {
          std::string(static_cast<std::size_t>(width - filled), '.') + "]";
 }
 
+std::string FitToTerminal(std::string line, const Streams& streams) {
+  const std::size_t width = static_cast<std::size_t>(std::max(streams.errColumns - 1, 1));
+  if (line.size() > width) line.resize(width);
+  return line;
+}
+
 bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams) {
   streams.err << "Reading...\n";
   const auto onBlock = [&](int bytes) {
     if (!streams.errIsTerminal) return;
-    streams.err << "\r" << ProgressBar(bytes, transfer::ReceiveBufferSize, 40) << " " << bytes
-                << " of " << transfer::ReceiveBufferSize << " bytes" << std::flush;
+    const std::string line = ProgressBar(bytes, transfer::ReceiveBufferSize, 40) + " " +
+                             std::to_string(bytes) + " of " +
+                             std::to_string(transfer::ReceiveBufferSize) + " bytes";
+    streams.err << "\r" << FitToTerminal(line, streams) << std::flush;
   };
   const transfer::Reception reception = transfer::ReceiveRadioImage(link, onBlock);
   if (streams.errIsTerminal && reception.bytes > 0) streams.err << "\n";
@@ -92,17 +117,14 @@ bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Stream
 
 bool ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
                     RadioSetup& setup) {
-  if (!Instruct(transfer::DeactivateBoxText, streams, setup)) {
-    streams.err << "rk570: stopped; nothing was read\n";
-    return false;
-  }
-  const std::unique_ptr<transfer::RadioLink> link = OpenPort(device, streams, setup);
-  if (!link || !SetUpInterfaceBox(*link, streams)) return false;
+  constexpr std::string_view nothingDone = "nothing was read";
+  const auto links = PrepareInterfaceBoxes({device}, nothingDone, streams, setup);
+  if (links.empty()) return false;
   if (!Instruct(transfer::ReadSwitchOnText, streams, setup)) {
-    streams.err << "rk570: stopped; nothing was read\n";
+    SayStopped(nothingDone, streams);
     return false;
   }
-  return ReceiveImage(*link, image, streams);
+  return ReceiveImage(*links.front(), image, streams);
 }
 
 void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,

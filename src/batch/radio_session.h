@@ -1,13 +1,12 @@
 #pragma once
-// What the radio commands share: the instructions and Enter prompts, the
-// model option, opening a port and setting up its interface box, and the
-// messages for a read that failed.
+// What the radio commands share: the instructions and Enter prompts,
+// opening the ports and setting up their interface boxes, the read with its
+// messages, the backups and the progress lines.
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/radio_commands.h"
 #include "transfer/read_radio.h"
@@ -15,21 +14,21 @@
 
 namespace rk570::batch {
 
-// A data file as it would be programmed: its data (the model from the
-// option, else the file's) and the image it gives; false after a message
-// when it cannot be read or fails the data check (naming the channel).
-bool LoadProgrammingData(const RadioOptions& options, data::ProgrammingData& data,
-                         transfer::RadioImage& image, Streams& streams);
-
 // The box text as plain lines on the error stream, then waits for Enter.
 // False when the input ended or Ctrl-C came instead.
 bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup);
 
-// The port opened; null after a message ("rk570: DEV: reason").
-std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams& streams,
-                                              RadioSetup& setup);
-// The box's command lines, then the radio line; false after a message.
-bool SetUpInterfaceBox(transfer::RadioLink& link, Streams& streams);
+// The "Deactivate" instructions and their Enter, then every port opened
+// (all before any box hears a byte) and each box sent its command lines and
+// the radio line set up, side by side (each takes about a second). Empty
+// after a message when the user stopped ("rk570: stopped; " and
+// `nothingDone`) or a port could not be used ("rk570: DEV: reason").
+std::vector<std::unique_ptr<transfer::RadioLink>> PrepareInterfaceBoxes(
+    const std::vector<std::string>& devices, std::string_view nothingDone, Streams& streams,
+    RadioSetup& setup);
+
+// "rk570: stopped; " and what was not done, as a line.
+void SayStopped(std::string_view nothingDone, Streams& streams);
 
 // The read from the header to the last byte, with its progress on the
 // error stream; false after a message ("the radio did not answer", "the
@@ -47,5 +46,8 @@ void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Stream
 
 // "[#####.....]" of `done` out of `total`.
 std::string ProgressBar(long done, long total, int width);
+// A progress line cut to the terminal's width: a line that wrapped would
+// no longer be where the redraw goes back to.
+std::string FitToTerminal(std::string line, const Streams& streams);
 
 }  // namespace rk570::batch

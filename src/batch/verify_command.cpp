@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "batch/image_command.h"
 #include "batch/radio_session.h"
 #include "data/escape_controls.h"
 #include "data/programming_data_differences.h"
@@ -10,7 +11,9 @@ namespace rk570::batch {
 int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   data::ProgrammingData fileData;
   transfer::RadioImage expected{};
-  if (!LoadProgrammingData(options, fileData, expected, streams)) return 1;
+  if (!LoadProgrammingData(options.file, options.model, fileData, expected, streams.err)) {
+    return 1;
+  }
   transfer::RadioImage read{};
   if (!ReadRadioImage(options.ports.at(0), read, streams, setup)) return 1;
   data::ProgrammingData radioData = fileData;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <functional>
+#include <sstream>
+#include <stdexcept>
 
 #include "batch/channel_csv_commands.h"
 
@@ -13,25 +15,40 @@ namespace {
 ParsedCommandLine Fail(std::string message) { return {std::nullopt, std::move(message)}; }
 
 // Each batch command's synopsis: the usage text lists them, and a command's
-// own help opens with its own. A second line goes under the first argument.
+// own help opens with its own.
 struct Synopsis {
   const char* name;
+  const char* summary;  // its help's first line, and its line in the usage text
   const char* arguments;
-  const char* more = "";
+  const char* more = "";   // a second line of arguments, under the first
+  const char* notes = "";  // lines under its summary in the usage text
 };
 constexpr Synopsis Synopses[] = {
-    {"image", "FILE.DAT"},
-    {"decode", "IMAGE.TXT --model P1P2|P3"},
-    {"report", "FILE.DAT [--name NAME]"},
-    {"ports", "[DEVICE ...]"},
-    {"read", "--port DEVICE [--model P1P2|P3] [-o FILE.DAT]", "[--trace FILE] [--no-backup]"},
-    {"program", "FILE.DAT --port DEVICE [--port DEVICE ...]",
+    {"image", "print the radio data image of a data file", "FILE.DAT"},
+    {"decode", "decode a radio data image (\"-\" reads standard input)",
+     "IMAGE.TXT --model P1P2|P3"},
+    {"report", "print the report of a data file", "FILE.DAT [--name NAME]"},
+    {"ports", "list the serial devices and whether they open", "[DEVICE ...]"},
+    {"read", "read the radio into a data file", "--port DEVICE [--model P1P2|P3] [-o FILE.DAT]",
+     "[--trace FILE] [--no-backup]"},
+    {"program", "program one radio per --port at the same time",
+     "FILE.DAT --port DEVICE [--port DEVICE ...]",
      "[--model P1P2|P3] [--trace FILE] [--no-backup]"},
-    {"verify", "FILE.DAT --port DEVICE [--model P1P2|P3] [--trace FILE]", "[--no-backup]"},
-    {"diff", "A.DAT B.DAT"},
-    {"export", "FILE.DAT [-o FILE.CSV]"},
-    {"import", "FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]", "[--timeout MIN]"},
+    {"verify", "read the radio and compare it with the data file",
+     "FILE.DAT --port DEVICE [--model P1P2|P3] [--trace FILE]", "[--no-backup]"},
+    {"diff", "the differences between two data files (exit 1 when any)", "A.DAT B.DAT"},
+    {"export", "the channels of a data file as channel CSV", "FILE.DAT [-o FILE.CSV]"},
+    {"import", "a data file from channel CSV (\"-\" reads standard input)",
+     "FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]", "[--timeout MIN]",
+     "model P1P2, band from the frequencies and time-out OFF\nunless given"},
 };
+
+const Synopsis& SynopsisOf(const std::string& name) {
+  for (const Synopsis& synopsis : Synopses) {
+    if (name == synopsis.name) return synopsis;
+  }
+  throw std::logic_error("no synopsis for the command " + name);
+}
 
 // "rk570 NAME ARGUMENTS" after `lead` (7 columns: "usage: " or blanks).
 std::string SynopsisLines(const Synopsis& synopsis, const std::string& lead) {
@@ -41,15 +58,27 @@ std::string SynopsisLines(const Synopsis& synopsis, const std::string& lead) {
   return text;
 }
 
+// "  diff A.DAT B.DAT the differences ...": the name and the files it takes
+// (the arguments before the first option), the summary, then the notes.
+std::string SummaryLines(const Synopsis& synopsis) {
+  const std::string_view arguments = synopsis.arguments;
+  std::string label = synopsis.name;
+  const std::string_view files = arguments.substr(0, arguments.find_first_of("-["));
+  if (!files.empty()) label += " " + std::string(files.substr(0, files.find_last_not_of(' ') + 1));
+  label.resize(std::max<std::size_t>(label.size(), 16), ' ');
+  // The notes go on with the summary's sentence.
+  std::string text = "  " + label + " " + synopsis.summary + (*synopsis.notes ? ";\n" : "\n");
+  std::istringstream notes(synopsis.notes);
+  for (std::string line; std::getline(notes, line);) text += std::string(19, ' ') + line + "\n";
+  return text;
+}
+
 // A command's help: its synopsis for the usage line, and its positionals
 // without CLI11's "..." (the synopsis says how many).
 class CommandHelpFormatter : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* app, std::string) const override {
-    for (const Synopsis& synopsis : Synopses) {
-      if (app->get_name() == synopsis.name) return SynopsisLines(synopsis, "Usage: ");
-    }
-    return CLI::Formatter::make_usage(app, "rk570 " + app->get_name());
+    return SynopsisLines(SynopsisOf(app->get_name()), "Usage: ");
   }
   std::string make_option_opts(const CLI::Option* option) const override {
     return option->get_positional() ? std::string() : CLI::Formatter::make_option_opts(option);
@@ -62,14 +91,17 @@ class CommandHelpFormatter : public CLI::Formatter {
 class Parser {
  public:
   Parser() {
-    app_.set_help_flag();  // rk570 --help prints UsageText; the commands have their own
+    // rk570 --help prints UsageText, which describes these options; the
+    // commands have their own help.
+    app_.set_help_flag();
     app_.allow_extras();
-    app_.add_option("--com1", line_.com1, "serial device used as COM1");
-    app_.add_option("--com2", line_.com2, "serial device used as COM2");
-    app_.add_option("--printer", line_.printer, "printer device, file or \"|command\"");
-    app_.add_flag("--simulate", line_.simulate, "a simulated box and radio stand in for COM1");
-    app_.add_option("--colors", colours_, "colours the terminal shows: 8, 16, 256 or truecolor")
-        ->each([this](const std::string& name) { colourName_ = name; });
+    app_.add_option("--com1", line_.com1);
+    app_.add_option("--com2", line_.com2);
+    app_.add_option("--printer", line_.printer);
+    app_.add_flag("--simulate", line_.simulate);
+    app_.add_option("--colors", colours_)->each([this](const std::string& name) {
+      colourName_ = name;
+    });
     app_.add_flag("--help", help_);
     app_.add_flag("--version", version_);
     AddPortOptions(app_);
@@ -109,9 +141,7 @@ class Parser {
       line_.action = CommandLine::Action::Version;
       return {line_, {}};
     }
-    for (CLI::App* app : {&app_}) {
-      if (auto extra = FirstExtra(*app, true)) return Fail(*extra);
-    }
+    if (auto extra = FirstExtra(app_, true)) return Fail(*extra);
     const auto selected = app_.get_subcommands();
     if (selected.empty()) {
       for (const auto& [option, value] : stray_) {
@@ -139,10 +169,9 @@ class Parser {
     app.add_flag("--no-backup", line_.noBackup, "keep no copy in backups/");
   }
 
-  CLI::App& AddCommand(const std::string& name, const std::string& description,
-                       CommandLine::Action action,
+  CLI::App& AddCommand(const std::string& name, CommandLine::Action action,
                        std::function<std::optional<std::string>()> check) {
-    CLI::App& command = *app_.add_subcommand(name, description);
+    CLI::App& command = *app_.add_subcommand(name, SynopsisOf(name).summary);
     command.allow_extras();
     command.set_help_flag("-h,--help", "show this command's options");
     command.formatter(std::make_shared<CommandHelpFormatter>());
@@ -162,7 +191,10 @@ class Parser {
   // --port, --model, --trace and --no-backup of a command that talks to radios.
   void AddRadioOptions(CLI::App& command, const std::string& portHelp,
                        const std::string& modelHelp = "the radio's model (default: the file's)") {
-    command.add_option("--port", line_.ports, portHelp)->type_name("DEVICE");
+    // One device per --port: the words after it are the command's file.
+    command.add_option("--port", line_.ports, portHelp)
+        ->type_name("DEVICE")
+        ->allow_extra_args(false);
     AddModel(command, modelHelp);
     AddPortOptions(command);
   }
@@ -190,39 +222,36 @@ class Parser {
   // its check; a new command goes at the end of this list, and RunProgram
   // (program.cpp) sends its Action to the command's function.
   void AddCommands() {
-    CLI::App& image = AddCommand("image", "print the radio data image of a data file",
-                                 CommandLine::Action::Image, [this] { return OneFile("image"); });
+    CLI::App& image =
+        AddCommand("image", CommandLine::Action::Image, [this] { return OneFile("image"); });
     AddFiles(image, "FILE.DAT", "the data file");
 
     CLI::App& decode =
-        AddCommand("decode", "decode a radio data image (\"-\": standard input)",
-                   CommandLine::Action::Decode, [this]() -> std::optional<std::string> {
-                     if (auto refused = OneFile("decode")) return refused;
-                     if (line_.model.empty()) {
-                       return "decode needs --model P1P2 or --model P3";
-                     }
-                     return ModelIfGiven();
-                   });
+        AddCommand("decode", CommandLine::Action::Decode, [this]() -> std::optional<std::string> {
+          if (auto refused = OneFile("decode")) return refused;
+          if (line_.model.empty()) {
+            return "decode needs --model P1P2 or --model P3";
+          }
+          return ModelIfGiven();
+        });
     AddFiles(decode, "IMAGE.TXT", "the image text (\"-\": standard input)");
     AddModel(decode, "the radio's model");
 
     CLI::App& report =
-        AddCommand("report", "print the report of a data file", CommandLine::Action::Report,
-                   [this] { return OneFile("report"); });
+        AddCommand("report", CommandLine::Action::Report, [this] { return OneFile("report"); });
     AddFiles(report, "FILE.DAT", "the data file");
     report.add_option("--name", name_, "the name printed in the report's heading")
         ->each([this](const std::string& name) { line_.name = name; });
 
-    CLI::App& ports =
-        AddCommand("ports", "list the serial devices and whether they open",
-                   CommandLine::Action::Ports, [] { return std::optional<std::string>(); });
+    CLI::App& ports = AddCommand("ports", CommandLine::Action::Ports,
+                                 [] { return std::optional<std::string>(); });
     ports.add_option("DEVICE", line_.ports, "devices to look at besides those found");
 
-    CLI::App& read = AddCommand("read", "read the radio into a data file",
-                                CommandLine::Action::Read, [this]() -> std::optional<std::string> {
-                                  if (auto refused = OnePort("read")) return refused;
-                                  return ModelIfGiven();
-                                });
+    CLI::App& read =
+        AddCommand("read", CommandLine::Action::Read, [this]() -> std::optional<std::string> {
+          if (auto refused = OnePort("read")) return refused;
+          return ModelIfGiven();
+        });
     AddRadioOptions(read, "the serial device of the interface box",
                     "the radio's model (default: P1P2)");
     read.add_option("-o,--output", line_.output,
@@ -230,181 +259,181 @@ class Parser {
         ->type_name("FILE.DAT");
 
     CLI::App& program =
-        AddCommand("program", "program one radio per --port with a data file",
-                   CommandLine::Action::Program, [this]() -> std::optional<std::string> {
-                     if (auto refused = OneFile("program")) return refused;
-                     if (line_.ports.empty()) return "program needs --port DEVICE";
-                     const auto& p = line_.ports;
-                     for (std::size_t i = 0; i < p.size(); ++i) {
-                       if (std::find(p.begin(), p.begin() + static_cast<long>(i), p[i]) !=
-                           p.begin() + static_cast<long>(i)) {
-                         return "--port " + p[i] + " is given twice";
-                       }
-                     }
-                     return ModelIfGiven();
-                   });
+        AddCommand("program", CommandLine::Action::Program, [this]() -> std::optional<std::string> {
+          if (auto refused = OneFile("program")) return refused;
+          if (line_.ports.empty()) return "program needs --port DEVICE";
+          const auto& p = line_.ports;
+          for (std::size_t i = 0; i < p.size(); ++i) {
+            if (std::find(p.begin(), p.begin() + static_cast<long>(i), p[i]) !=
+                p.begin() + static_cast<long>(i)) {
+              return "--port " + p[i] + " is given twice";
+            }
+          }
+          return ModelIfGiven();
+        });
     AddFiles(program, "FILE.DAT", "the data file");
     AddRadioOptions(program, "a serial device with an interface box and radio (repeatable)");
 
     CLI::App& verify =
-        AddCommand("verify", "read the radio and compare it with a data file",
-                   CommandLine::Action::Verify, [this]() -> std::optional<std::string> {
-                     if (auto refused = OneFile("verify")) return refused;
-                     if (auto refused = OnePort("verify")) return refused;
-                     return ModelIfGiven();
-                   });
+        AddCommand("verify", CommandLine::Action::Verify, [this]() -> std::optional<std::string> {
+          if (auto refused = OneFile("verify")) return refused;
+          if (auto refused = OnePort("verify")) return refused;
+          return ModelIfGiven();
+        });
     AddFiles(verify, "FILE.DAT", "the data file");
     AddRadioOptions(verify, "the serial device of the interface box");
 
-    CLI::App& diff = AddCommand("diff", "the differences between two data files",
-                                CommandLine::Action::Diff, [this]() -> std::optional<std::string> {
-                                  if (files_.size() != 2) return "diff takes exactly two files";
-                                  line_.file = files_[0];
-                                  line_.secondFile = files_[1];
-                                  return std::nullopt;
-                                });
+    CLI::App& diff =
+        AddCommand("diff", CommandLine::Action::Diff, [this]() -> std::optional<std::string> {
+          if (files_.size() != 2) return "diff takes exactly two files";
+          line_.file = files_[0];
+          line_.secondFile = files_[1];
+          return std::nullopt;
+        });
     AddFiles(diff, "A.DAT B.DAT", "the two data files");
 
-    CLI::App& exportCommand = AddCommand("export", "the channels of a data file as channel CSV",
-                                         CommandLine::Action::Export, [this] {
-                                           if (auto refused = OneFile("export")) return refused;
-                                           return OutputNamed(*exportCommand_, false);
-                                         });
+    CLI::App& exportCommand = AddCommand("export", CommandLine::Action::Export, [this] {
+      if (auto refused = OneFile("export")) return refused;
+      return OutputNamed(*exportCommand_, false);
+    });
     exportCommand_ = &exportCommand;
     AddFiles(exportCommand, "FILE.DAT", "the data file");
     exportCommand
         .add_option("-o,--output", line_.output, "the CSV to write (default: standard output)")
         ->type_name("FILE.CSV");
 
-    CLI::App& import =
-        AddCommand("import", "a data file from channel CSV", CommandLine::Action::Import,
-                   [this]() -> std::optional<std::string> {
-                     if (auto refused = OneFile("import")) return refused;
-                     if (auto refused = OutputNamed(*importCommand_, true)) return refused;
-                     if (auto refused = ModelIfGiven()) return refused;
-                     if (line_.band && !batch::BandOption(*line_.band)) {
-                       return "--band must be UHF or VHF, not " + *line_.band;
-                     }
-                     if (line_.timeout && !batch::TimeOutOption(*line_.timeout)) {
-                       return "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not " +
-                              *line_.timeout;
-                     }
-                     return std::nullopt;
-                   });
-    importCommand_ = &import;
-    AddFiles(import, "FILE.CSV", "the channel CSV (\"-\": standard input)");
-    import.add_option("-o,--output", line_.output, "the data file to write")->type_name("FILE.DAT");
-    AddModel(import, "the radio's model (default: P1P2)");
-    import.add_option("--band", band_, "the band (default: from the frequencies)")
+    CLI::App& importCommand =
+        AddCommand("import", CommandLine::Action::Import, [this]() -> std::optional<std::string> {
+          if (auto refused = OneFile("import")) return refused;
+          if (auto refused = OutputNamed(*importCommand_, true)) return refused;
+          if (auto refused = ModelIfGiven()) return refused;
+          if (line_.band && !batch::BandOption(*line_.band)) {
+            return "--band must be UHF or VHF, not " + *line_.band;
+          }
+          if (line_.timeout && !batch::TimeOutOption(*line_.timeout)) {
+            return "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not " +
+                   *line_.timeout;
+          }
+          return std::nullopt;
+        });
+    importCommand_ = &importCommand;
+    AddFiles(importCommand, "FILE.CSV", "the channel CSV (\"-\": standard input)");
+    importCommand.add_option("-o,--output", line_.output, "the data file to write")
+        ->type_name("FILE.DAT");
+    AddModel(importCommand, "the radio's model (default: P1P2)");
+    importCommand.add_option("--band", band_, "the band (default: from the frequencies)")
         ->type_name("UHF|VHF")
-        ->each([this](const std::string& band) { line_.band = band;
-  });
-    import.add_option("--timeout", timeout_, "the time-out time in minutes (default: OFF)")
+        ->each([this](const std::string& band) { line_.band = band; });
+    importCommand.add_option("--timeout", timeout_, "the time-out time in minutes (default: OFF)")
         ->type_name("MIN")
         ->each([this](const std::string& timeout) { line_.timeout = timeout; });
-}  // namespace
+  }
 
-// -o of export and import: a file name when given; import must have one.
-std::optional<std::string> OutputNamed(const CLI::App& command, bool required) {
-  if (command.count("-o") == 0) {
-    if (required) return command.get_name() + " needs -o FILE.DAT";
+  // -o of export and import: a file name when given; import must have one.
+  std::optional<std::string> OutputNamed(const CLI::App& command, bool required) {
+    if (command.count("-o") == 0) {
+      if (required) return command.get_name() + " needs -o FILE.DAT";
+      return std::nullopt;
+    }
+    if (line_.output.empty()) return "-o needs a file name";
     return std::nullopt;
   }
-  if (line_.output.empty()) return "-o needs a file name";
-  return std::nullopt;
-}
 
-// A flag takes no value: "--help=x" is not the flag.
-std::optional<std::string> RefuseFlagValues(const std::vector<std::string>& arguments) {
-  for (const std::string& word : arguments) {
-    if (word == "--") break;
-    for (const char* flag : {"--help", "--version", "--simulate", "--no-backup"}) {
-      if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
+  // A flag takes no value: "--help=x" is not the flag.
+  std::optional<std::string> RefuseFlagValues(const std::vector<std::string>& arguments) {
+    for (const std::string& word : arguments) {
+      if (word == "--") break;
+      for (const char* flag : {"--help", "--version", "--simulate", "--no-backup"}) {
+        if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
+      }
     }
+    return std::nullopt;
   }
-  return std::nullopt;
-}
 
-// What CLI11 left over: an unknown option, a command where none is
-// known, or an option that belongs to another command.
-std::optional<std::string> FirstExtra(const CLI::App& app, bool topLevel) {
-  for (const std::string& word : app.remaining()) {
-    if (word.rfind("--", 0) == 0) {
-      const std::string name = word.substr(0, word.find('='));
-      if (auto owners = OwnersOf(name); !owners.empty()) return name + " belongs to the " + owners;
-      return "unknown option " + word;
+  // What CLI11 left over: an unknown option, a command where none is
+  // known, or an option that belongs to another command.
+  std::optional<std::string> FirstExtra(const CLI::App& app, bool topLevel) {
+    for (const std::string& word : app.remaining()) {
+      if (word.rfind("--", 0) == 0) {
+        const std::string name = word.substr(0, word.find('='));
+        if (auto owners = OwnersOf(name); !owners.empty()) {
+          return name + " belongs to the " + owners;
+        }
+        return "unknown option " + word;
+      }
+      if (word.size() > 1 && word[0] == '-') {
+        // A group of short options ("-xy") is named by its first letter.
+        const std::string name = word.substr(0, 2);
+        if (auto owners = OwnersOf(name); !owners.empty()) {
+          return name + " belongs to the " + owners;
+        }
+        return "unknown option " + name;
+      }
+      if (topLevel) return "unknown command " + word;
+      if (app.get_name() == "read") return "read takes no file (-o FILE names the output)";
+      return app.get_name() + " takes exactly one file";
     }
-    if (word.size() > 1 && word[0] == '-') {
-      // A group of short options ("-xy") is named by its first letter.
-      const std::string name = word.substr(0, 2);
-      if (auto owners = OwnersOf(name); !owners.empty()) return name + " belongs to the " + owners;
-      return "unknown option " + name;
+    return std::nullopt;
+  }
+
+  // "decode command", "read, program and verify commands": where an option
+  // is known.
+  std::string OwnersOf(const std::string& option) {
+    std::vector<std::string> owners;
+    for (const CLI::App* command : app_.get_subcommands({})) {
+      if (command->get_option_no_throw(option) != nullptr) owners.push_back(command->get_name());
     }
-    if (topLevel) return "unknown command " + word;
-    if (app.get_name() == "read") return "read takes no file (-o FILE names the output)";
-    return app.get_name() + " takes exactly one file";
-  }
-  return std::nullopt;
-}
-
-// "decode command", "read, program and verify commands": where an option
-// is known.
-std::string OwnersOf(const std::string& option) {
-  std::vector<std::string> owners;
-  for (const CLI::App* command : app_.get_subcommands({})) {
-    if (command->get_option_no_throw(option) != nullptr) owners.push_back(command->get_name());
-  }
-  if (owners.empty()) return {};
-  std::string text = owners.front();
-  for (std::size_t i = 1; i < owners.size(); ++i) {
-    text += (i + 1 == owners.size() ? " and " : ", ") + owners[i];
-  }
-  return text + (owners.size() == 1 ? " command" : " commands");
-}
-
-std::string HelpOfSelected() {
-  const auto selected = app_.get_subcommands();
-  if (selected.empty()) return UsageText();
-  return selected.front()->help("rk570");
-}
-
-// An option's name as the command line spelt it: "-o" where CLI11 names
-// "--output".
-std::string AsTyped(const std::string& name, const std::vector<std::string>& arguments) {
-  std::vector<const CLI::App*> apps{&app_};
-  for (const CLI::App* command : app_.get_subcommands({})) apps.push_back(command);
-  for (const CLI::App* app : apps) {
-    const CLI::Option* option = app->get_option_no_throw(name);
-    if (option == nullptr) continue;
-    for (auto word = arguments.rbegin(); word != arguments.rend(); ++word) {
-      const std::string typed = word->substr(0, word->find('='));
-      if (typed.size() > 1 && typed[0] == '-' && option->check_name(typed)) return typed;
+    if (owners.empty()) return {};
+    std::string text = owners.front();
+    for (std::size_t i = 1; i < owners.size(); ++i) {
+      text += (i + 1 == owners.size() ? " and " : ", ") + owners[i];
     }
+    return text + (owners.size() == 1 ? " command" : " commands");
   }
-  return name;
-}
-static std::string OptionNamed(const std::string& what) { return what.substr(0, what.find(':')); }
-static std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
-CLI::App app_{"", "rk570"};
-CommandLine line_;
-bool help_ = false;
-bool version_ = false;
-std::vector<std::string> files_;
-std::string name_;
-std::string band_;
-std::string colours_;
-std::optional<std::string> colourName_;
-std::string timeout_;
-CLI::App* exportCommand_ = nullptr;
-CLI::App* importCommand_ = nullptr;
-std::map<std::string, std::string> stray_;
-std::map<std::string, Command> commands_;
-};  // namespace rk570::shell
+  std::string HelpOfSelected() {
+    const auto selected = app_.get_subcommands();
+    if (selected.empty()) return UsageText();
+    return selected.front()->help("rk570");
+  }
+
+  // An option's name as the command line spelt it: "-o" where CLI11 names
+  // "--output".
+  std::string AsTyped(const std::string& name, const std::vector<std::string>& arguments) {
+    std::vector<const CLI::App*> apps{&app_};
+    for (const CLI::App* command : app_.get_subcommands({})) apps.push_back(command);
+    for (const CLI::App* app : apps) {
+      const CLI::Option* option = app->get_option_no_throw(name);
+      if (option == nullptr) continue;
+      for (auto word = arguments.rbegin(); word != arguments.rend(); ++word) {
+        const std::string typed = word->substr(0, word->find('='));
+        if (typed.size() > 1 && typed[0] == '-' && option->check_name(typed)) return typed;
+      }
+    }
+    return name;
+  }
+  static std::string OptionNamed(const std::string& what) { return what.substr(0, what.find(':')); }
+  static std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  CLI::App app_{"", "rk570"};
+  CommandLine line_;
+  bool help_ = false;
+  bool version_ = false;
+  std::vector<std::string> files_;
+  std::string name_;
+  std::string band_;
+  std::string colours_;
+  std::optional<std::string> colourName_;
+  std::string timeout_;
+  CLI::App* exportCommand_ = nullptr;
+  CLI::App* importCommand_ = nullptr;
+  std::map<std::string, std::string> stray_;
+  std::map<std::string, Command> commands_;
+};
 
 }  // namespace
 
@@ -413,32 +442,22 @@ std::string UsageText() {
       "usage: rk570 [--com1 DEVICE] [--com2 DEVICE] [--printer PATH] [--simulate]\n"
       "             [--colors 8|16|256|truecolor] [--trace FILE] [--no-backup]\n";
   for (const Synopsis& synopsis : Synopses) text += SynopsisLines(synopsis, "       ");
+  text +=
+      "       rk570 --help | --version | COMMAND --help\n"
+      "\n"
+      "Without a command the full-screen programming tool starts in the current\n"
+      "directory.\n"
+      "  --com1 DEVICE    serial device used as COM1 (default /dev/ttyS0)\n"
+      "  --com2 DEVICE    serial device used as COM2 (default /dev/ttyS1)\n"
+      "  --printer PATH   printer device, a file to append to, or \"|command\"\n"
+      "                   (default /dev/lp0)\n"
+      "  --simulate       a simulated interface box and radio stand in for COM1\n"
+      "  --colors N       colours the terminal shows: 8, 16, 256 or truecolor\n"
+      "                   (default: found from COLORTERM and TERM)\n"
+      "  --trace FILE     append every byte on the serial line to FILE\n"
+      "  --no-backup      keep no copy of what is read or programmed in backups/\n";
+  for (const Synopsis& synopsis : Synopses) text += SummaryLines(synopsis);
   return text +
-         "       rk570 --help | --version | COMMAND --help\n"
-         "\n"
-         "Without a command the full-screen programming tool starts in the current\n"
-         "directory.\n"
-         "  --com1 DEVICE    serial device used as COM1 (default /dev/ttyS0)\n"
-         "  --com2 DEVICE    serial device used as COM2 (default /dev/ttyS1)\n"
-         "  --printer PATH   printer device, a file to append to, or \"|command\"\n"
-         "                   (default /dev/lp0)\n"
-         "  --simulate       a simulated interface box and radio stand in for COM1\n"
-         "  --colors N       colours the terminal shows: 8, 16, 256 or truecolor\n"
-         "                   (default: found from COLORTERM and TERM)\n"
-         "  --trace FILE     append every byte on the serial line to FILE\n"
-         "  --no-backup      keep no copy of what is read or programmed in backups/\n"
-         "  image FILE.DAT   print the radio data image of a data file\n"
-         "  decode IMAGE.TXT decode a radio data image (\"-\" reads standard input)\n"
-         "  report FILE.DAT  print the report of a data file\n"
-         "  ports            list the serial devices and whether they open\n"
-         "  read             read the radio into a data file\n"
-         "  program FILE.DAT program one radio per --port at the same time\n"
-         "  verify FILE.DAT  read the radio and compare it with the data file\n"
-         "  diff A.DAT B.DAT the differences between two data files (exit 1 when any)\n"
-         "  export FILE.DAT  the channels of a data file as channel CSV\n"
-         "  import FILE.CSV  a data file from channel CSV (\"-\" reads standard input);\n"
-         "                   model P1P2, band from the frequencies and time-out OFF\n"
-         "                   unless given\n"
          "\n"
          "Exit status: 0 done, 1 failed (diff, verify: the data differ), 2 usage error.\n";
 }

@@ -295,12 +295,24 @@ TEST_F(RadioCommandTest, ProgramRefusesDataThatFailsTheCheckBeforeAnyPortOpens) 
   }
 }
 
-TEST_F(RadioCommandTest, APortThatWillNotOpenStopsTheRunBeforeAnyByteIsSent) {
+// A port that will not open stops the run before any box hears a byte; a
+// box that cannot be set up stops it before any radio does.
+TEST_F(RadioCommandTest, APortThatCannotBeUsedStopsTheRunBeforeTheRadiosHearAByte) {
   opener.Add("A", clock);
   opener.refusals["B"] = "in use by another program";
   EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
   EXPECT_NE(err.str().find("rk570: B: in use by another program\n"), std::string::npos);
   EXPECT_TRUE(opener.lines.at("A")->sent.empty());
+
+  opener.refusals.clear();
+  opener.Add("A", clock);
+  opener.Add("B", clock).failAfterWrites = 10;
+  err.str("");
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
+  EXPECT_NE(err.str().find("rk570: B: Input/output error\n"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("Press Enter to continue programming"), std::string::npos);
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), BoxBytes);
+  EXPECT_TRUE(backups.saved.empty());
 }
 
 TEST_F(RadioCommandTest, APortThatVanishesFailsAloneAndTheOthersFinish) {
@@ -355,6 +367,8 @@ class ReadCommandTest : public RadioCommandTest {
   int RunRead(RadioOptions options, const std::string& input = "\n\n") {
     std::istringstream in(input);
     Streams streams{in, out, err};
+    streams.errIsTerminal = errColumns > 0;
+    if (errColumns > 0) streams.errColumns = errColumns;
     RadioSetup setup{opener, readClock, &backups};
     return RunReadCommand(options, streams, setup);
   }
@@ -391,6 +405,33 @@ TEST_F(ReadCommandTest, ReadWithoutOutputWritesStandardOutput) {
   std::int16_t channel = 1;
   transfer::DecodeRadioImage(radioImage, p3, channel);
   EXPECT_EQ(out.str(), files::DataFileText(p3));
+}
+
+// On a terminal the bar is redrawn in place after a carriage return: it
+// must not wrap either.
+TEST_F(ReadCommandTest, TheProgressBarOfAReadFitsTheTerminal) {
+  for (const int columns : {80, 40}) {
+    SCOPED_TRACE(columns);
+    line.input.clear();
+    Deliver(reply);
+    err.str("");
+    errColumns = columns;
+    ASSERT_EQ(RunRead({"", {"A"}, "", temp / "OUT.DAT"}), 0) << err.str();
+    const std::string text = err.str();
+    const std::size_t first = text.find("\r[");
+    ASSERT_NE(first, std::string::npos) << text;
+    std::size_t bars = 0;
+    for (auto at = first; at != std::string::npos; at = text.find('\r', at + 1)) {
+      const std::string bar = text.substr(at + 1, text.find_first_of("\r\n", at + 1) - at - 1);
+      EXPECT_LT(bar.size(), static_cast<std::size_t>(columns)) << bar;
+      ++bars;
+    }
+    EXPECT_EQ(bars, 24u) << text;  // one a block
+    if (columns == 80) {
+      EXPECT_NE(text.find("\r[" + std::string(40, '#') + "] 840 of 840 bytes\n"), std::string::npos)
+          << text;
+    }
+  }
 }
 
 TEST_F(ReadCommandTest, AFailedReadWritesNothing) {

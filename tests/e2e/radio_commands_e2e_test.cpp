@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "child_process.h"
+#include "data/program_state.h"
+#include "files/data_file_format.h"
 #include "simulator_process.h"
 #include "tmux_harness.h"
+#include "transfer/radio_image.h"
+#include "transfer/radio_simulator.h"
 
 namespace rk570::e2e {
 namespace {
@@ -88,11 +92,13 @@ TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   read.Type("\n");
   ASSERT_EQ(read.Wait(), 0) << read.Error();
 
-  // The demonstration data of the simulated radio, as the decode command
-  // makes it from the same image.
+  // The demonstration data of the simulated radio: its image decoded into a
+  // cleared data file of model P1/P2.
+  data::ProgramState demo;
+  data::ResetProgrammingData(demo);
+  transfer::DecodeRadioImage(transfer::DemoRadioImage(), demo.Data, demo.CurrentChannel);
   const std::string data = work.ReadFile("RADIO.DAT");
-  EXPECT_EQ(data.rfind("RK570\r\n", 0), 0u);
-  EXPECT_EQ(Lines(data).size(), 116u);
+  EXPECT_EQ(data, files::DataFileText(demo.Data));
   std::vector<std::string> backups;
   for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
     backups.push_back(entry.path().filename().string());

@@ -121,6 +121,17 @@ TEST(CommandLineTest, OptionsAndCommandsAreRecognised) {
        false,
        {},
        {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}},
+      // A --port takes one device: the file may follow it.
+      {{"program", "--port", "/dev/ttyUSB0", "A.DAT", "--port=/dev/ttyUSB1"},
+       Action::Program,
+       "/dev/ttyS0",
+       "/dev/ttyS1",
+       "/dev/lp0",
+       "A.DAT",
+       "",
+       false,
+       {},
+       {"/dev/ttyUSB0", "/dev/ttyUSB1"}},
       {{"verify", "--model", "P1P2", "A.DAT", "--port", "X"},
        Action::Verify,
        "/dev/ttyS0",
@@ -255,6 +266,7 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
       {{"read"}, "read takes one --port DEVICE"},
       {{"read", "--port", "A", "--port", "B"}, "read takes one --port DEVICE"},
       {{"read", "X.DAT", "--port", "A"}, "read takes no file (-o FILE names the output)"},
+      {{"read", "--port", "A", "X.DAT"}, "read takes no file (-o FILE names the output)"},
       {{"program", "A.DAT"}, "program needs --port DEVICE"},
       {{"program", "--port", "A"}, "program takes exactly one file"},
       {{"program", "A.DAT", "--port", "A", "--port", "A"}, "--port A is given twice"},
@@ -288,6 +300,10 @@ TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
     const std::size_t end = help.find("\n\n", start);
     const std::string synopsis = "       " + help.substr(start + 7, end + 1 - start - 7);
     EXPECT_NE(UsageText().find(synopsis), std::string::npos) << synopsis;
+    // Its first line is the one the usage text lists it with.
+    const std::string summary = help.substr(0, help.find('\n'));
+    EXPECT_NE(UsageText().find(std::string("\n  ") + command + " "), std::string::npos);
+    EXPECT_NE(UsageText().find(" " + summary), std::string::npos) << summary;
   }
   const ParsedCommandLine program = ParseCommandLine({"program", "--help"});
   EXPECT_NE(program.line->help.find("--port DEVICE"), std::string::npos);
