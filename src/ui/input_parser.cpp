@@ -1,7 +1,6 @@
 #include "ui/input_parser.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "ui/cp437.h"
 
@@ -11,14 +10,15 @@ namespace {
 
 constexpr char Esc = '\033';
 
-bool IsAsciiAlnum(int c) { return c < 0x80 && std::isalnum(c) != 0; }
+// Alt and a character: none when the character has no Alt form.
+std::optional<InputEvent> AltKey(unsigned character) {
+  const Key alt = character < 0x80 ? keys::AltOf(static_cast<char>(character)) : keys::None;
+  if (alt == keys::None) return std::nullopt;
+  return InputEvent::OfKey(alt);
+}
 
 // The 8-bit Meta form of Alt: 0x80 | letter; none for other bytes.
-std::optional<InputEvent> MetaForm(unsigned byte) {
-  const int letter = static_cast<int>(byte & 0x7F);
-  if (!IsAsciiAlnum(letter)) return std::nullopt;
-  return InputEvent::OfKey(keys::AltOf(static_cast<char>(letter)));
-}
+std::optional<InputEvent> MetaForm(unsigned byte) { return AltKey(byte & 0x7F); }
 
 std::optional<InputEvent> PlainByte(unsigned char byte) {
   switch (byte) {
@@ -210,9 +210,7 @@ InputParser::Result InputParser::MatchEscape(bool late) const {
     return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
   }
   // Alt+letter arrives as Escape followed by the letter.
-  if (IsAsciiAlnum(next)) {
-    return {Match::Complete, 2, InputEvent::OfKey(keys::AltOf(static_cast<char>(next)))};
-  }
+  if (auto alt = AltKey(next)) return {Match::Complete, 2, alt};
   return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
 }
 
