@@ -2,8 +2,6 @@
 // Shared by the shell's benchmarks: the program in tmux past its two start-up
 // boxes. The benchmarks print figures; they never pass or fail on a time.
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -42,11 +40,6 @@ inline double CpuSeconds(int pid) {
     if (k == 15) stime = std::stol(field);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-inline long FileSize(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
 }
 
 }  // namespace rk570::bench

@@ -3,24 +3,13 @@
 #include <algorithm>
 
 #include "pc/file_system.h"
+#include "ui/dialog_helpers.h"
 #include "ui/toolkit.h"
 #include "ui/window_system.h"
 
 namespace rk570::ui {
 
 namespace {
-
-// Lines separated by "|"; a "|" at the very end does not start another line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const auto bar = text.find('|');
-    lines.push_back(text.substr(0, bar));
-    if (bar == std::string_view::npos) break;
-    text.remove_prefix(bar + 1);
-  }
-  return lines;
-}
 
 bool IsCancel(std::string_view caption) { return pc::SameIgnoringCase(caption, "CANCEL"); }
 
@@ -41,7 +30,7 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i1
       captions.push_back(c);
     }
   }
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = SplitBoxText(text);
   const int height = bottom - top + 1;
   const int width = right - left + 1;
   const int count = static_cast<int>(captions.size());

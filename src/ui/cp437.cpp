@@ -74,4 +74,31 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+Utf8Character FirstUtf8Character(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  if (lead < 0x80) return {lead, 1, true};
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+  } else {
+    return {0, 1, false};
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= utf8.size()) return {};
+    const auto next = static_cast<unsigned char>(utf8[k]);
+    if ((next & 0xC0) != 0x80) return {0, 1, false};
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  return {code, length, true};
+}
+
 }  // namespace rk570::ui

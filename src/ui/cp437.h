@@ -3,6 +3,7 @@
 // The conversion happens only where text leaves for (or arrives from) a
 // real terminal; every byte, control bytes included, has a visible glyph.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,5 +38,15 @@ std::uint8_t UnicodeToCp437(char32_t character);
 
 // The UTF-8 text that shows a run of code page 437 bytes on a terminal.
 std::string Cp437ToUtf8(std::string_view bytes);
+
+// The character UTF-8 text begins with: its code and how many bytes it takes.
+// Length 0: the text ends before the character does (the rest may still
+// come). Not valid (length 1): the first byte begins no character.
+struct Utf8Character {
+  char32_t code = 0;
+  std::size_t length = 0;
+  bool valid = false;
+};
+Utf8Character FirstUtf8Character(std::string_view utf8);
 
 }  // namespace rk570::ui

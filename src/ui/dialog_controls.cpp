@@ -32,17 +32,18 @@ int FirstShown(const EditField& f, bool focused) {
 
 std::size_t Index(int position) { return static_cast<std::size_t>(position - 1); }
 
+// The last editing position: in a text field no further than just after the text.
+int LastEditPosition(const EditField& f, i16 kind) {
+  if (kind != field::Text) return f.maxLength;
+  const auto used = f.text.find_last_not_of(' ');
+  return std::min(f.maxLength, used == std::string::npos ? 1 : static_cast<int>(used) + 2);
+}
+
 // The editing position for a click on text position `p` of the field: on a
-// fixed point the digit to its right, in a text field no further than just
-// after the text.
+// fixed point the digit to its right.
 int ClickedCursor(const EditField& f, i16 kind, int point, int p) {
   if (kind == field::FixedPoint && p == point) ++p;
-  int limit = f.maxLength;
-  if (kind == field::Text) {
-    const auto used = f.text.find_last_not_of(' ');
-    limit = std::min(f.maxLength, used == std::string::npos ? 1 : static_cast<int>(used) + 2);
-  }
-  return std::clamp(p, 1, limit);
+  return std::clamp(p, 1, LastEditPosition(f, kind));
 }
 
 // One key typed into a focused field of kind 1, 3 or 4; false when the key is
@@ -61,14 +62,9 @@ bool EditKey(EditField& f, i16 kind, int point, Key key) {
     return true;
   }
   if (key == keys::Right) {
-    int limit = max;
-    if (kind == field::Text) {
-      const auto used = t.find_last_not_of(' ');
-      limit = std::min(max, used == std::string::npos ? 1 : static_cast<int>(used) + 2);
-    }
     int p = shown + 1;
     if (isPoint(p)) ++p;
-    if (p <= limit) f.cursor = p;
+    if (p <= LastEditPosition(f, kind)) f.cursor = p;
     return true;
   }
 

@@ -99,14 +99,21 @@ std::string ShortenInMiddle(std::string_view text, std::size_t width) {
          std::string(text.substr(text.size() - end));
 }
 
+std::vector<std::string_view> SplitBoxText(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto bar = text.find('|');
+    lines.push_back(text.substr(0, bar));
+    if (bar == std::string_view::npos) break;
+    text.remove_prefix(bar + 1);
+  }
+  return lines;
+}
+
 std::vector<std::string> BoxTextLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find('|', begin);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > begin) lines.emplace_back(text.substr(begin, end - begin));
-    begin = end + 1;
+  for (const std::string_view line : SplitBoxText(text)) {
+    if (!line.empty()) lines.emplace_back(line);
   }
   return lines;
 }

@@ -15,8 +15,12 @@ namespace rk570::ui {
 i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
                   std::string_view line3);
 
-// The lines of a box text ("|" separates them), the empty ones left out:
-// what the command line prints in place of a box.
+// The lines of a box text as a box shows them: "|" separates them, and a "|"
+// at the very end starts no further line.
+std::vector<std::string_view> SplitBoxText(std::string_view text);
+
+// The lines of a box text, the empty ones left out: what the command line
+// prints in place of a box.
 std::vector<std::string> BoxTextLines(std::string_view text);
 
 // The status box as the command that opened it owns it: the box closes when

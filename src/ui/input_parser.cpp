@@ -1,7 +1,6 @@
 #include "ui/input_parser.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "ui/cp437.h"
 
@@ -11,14 +10,15 @@ namespace {
 
 constexpr char Esc = '\033';
 
-bool IsAsciiAlnum(int c) { return c < 0x80 && std::isalnum(c) != 0; }
+// Alt and a character: none when the character has no Alt form.
+std::optional<InputEvent> AltKey(unsigned character) {
+  const Key alt = character < 0x80 ? keys::AltOf(static_cast<char>(character)) : keys::None;
+  if (alt == keys::None) return std::nullopt;
+  return InputEvent::OfKey(alt);
+}
 
 // The 8-bit Meta form of Alt: 0x80 | letter; none for other bytes.
-std::optional<InputEvent> MetaForm(unsigned byte) {
-  const int letter = static_cast<int>(byte & 0x7F);
-  if (!IsAsciiAlnum(letter)) return std::nullopt;
-  return InputEvent::OfKey(keys::AltOf(static_cast<char>(letter)));
-}
+std::optional<InputEvent> MetaForm(unsigned byte) { return AltKey(byte & 0x7F); }
 
 std::optional<InputEvent> PlainByte(unsigned char byte) {
   switch (byte) {
@@ -210,43 +210,21 @@ InputParser::Result InputParser::MatchEscape(bool late) const {
     return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
   }
   // Alt+letter arrives as Escape followed by the letter.
-  if (IsAsciiAlnum(next)) {
-    return {Match::Complete, 2, InputEvent::OfKey(keys::AltOf(static_cast<char>(next)))};
-  }
+  if (auto alt = AltKey(next)) return {Match::Complete, 2, alt};
   return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
 }
 
 InputParser::Result InputParser::MatchUtf8(bool late) const {
-  const auto lead = static_cast<unsigned char>(buffer_[0]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  }
-  if (length == 0) return {Match::Complete, 1, MetaForm(lead)};
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k >= buffer_.size()) {
-      if (!late) return {Match::Partial};
-      return {Match::Complete, 1, MetaForm(lead)};
-    }
-    const auto c = static_cast<unsigned char>(buffer_[k]);
-    if ((c & 0xC0) != 0x80) return {Match::Complete, 1, MetaForm(lead)};
-    code = (code << 6) | (c & 0x3Fu);
-  }
+  const Utf8Character c = FirstUtf8Character(buffer_);
+  if (c.length == 0 && !late) return {Match::Partial};
+  if (!c.valid) return {Match::Complete, 1, MetaForm(static_cast<unsigned char>(buffer_[0]))};
   // U+00C0..U+00FF is how a UTF-8 terminal spells the 8-bit Meta form.
-  if (code >= 0xC0 && code <= 0xFF) {
-    if (auto alt = MetaForm(static_cast<unsigned>(code))) return {Match::Complete, length, alt};
+  if (c.code >= 0xC0 && c.code <= 0xFF) {
+    if (auto alt = MetaForm(static_cast<unsigned>(c.code))) return {Match::Complete, c.length, alt};
   }
-  const std::uint8_t pc = UnicodeToCp437(code);
-  if (pc == 0) return {Match::Complete, length};
-  return {Match::Complete, length, InputEvent::OfKey(pc)};
+  const std::uint8_t pc = UnicodeToCp437(c.code);
+  if (pc == 0) return {Match::Complete, c.length};
+  return {Match::Complete, c.length, InputEvent::OfKey(pc)};
 }
 
 std::optional<InputEvent> InputParser::Next(InputClock::time_point now) {

@@ -25,13 +25,19 @@ namespace rk570::ui {
 
 namespace {
 
+// A string capability of the terminal description; empty when it has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
 // A capability as the terminal takes it: without the delay notes ("$<2>")
 // that only the terminal library acts on, which would otherwise be printed.
-void AppendCapability(std::string& restore, const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+std::string WrittenCapability(const char* name) {
+  const std::string value = Capability(name);
   std::string bytes;
-  for (const char* p = value; *p != '\0'; ++p) {
+  for (const char* p = value.c_str(); *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
       const char* close = std::strchr(p + 2, '>');
       const auto inside = close != nullptr ? static_cast<std::size_t>(close - (p + 2)) : 0;
@@ -42,7 +48,7 @@ void AppendCapability(std::string& restore, const char* name) {
     }
     bytes += *p;
   }
-  restore += bytes;
+  return bytes;
 }
 
 // A read that fails without a signal may mean the terminal has hung up; a
@@ -52,12 +58,6 @@ bool TerminalHungUp() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   if (poll(&input, 1, 0) < 0) return false;
   return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-std::string Capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
 }
 
 void WriteAll(std::string_view bytes) {
@@ -138,11 +138,11 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours) : parser_({
   // sure of the last two.
   std::string restore = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l\033[?1039l";
   if (cursorShape_ && Capability("Se").empty()) restore += "\033[0 q";  // the terminal's own
-  if (cursorShape_) AppendCapability(restore, "Se");
-  AppendCapability(restore, "rmkx");
-  AppendCapability(restore, "sgr0");
-  AppendCapability(restore, "rmcup");
-  AppendCapability(restore, "cnorm");
+  if (cursorShape_) restore += WrittenCapability("Se");
+  restore += WrittenCapability("rmkx");
+  restore += WrittenCapability("sgr0");
+  restore += WrittenCapability("rmcup");
+  restore += WrittenCapability("cnorm");
   pc::SetTerminalRestore(restore, haveModes ? &savedModes : nullptr);
   InstallJobControlHandlers();
 

@@ -84,8 +84,8 @@ struct FatalToolkitError {
   std::string message;
 };
 
-struct WindowSystem;  // windows, buttons, fields, dialogs (toolkit_windows.cpp)
-struct MenuSystem;    // the menu bar and its pull-down menus (toolkit_menu.cpp)
+struct WindowSystem;  // windows, buttons, fields, dialogs (window_system.h)
+struct MenuSystem;    // the menu bar and its pull-down menus (menu_system.h)
 
 // The toolkit keeps the operations and arguments of the DOS toolkit the
 // commands were written for. Some arguments mean nothing on this screen and

@@ -13,6 +13,13 @@ namespace {
 using namespace box;
 constexpr std::uint8_t ShadowAttribute = MakeAttribute(DarkGrey, Black);
 
+// A text centred on the window's top or bottom border, cut to its width.
+void CentreOnBorder(Screen& screen, const Window& w, int row, std::string_view text) {
+  const std::string_view shown = text.substr(0, static_cast<std::size_t>(w.Width()));
+  screen.PutText(row, w.left + (w.Width() - static_cast<int>(shown.size())) / 2, shown,
+                 w.borderAttribute);
+}
+
 SavedCells Capture(const Screen& screen, int top, int left, int bottom, int right) {
   SavedCells saved;
   saved.top = std::max(top, 1);
@@ -148,11 +155,7 @@ void Toolkit::OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 righ
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) screen_.Put(r, c, ' ', w.textAttribute);
   }
-  if (!title.empty()) {
-    const std::string_view shown = title.substr(0, static_cast<std::size_t>(w.Width()));
-    const int start = left + (w.Width() - static_cast<int>(shown.size())) / 2;
-    screen_.PutText(top - 1, start, shown, w.borderAttribute);
-  }
+  CentreOnBorder(screen_, w, top - 1, title);
   DrawShadow(screen_, w);
   windows_->stack.push_back(std::move(w));
 }
@@ -263,11 +266,7 @@ void Toolkit::PrintOnBottomBorder(std::string_view text) {
   if (w == nullptr) return;
   const int r = w->bottom + 1;
   for (int c = w->left; c <= w->right; ++c) screen_.Put(r, c, Horizontal, w->borderAttribute);
-  const std::string_view shown = text.substr(0, static_cast<std::size_t>(w->Width()));
-  int column = w->left + (w->Width() - static_cast<int>(shown.size())) / 2;
-  for (char c : shown) {
-    screen_.Put(r, column++, static_cast<std::uint8_t>(c), w->borderAttribute);
-  }
+  CentreOnBorder(screen_, *w, r, text);
 }
 
 void Toolkit::DrawBoxInWindow(i16 top, i16 left, i16 bottom, i16 right) {

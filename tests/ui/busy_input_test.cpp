@@ -1,5 +1,8 @@
 // Keys around busy work: Ctrl-Z suspends only outside it, and the box after it
 // is answered only by keys that come after the box appears.
+#include <functional>
+#include <string>
+
 #include "ui/ui_fixture.h"
 
 namespace rk570::ui::testing {
@@ -30,31 +33,51 @@ TEST_F(BusyInput, CtrlZIsIgnoredWhileBusy) {
   EXPECT_EQ(term.suspends(), 0);
 }
 
-TEST_F(BusyInput, TheBoxAfterBusyWorkDropsTheKeysTypedDuringIt) {
+// Every way of waiting for an answer starts with the keys typed during busy
+// work thrown away, and only the first wait after the work: a box that
+// follows no work keeps them.
+TEST_F(BusyInput, EachWaitAfterBusyWorkDropsTheKeysTypedDuringIt) {
   struct Case {
     const char* what;
-    bool busy;
-    i16 answer;
+    std::function<int()> ask;
+    int enter;   // the answer to the Enter typed after the box appeared
+    int escape;  // the answer to the Escape typed ahead
   };
-  // Escape typed during the work would pick Cancel (2); Enter after the box picks Retry (1).
-  for (const Case& c : {Case{"after busy work", true, 1}, Case{"no busy work", false, 2}}) {
-    SCOPED_TRACE(c.what);
-    term.TypeAhead(keys::Escape);
-    term.Key(keys::Enter);
-    if (c.busy) {
-      const Toolkit::BusyPeriod busy(ui);
+  const Case cases[] = {
+      {"alert box", [&] { return AskRetry(ui); }, 1, 2},
+      {"list picker",
+       [&] {
+         return ui.PickFromList({"A.DAT", "B.DAT"}, 2, 14);
+       },
+       1, 0},
+      {"dialog",
+       [&] {
+         OpenDialog(1, 6, 20, 10, 60);
+         ui.WaitDialogEvent(1, 0, field::None, 0);
+         ui.CloseTextWindow(1);
+         return ui.QueryDialogEvent(0);
+       },
+       event::Enter, event::Escape},
+      {"main screen",
+       [&] {
+         ui.WaitForInput();
+         return ui.ReadKeyNoWait();
+       },
+       keys::Enter, keys::Escape},
+  };
+  for (const Case& c : cases) {
+    for (const bool busy : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (busy ? " after busy work" : " after no work"));
+      term.TypeAhead(keys::Escape);
+      term.Key(keys::Enter);
+      if (busy) {
+        const Toolkit::BusyPeriod work(ui);
+      }
+      EXPECT_EQ(c.ask(), busy ? c.enter : c.escape);
+      if (!busy) ui.ReadKeyNoWait();  // the Enter nobody needed
+      EXPECT_TRUE(term.ScriptEmpty());
     }
-    EXPECT_EQ(AskRetry(ui), c.answer);
-    if (!c.busy) ui.ReadKeyNoWait();  // the Enter nobody needed
   }
-  // Only the first wait after the work drops keys: the box's own answers stay.
-  { const Toolkit::BusyPeriod busy(ui); }
-  term.Key(keys::Tab);
-  term.Key(keys::Enter);
-  EXPECT_EQ(AskRetry(ui), 2);
-  term.Key(keys::Tab);
-  term.Key(keys::Enter);
-  EXPECT_EQ(AskRetry(ui), 2) << "a second box after no work keeps its keys";
 }
 
 }  // namespace

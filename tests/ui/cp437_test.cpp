@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "support/utf8_text.h"
 
 namespace rk570::ui {
@@ -36,6 +38,30 @@ TEST(Cp437, EveryByteSurvivesTheRoundTripThroughUtf8) {
                         "b\u4E00"),
             "a?b?")
       << "bad UTF-8 and glyphs without a byte";
+}
+
+TEST(Cp437, TheFirstUtf8CharacterOfAText) {
+  const struct {
+    const char* what;
+    std::string_view text;
+    Utf8Character expected;
+  } cases[] = {
+      {"ASCII", "ab", {U'a', 1, true}},
+      {"two bytes", "\xC3\xA6x", {U'\u00E6', 2, true}},
+      {"three bytes", "\xE2\x94\x80", {U'\u2500', 3, true}},
+      {"four bytes", "\xF0\x9F\x98\x80", {U'\U0001F600', 4, true}},
+      {"cut short: the rest may come", "\xE2\x94", {0, 0, false}},
+      {"nothing yet", "", {0, 0, false}},
+      {"a lead byte followed by ASCII", "\xE6x", {0, 1, false}},
+      {"a continuation byte first", "\xA6", {0, 1, false}},
+      {"an overlong lead", "\xC0\x80", {0, 1, false}},
+  };
+  for (const auto& c : cases) {
+    const Utf8Character got = FirstUtf8Character(c.text);
+    EXPECT_EQ(got.code, c.expected.code) << c.what;
+    EXPECT_EQ(got.length, c.expected.length) << c.what;
+    EXPECT_EQ(got.valid, c.expected.valid) << c.what;
+  }
 }
 
 TEST(TextInBox, AVerticalBarInTheTextIsShownAsTheBoxLine) {

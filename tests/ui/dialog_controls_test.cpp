@@ -1,4 +1,5 @@
 // Push buttons, edit fields and the dialog events of WaitDialogEvent.
+#include <string>
 #include <vector>
 
 #include "ui/ui_fixture.h"
@@ -275,20 +276,22 @@ TEST_F(DialogTest, CursorIsKeptWhileTheSameFieldKeepsTheFocus) {
 
 // The field "460.0000" sits on screen row 7 from column 34 (its point on 37):
 // a click on a digit puts the edit cursor there, so typing overwrites that
-// digit, whether the field had the focus or gets it by the click.
+// digit, whether the field had the focus or gets it by the click. The click
+// counts once: the next time the field takes the focus it starts at the left.
 TEST_F(DialogTest, AClickInAFrequencyFieldPutsTheCursorOnTheDigit) {
   struct Case {
     const char* what;
     bool focusedFirst;
     int column;
+    int cursorColumn;
     const char* typed;
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
-      {"focused, on the tens", true, 35, "5", "450.0000"},
-      {"focused, on the point: the digit after it", true, 37, "9", "460.9000"},
-      {"focused, on the last digit", true, 41, "7", "460.0007"},
-      {"not focused, on the units", false, 36, "1", "461.0000"},
+      {"focused, on the tens", true, 35, 35, "5", "450.0000"},
+      {"focused, on the point: the digit after it", true, 37, 38, "9", "460.9000"},
+      {"focused, on the last digit", true, 41, 41, "7", "460.0007"},
+      {"not focused, on the units", false, 36, 36, "1", "461.0000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,13 +301,46 @@ TEST_F(DialogTest, AClickInAFrequencyFieldPutsTheCursorOnTheDigit) {
     ui.WaitDialogEvent(0, c.focusedFirst ? 1 : 2, field::FixedPoint, 4);
     EXPECT_EQ(ui.QueryDialogEvent(0), event::FieldClicked);
     EXPECT_EQ(ui.QueryDialogEvent(2), 1);
+    term.Then([&] { EXPECT_EQ(term.cursorColumn(), c.cursorColumn); });
     term.Type(c.typed);
     term.Key(keys::Tab);
     ui.WaitDialogEvent(0, 1, field::FixedPoint, 4);
     EXPECT_EQ(ui.EditFieldText(1), c.expected);
-    // The next time the field takes the focus it starts at the left again.
     term.Key(keys::Tab);
     ui.WaitDialogEvent(0, 2, field::FixedPoint, 4);
+    term.Type("3");
+    term.Key(keys::Tab);
+    ui.WaitDialogEvent(0, 1, field::FixedPoint, 4);
+    EXPECT_EQ(ui.EditFieldText(1), "3" + c.expected.substr(1)) << "the focus came back";
+  }
+}
+
+// A text field of 5 cells (screen row 6, columns 14 to 18) for 12 characters:
+// a click counts from the first character shown, and goes no further than
+// just after the text.
+TEST_F(DialogTest, AClickInATextFieldCountsFromTheFirstCharacterShown) {
+  const struct {
+    const char* what;
+    const char* before;
+    int column;
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"scrolled to show DEFG, on the E", "abcdefg", 15, "x", "ABCDXEFG    "},
+      {"on a blank past the text", "ab", 18, "c", "ABC         "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.AddEditField(1, " ", 2, 5, 0, 0, 5, 12);
+    term.Type(c.before);
+    term.Click(6, c.column);
+    ui.WaitDialogEvent(0, 1, field::Text, 0);
+    EXPECT_EQ(ui.QueryDialogEvent(0), event::FieldClicked);
+    term.Type(c.typed);
+    term.Key(keys::Enter);
+    ui.WaitDialogEvent(0, 1, field::Text, 0);
+    EXPECT_EQ(ui.EditFieldText(1), c.expected);
+    ui.RemoveEditField(1);
   }
 }
 

@@ -1,7 +1,9 @@
 // The status box and the focus ring, on the real window part.
 #include "ui/dialog_helpers.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/ui_fixture.h"
 
@@ -71,6 +73,29 @@ TEST(TrimBlanks, DropsTheBlanksAroundATextOnly) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"  AB C  ", "AB C"}, {"ABC", "ABC"}, {"        ", ""}, {"", ""}, {" \tX ", "\tX"}};
   for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimBlanks(text), trimmed) << text;
+}
+
+// A box shows every line, empty ones too; the command line prints only the
+// lines that hold text.
+TEST(BoxText, LinesAreSeparatedByBars) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    std::string_view text;
+    Lines shown;
+    Lines printed;
+  } cases[] = {
+      {"Invalid Input|", {"Invalid Input"}, {"Invalid Input"}},
+      {"Line one|Line two", {"Line one", "Line two"}, {"Line one", "Line two"}},
+      {"A||B|", {"A", "", "B"}, {"A", "B"}},
+      {"|A", {"", "A"}, {"A"}},
+      {"A||", {"A", ""}, {"A"}},
+      {"", {}, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string_view> split = SplitBoxText(c.text);
+    EXPECT_EQ(Lines(split.begin(), split.end()), c.shown) << c.text;
+    EXPECT_EQ(BoxTextLines(c.text), c.printed) << c.text;
+  }
 }
 
 TEST_F(DialogHelpers, TakeHighlightedButton) {

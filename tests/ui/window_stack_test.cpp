@@ -66,6 +66,27 @@ TEST_F(WindowStack, CentresTheTitleOnTheTopBorder) {
             std::string(1, TL) + std::string(3, H) + "FILES" + std::string(3, H) + TR);
 }
 
+// The status box's progress line: centred on the bottom border in the
+// border's colours, cut to the width, and gone again with an empty text.
+TEST_F(WindowStack, CentresATextOnTheBottomBorder) {
+  ui.OpenTextWindow(1, 5, 10, 7, 20, 0, 7, 1, 7, 15, 0, 0, 0, -1, 1, "");
+  const struct {
+    const char* text;
+    std::string border;
+  } cases[] = {
+      {" Pass 1 ", std::string(1, H) + " Pass 1 " + std::string(2, H)},
+      {"A text longer than the box", "A text long"},
+      {"", std::string(11, H)},
+  };
+  for (const auto& c : cases) {
+    ui.PrintOnBottomBorder(c.text);
+    EXPECT_EQ(Row(8, 9, 21), BL + c.border + BR) << c.text;
+    for (int column = 9; column <= 21; ++column) {
+      EXPECT_EQ(Attr(8, column), MakeAttribute(Blue, LightGrey)) << c.text << " " << column;
+    }
+  }
+}
+
 TEST_F(WindowStack, ClosingRestoresTheScreenInAnyOrder) {
   const Screen before = ui.screen();
   OpenDialog(1, 5, 10, 12, 40);
