@@ -88,7 +88,7 @@ int Run() {
   auto timed = std::make_unique<TimedPort>(std::move(realPort));
   TimedPort& port = *timed;
   RadioLink link(std::move(timed), server->DevicePath(), clock);
-  if (link.ConfigureInterfaceBox() != LinkStatus::Ok || link.OpenRadioLink() != LinkStatus::Ok) {
+  if (link.PrepareForRadio() != LinkStatus::Ok) {
     std::fprintf(stderr, "bench_transfer: %s\n", link.Error().c_str());
     return 1;
   }

@@ -57,10 +57,8 @@ std::vector<std::unique_ptr<transfer::RadioLink>> PrepareInterfaceBoxes(
   {
     std::vector<std::thread> setUps;
     for (std::size_t i = 0; i < links.size(); ++i) {
-      setUps.emplace_back([&, i] {
-        ready[i] = links[i]->ConfigureInterfaceBox() == transfer::LinkStatus::Ok &&
-                   links[i]->OpenRadioLink() == transfer::LinkStatus::Ok;
-      });
+      setUps.emplace_back(
+          [&, i] { ready[i] = links[i]->PrepareForRadio() == transfer::LinkStatus::Ok; });
     }
     for (std::thread& setUp : setUps) setUp.join();
   }

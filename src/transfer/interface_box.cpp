@@ -102,8 +102,7 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
   bool opened = false;
   {
     const ui::Toolkit::BusyPeriod busy(session.ui);  // the box lines go out
-    opened =
-        link->ConfigureInterfaceBox() == LinkStatus::Ok && link->OpenRadioLink() == LinkStatus::Ok;
+    opened = link->PrepareForRadio() == LinkStatus::Ok;
   }
   if (!opened) {
     ShowPortFailed(session, *link);

@@ -89,6 +89,11 @@ LinkStatus RadioLink::OpenRadioLink() {
   return LinkStatus::Ok;
 }
 
+LinkStatus RadioLink::PrepareForRadio() {
+  const LinkStatus box = ConfigureInterfaceBox();
+  return box == LinkStatus::Ok ? OpenRadioLink() : box;
+}
+
 void RadioLink::StartPacing() {
   pacingOrigin_ = clock_.Now();
   pacedBytes_ = 0;

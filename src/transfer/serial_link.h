@@ -71,6 +71,8 @@ class RadioLink {
   LinkStatus ConfigureInterfaceBox();
   // 9600 8E2, DTR on, RTS off, stale input discarded, one SettleDelay.
   LinkStatus OpenRadioLink();
+  // Both, in that order: what every transfer does before its first block.
+  LinkStatus PrepareForRadio();
 
   // Byte k after StartPacing leaves no earlier than k * BytePacing after it;
   // late wake-ups do not add up because every byte has its own deadline.

@@ -164,8 +164,7 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
     auto port = opener->Open(server->DevicePath(), error);
     ASSERT_TRUE(port) << error;
     RadioLink link(std::move(port), server->DevicePath(), clock);
-    ASSERT_EQ(link.ConfigureInterfaceBox(), LinkStatus::Ok) << link.Error();
-    ASSERT_EQ(link.OpenRadioLink(), LinkStatus::Ok) << link.Error();
+    ASSERT_EQ(link.PrepareForRadio(), LinkStatus::Ok) << link.Error();
     const RadioImage image = PatternImage(5);
     link.StartPacing();
     for (std::uint8_t b : Pass(image)) ASSERT_EQ(link.SendRadioByte(b), LinkStatus::Ok);
