@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_directory.h"
 #include "transfer/codec_examples.h"
 
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 using transfer::examples::ExampleFile;
 using transfer::examples::ExampleImage;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = rk570::testing::ProgramRun;
 
 class ImageProcess : public ::testing::Test {
  protected:
@@ -48,14 +45,7 @@ class ImageProcess : public ::testing::Test {
   // Runs the program with the arguments (already quoted for the shell) and
   // an optional standard input file.
   Outcome Run(const std::string& arguments, const std::string& input = "/dev/null") {
-    const std::string command = "'" + binary_ + "' " + arguments + " <'" + input + "' >'" +
-                                (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-    outcome.out = Read("out");
-    outcome.err = Read("err");
-    return outcome;
+    return rk570::testing::RunProgram(dir_.string(), arguments, input);
   }
 
   std::string binary_;

@@ -19,12 +19,6 @@ constexpr int TxToneRow = 10;
 constexpr int OkRow = 13;
 constexpr int OkColumn = 9;
 
-TmuxOptions WithoutPorts() {
-  TmuxOptions options;
-  options.arguments = {"--com1", "/nonexistent/com1", "--com2", "/nonexistent/com2"};
-  return options;
-}
-
 std::string Frequency(const TmuxSession& app, int row) { return app.Row(row).substr(35, 8); }
 std::string Tone(const TmuxSession& app, int row) { return app.Row(row).substr(34, 8); }
 std::string ChannelLine(const TmuxSession& app) { return app.Row(ChannelRow).substr(4, 12); }

@@ -10,22 +10,11 @@
 namespace rk570::e2e {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = rk570::testing::ProgramRun;
 
 // The program with `arguments` (already quoted) in `dir`.
 Outcome RunRk570(const TempDirectory& dir, const std::string& arguments) {
-  Outcome run;
-  const std::string errFile = dir / ".stderr";
-  run.out =
-      RunCommand("cd " + ShellQuote(dir.path()) + " && " + ShellQuote(std::getenv("RK570_BINARY")) +
-                     " " + arguments + " 2>" + ShellQuote(errFile) + " </dev/null",
-                 &run.status);
-  run.err = ReadFile(errFile);
-  return run;
+  return rk570::testing::RunProgram(dir.path(), arguments);
 }
 
 TEST(BatchEndToEnd, ExportImportAndDiffFromTheShell) {

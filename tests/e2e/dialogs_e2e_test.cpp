@@ -10,12 +10,6 @@
 namespace rk570::e2e {
 namespace {
 
-TmuxOptions WithoutPorts() {
-  TmuxOptions options;
-  options.arguments = {"--com1", "/nonexistent/com1", "--com2", "/nonexistent/com2"};
-  return options;
-}
-
 bool RowHas(const TmuxSession& app, int row, const std::string& text) {
   return app.WaitUntil([&] { return app.Row(row).find(text) != std::string::npos; });
 }

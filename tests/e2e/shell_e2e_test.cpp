@@ -23,13 +23,6 @@ constexpr const char* ModelQuestion = "Select Model: RK570 P1/P2 or RK570 P3";
 constexpr const char* ExitQuestion = "Do you really want to go back to DOS ?";
 
 // Ports that are never there, so no test depends on the machine's UARTs.
-TmuxOptions WithoutPorts(const std::string& directory = "") {
-  TmuxOptions options;
-  options.arguments = {"--com1", "/nonexistent/com1", "--com2", "/nonexistent/com2"};
-  options.workingDirectory = directory;
-  return options;
-}
-
 TEST(ShellEndToEnd, WithoutDisplayCfgTheScreenIsMonochromeAndColorIsWritten) {
   TmuxSession app(WithoutPorts());
   ASSERT_TRUE(app.WaitForText(DisplayQuestion)) << app.Dump();

@@ -11,15 +11,6 @@
 namespace rk570::e2e {
 namespace {
 
-const std::vector<std::string> NoPorts = {"--com1", "/nonexistent/com1", "--com2",
-                                          "/nonexistent/com2"};
-
-TmuxOptions WithoutPorts() {
-  TmuxOptions options;
-  options.arguments = NoPorts;
-  return options;
-}
-
 TEST(TerminalsEndToEnd, EightyByTwentyFourIsAFullScreen) {
   TmuxSession app(WithoutPorts());
   app.Resize(80, 24);

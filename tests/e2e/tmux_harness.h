@@ -48,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_directory.h"
 #include "support/utf8_text.h"
 #include "ui/cp437.h"
@@ -69,18 +70,7 @@ struct CellColour {
   bool operator==(const CellColour&) const = default;
 };
 
-// Quotes one word for /bin/sh.
-inline std::string ShellQuote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
+using rk570::testing::ShellQuote;
 
 // Runs a shell command; its standard output, and the exit status in `status`.
 inline std::string RunCommand(const std::string& command, int* status = nullptr) {
