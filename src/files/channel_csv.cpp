@@ -370,15 +370,14 @@ class Row {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The table position whose tone text the number is, written with one
+// decimal: 67, 67.0 and 67.00 name the tone 67.0.
 std::optional<std::int16_t> CtcssPositionOf(std::string_view text) {
   const std::optional<Decimal> value = ParseDecimal(text);
   if (!value) return std::nullopt;
-  const double tenths = DecimalValue(*value) * 10.0;
-  for (std::size_t i = 0; i < data::CtcssToneTable.size(); ++i) {
-    // Both sides in tenths of a hertz: 67, 67.0 and 67.00 name the same tone.
-    if (std::fabs(tenths - data::CtcssToneTable[i] * 10.0) < 1e-6) {
-      return static_cast<std::int16_t>(i + 1);
-    }
+  const std::string tone = DecimalText(*value, 1);
+  for (std::int16_t position = 1; !data::CtcssFrequencyText(position).empty(); ++position) {
+    if (data::CtcssFrequencyText(position) == tone) return position;
   }
   return std::nullopt;
 }
