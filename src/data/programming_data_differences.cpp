@@ -47,12 +47,15 @@ std::string PowerWords(std::int16_t highPower) {
 // that do not go together (a file may hold anything) are given as numbers.
 std::string ToneWords(std::pair<std::int16_t, std::int16_t> tone) {
   const auto [kind, index] = tone;
-  if (kind == NoTone && index == 0) return "no tone";
-  if (kind == Ctcss && !CtcssFrequencyText(index).empty()) {
-    return "CTCSS " + CtcssFrequencyText(index);
-  }
-  if ((kind == DcsInvert || kind == DcsNonInvert) && !DcsCodeText(index).empty()) {
-    return "DCS " + DcsCodeText(index) + (kind == DcsInvert ? " Inv." : " NonInv.");
+  switch (ClassOfTone(kind, index)) {
+    case ToneClass::None:
+      return "no tone";
+    case ToneClass::Ctcss:
+      return "CTCSS " + CtcssFrequencyText(index);
+    case ToneClass::Dcs:
+      return "DCS " + DcsCodeText(index) + (kind == DcsInvert ? " Inv." : " NonInv.");
+    case ToneClass::Unknown:
+      break;
   }
   return "tone kind " + PlainNumber(kind) + " index " + PlainNumber(index);
 }

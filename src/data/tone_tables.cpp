@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "data/programming_data.h"
+
 namespace rk570::data {
 
 const std::array<double, 38> CtcssToneTable = {
@@ -35,6 +37,15 @@ std::string DcsCodeText(std::int16_t position) {
   if (position < 1 || position > static_cast<std::int16_t>(DcsCodeTable.size())) return "";
   const std::string digits = std::to_string(DcsCodeTable[static_cast<std::size_t>(position - 1)]);
   return std::string(3 - digits.size(), '0') + digits;
+}
+
+ToneClass ClassOfTone(std::int16_t kind, std::int16_t index) {
+  if (kind == NoTone && index == 0) return ToneClass::None;
+  if (kind == Ctcss && !CtcssFrequencyText(index).empty()) return ToneClass::Ctcss;
+  if ((kind == DcsInvert || kind == DcsNonInvert) && !DcsCodeText(index).empty()) {
+    return ToneClass::Dcs;
+  }
+  return ToneClass::Unknown;
 }
 
 std::int16_t StepWithWrap(StepKey key, std::int16_t value, std::int16_t highest,

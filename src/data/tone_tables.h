@@ -23,6 +23,12 @@ std::string CtcssFrequencyText(std::int16_t position);
 // any other position.
 std::string DcsCodeText(std::int16_t position);
 
+// What a tone kind and index of the programming data name: no tone, a tone of
+// the CTCSS table, a code of the DCS table (either polarity), or nothing the
+// tables hold (a file or a radio may hold any values).
+enum class ToneClass { None, Ctcss, Dcs, Unknown };
+ToneClass ClassOfTone(std::int16_t kind, std::int16_t index);
+
 enum class StepKey { Plus, Minus };
 // Plus below the highest value adds the step, else gives the lowest; minus
 // above the lowest subtracts it, else gives the highest.

@@ -147,17 +147,7 @@ std::string FrequencyText(double value) {
 
 // ---- Export ----
 
-enum class ToneClass { None, Ctcss, Dcs, Unwritable };
-
-ToneClass ClassOf(std::int16_t kind, std::int16_t index) {
-  if (kind == data::NoTone && index == 0) return ToneClass::None;
-  if (kind == data::Ctcss && !data::CtcssFrequencyText(index).empty()) return ToneClass::Ctcss;
-  if ((kind == data::DcsInvert || kind == data::DcsNonInvert) &&
-      !data::DcsCodeText(index).empty()) {
-    return ToneClass::Dcs;
-  }
-  return ToneClass::Unwritable;
-}
+using data::ToneClass;
 
 const char* ClassName(ToneClass toneClass) {
   switch (toneClass) {
@@ -183,8 +173,8 @@ struct ToneColumns {
 char PolarityLetter(std::int16_t kind) { return kind == data::DcsInvert ? 'R' : 'N'; }
 
 ToneColumns ToneColumnsOf(const data::ChannelEntry& channel) {
-  const ToneClass tx = ClassOf(channel.TxToneKind, channel.TxToneIndex);
-  const ToneClass rx = ClassOf(channel.RxToneKind, channel.RxToneIndex);
+  const ToneClass tx = data::ClassOfTone(channel.TxToneKind, channel.TxToneIndex);
+  const ToneClass rx = data::ClassOfTone(channel.RxToneKind, channel.RxToneIndex);
   ToneColumns columns;
   columns.Polarity = {tx == ToneClass::Dcs ? PolarityLetter(channel.TxToneKind) : 'N',
                       rx == ToneClass::Dcs ? PolarityLetter(channel.RxToneKind) : 'N'};
@@ -253,7 +243,7 @@ ChannelCsvExport ChannelCsvText(const data::ProgrammingData& data, const Channel
     for (const auto& [kind, index, direction] :
          {std::tuple{channel.RxToneKind, channel.RxToneIndex, "RX"},
           std::tuple{channel.TxToneKind, channel.TxToneIndex, "TX"}}) {
-      if (ClassOf(kind, index) == ToneClass::Unwritable) {
+      if (data::ClassOfTone(kind, index) == ToneClass::Unknown) {
         result.Refusals.push_back(NumberOfChannel(number) + direction + " tone kind " +
                                   std::to_string(kind) + " with index " + std::to_string(index) +
                                   " is no tone of the CTCSS or DCS table");
@@ -380,15 +370,14 @@ class Row {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The table position whose tone text the number is, written with one
+// decimal: 67, 67.0 and 67.00 name the tone 67.0.
 std::optional<std::int16_t> CtcssPositionOf(std::string_view text) {
   const std::optional<Decimal> value = ParseDecimal(text);
   if (!value) return std::nullopt;
-  const double tenths = DecimalValue(*value) * 10.0;
-  for (std::size_t i = 0; i < data::CtcssToneTable.size(); ++i) {
-    // Both sides in tenths of a hertz: 67, 67.0 and 67.00 name the same tone.
-    if (std::fabs(tenths - data::CtcssToneTable[i] * 10.0) < 1e-6) {
-      return static_cast<std::int16_t>(i + 1);
-    }
+  const std::string tone = DecimalText(*value, 1);
+  for (std::int16_t position = 1; !data::CtcssFrequencyText(position).empty(); ++position) {
+    if (data::CtcssFrequencyText(position) == tone) return position;
   }
   return std::nullopt;
 }

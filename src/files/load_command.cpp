@@ -33,8 +33,9 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
   return !state.FileName.empty();
 }
 
-// Reads FileName into the programming data; nothing changes unless the whole
-// file was read and it is a data file.
+// Reads FileName into the programming data; nothing changes unless it was
+// read and it is a data file (of a file beyond the read limit, a first part
+// that holds every item).
 void ReadChosenFile(Session& session, ui::StatusBox& loading) {
   auto& state = session.state;
   std::string text;

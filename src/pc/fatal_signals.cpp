@@ -11,9 +11,9 @@ namespace rk570::pc {
 
 namespace {
 
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGUSR1,
-                                 SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGPIPE};
+// SIGPIPE is not among them: it is ignored.
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
 
 // The handler's state: written only with the ending signals blocked, so a
 // handler never sees it half changed.

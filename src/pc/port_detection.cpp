@@ -44,22 +44,20 @@ PortProbe ProbeSerialDevice(const std::string& device) {
     probe.problem = Reason(device, errno);
     return probe;
   }
-  if (isatty(fd) == 0) {
-    probe.problem = device + ": not a serial device";
-  } else if (IsKernelUart(device)) {
-    serial_struct info{};
-    if (ioctl(fd, TIOCGSERIAL, &info) != 0) {
-      probe.problem = Reason(device, errno);
-    } else if (info.type == PORT_UNKNOWN) {
-      probe.problem = device + ": no serial controller behind this port";
-    } else {
-      probe.present = true;
-    }
-  } else {
-    probe.present = true;
-  }
+  const std::string problem = ProblemOfOpenDevice(fd, device);
   close(fd);
+  probe.present = problem.empty();
+  if (!probe.present) probe.problem = device + ": " + problem;
   return probe;
+}
+
+std::string ProblemOfOpenDevice(int fd, const std::string& device) {
+  if (isatty(fd) == 0) return "not a serial device";
+  if (!IsKernelUart(device)) return "";
+  serial_struct info{};
+  if (ioctl(fd, TIOCGSERIAL, &info) != 0) return SerialOpenErrorText(errno);
+  if (info.type == PORT_UNKNOWN) return "no serial controller behind this port";
+  return "";
 }
 
 SerialPortsFound DetectSerialPorts(const std::string& firstDevice,

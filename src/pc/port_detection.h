@@ -16,6 +16,12 @@ struct PortProbe {
 // Opens the device without waiting for a carrier and closes it again.
 PortProbe ProbeSerialDevice(const std::string& device);
 
+// Why `fd`, the open device `device`, is no serial port: "not a serial
+// device" for anything but a terminal, "no serial controller behind this
+// port" for a kernel UART without one, or why the serial driver could not be
+// asked; "" for a port.
+std::string ProblemOfOpenDevice(int fd, const std::string& device);
+
 struct SerialPortsFound {
   std::int16_t PortsPresent = 0;  // 0 none, 1 COM1, 2 COM2, 3 both
   std::string FirstPortBase;      // the devices, whether found or not

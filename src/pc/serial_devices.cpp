@@ -1,15 +1,14 @@
 #include "pc/serial_devices.h"
 
 #include <fcntl.h>
-#include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "pc/port_detection.h"
 #include "pc/serial_port.h"
 
 namespace rk570::pc {
@@ -36,22 +35,17 @@ std::string KindOf(const std::string& real) {
   return "serial device";
 }
 
-// The status of an open descriptor: a terminal, not held for exclusive use
-// by another program, and (for a kernel UART) with a controller behind it.
-std::string StatusOfOpen(int fd, const std::string& real) {
-  if (isatty(fd) == 0) return "not a serial device";
+// The status of an open descriptor: not held for exclusive use by another
+// program, and a serial port as start-up detection tells one.
+std::string StatusOfOpen(int fd, const std::string& device) {
   int exclusive = 0;
   // Root opens a device another program holds exclusively; the flag tells.
   if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) return "busy";
-  if (StartsWith(fs::path(real).filename().string(), "ttyS")) {
-    serial_struct info{};
-    if (ioctl(fd, TIOCGSERIAL, &info) != 0) return std::strerror(errno);
-    if (info.type == PORT_UNKNOWN) return "no serial controller behind this port";
-  }
-  return "ok";
+  const std::string problem = ProblemOfOpenDevice(fd, device);
+  return problem.empty() ? "ok" : problem;
 }
 
-std::string OpenStatus(const std::string& device, const std::string& real) {
+std::string OpenStatus(const std::string& device) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     // The list's own short words for the two a technician can mend; the
@@ -66,7 +60,7 @@ std::string OpenStatus(const std::string& device, const std::string& real) {
         return SerialOpenErrorText(errno);
     }
   }
-  const std::string status = StatusOfOpen(fd, real);
+  const std::string status = StatusOfOpen(fd, device);
   close(fd);
   return status;
 }
@@ -85,7 +79,7 @@ SerialDeviceInfo DescribeSerialDevice(const std::string& device, const std::stri
       break;
     }
   }
-  info.Status = OpenStatus(device, real);
+  info.Status = OpenStatus(device);
   return info;
 }
 
@@ -93,15 +87,13 @@ std::vector<std::string> FindSerialDevices(const std::string& devFolder) {
   std::vector<std::string> found;
   std::error_code ec;
   for (fs::directory_iterator it(devFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const bool usb = StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM");
-    const bool uart = StartsWith(name, "ttyS") || StartsWith(name, "ttyAMA");
-    if (!usb && !uart) continue;
     const std::string path = it->path().string();
+    const std::string kind = KindOf(path);
+    if (kind != "USB serial" && kind != "built-in UART") continue;
     // Every possible ttyS exists; list those with a controller (or that
     // cannot be asked, so that a permission problem is shown).
-    if (StartsWith(name, "ttyS")) {
-      const std::string status = OpenStatus(path, path);
+    if (StartsWith(it->path().filename().string(), "ttyS")) {
+      const std::string status = OpenStatus(path);
       if (status == "no serial controller behind this port" ||
           status == "no device behind this name") {
         continue;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "data/programming_data.h"
+
 namespace rk570::data {
 namespace {
 
@@ -53,6 +55,24 @@ TEST(ToneTables, ToneAndCodeTexts) {
   for (const auto& c : cases) {
     EXPECT_EQ(CtcssFrequencyText(c.position), c.ctcss) << c.position;
     EXPECT_EQ(DcsCodeText(c.position), c.dcs) << c.position;
+  }
+}
+
+TEST(ToneTables, ClassOfEachKindAndIndex) {
+  const struct {
+    std::int16_t kind;
+    std::int16_t index;
+    ToneClass toneClass;
+  } cases[] = {
+      {NoTone, 0, ToneClass::None},         {NoTone, 1, ToneClass::Unknown},
+      {Ctcss, 1, ToneClass::Ctcss},         {Ctcss, 38, ToneClass::Ctcss},
+      {Ctcss, 0, ToneClass::Unknown},       {Ctcss, 39, ToneClass::Unknown},
+      {DcsInvert, 1, ToneClass::Dcs},       {DcsNonInvert, 104, ToneClass::Dcs},
+      {DcsInvert, 105, ToneClass::Unknown}, {DcsNonInvert, 0, ToneClass::Unknown},
+      {0, 0, ToneClass::Unknown},           {5, 1, ToneClass::Unknown},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassOfTone(c.kind, c.index), c.toneClass) << c.kind << " " << c.index;
   }
 }
 

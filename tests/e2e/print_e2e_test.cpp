@@ -18,6 +18,14 @@
 namespace rk570::e2e {
 namespace {
 
+// The full-screen program in `dir`, printing on `printer`.
+TmuxOptions WithPrinter(const TempDirectory& dir, const std::string& printer) {
+  TmuxOptions options;
+  options.arguments = {"--printer", printer};
+  options.workingDirectory = dir.path();
+  return options;
+}
+
 // A regular file is appended to; "|tee FILE" runs tee without a shell.
 TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
   const std::string report =
@@ -32,10 +40,7 @@ TEST(PrintEndToEnd, F5PrintsToThePrinterGivenWithPrinter) {
   for (const std::string prefix : {"", "|tee "}) {
     TempDirectory dir;
     const std::string output = dir / "printer.txt";
-    TmuxOptions options;
-    options.arguments = {"--printer", prefix + output};
-    options.workingDirectory = dir.path();
-    TmuxSession app(options);
+    TmuxSession app(WithPrinter(dir, prefix + output));
     PassStartUpBoxes(app);
     app.SendKeys({"F5"});
     ASSERT_TRUE(app.WaitForText("PRINT DATA UNDER FILE NAME")) << app.Dump();
@@ -77,10 +82,7 @@ TEST(PrintEndToEnd, AFilePrinterGetsAFormFeedForThePageGap) {
   ASSERT_EQ(std::count(expected.begin(), expected.end(), '\f'), 1);
 
   const std::string output = dir / "printer.txt";
-  TmuxOptions options;
-  options.arguments = {"--printer", output};
-  options.workingDirectory = dir.path();
-  TmuxSession app(options);
+  TmuxSession app(WithPrinter(dir, output));
   PassStartUpBoxes(app);
   app.SendKeys({"F4"});
   ASSERT_TRUE(app.WaitForText("FULL.DAT")) << app.Dump();
@@ -97,10 +99,7 @@ TEST(PrintEndToEnd, AFilePrinterGetsAFormFeedForThePageGap) {
 
 TEST(PrintEndToEnd, APrinterThatCannotBeOpenedShowsPrinterFault) {
   TempDirectory dir;
-  TmuxOptions options;
-  options.arguments = {"--printer", dir / "no-such-folder/printer.txt"};
-  options.workingDirectory = dir.path();
-  TmuxSession app(options);
+  TmuxSession app(WithPrinter(dir, dir / "no-such-folder/printer.txt"));
   PassStartUpBoxes(app);
   app.SendKeys({"F5"});
   ASSERT_TRUE(app.WaitForText("Printer fault")) << app.Dump();
@@ -121,10 +120,7 @@ TEST(PrintEndToEnd, AFifoPrinterWhoseReaderWentAwayIsAPrinterFault) {
   const std::string done = dir / "reader.done";
   RunCommand("(head -c 5 <" + ShellQuote(fifo) + " >/dev/null 2>&1; touch " + ShellQuote(done) +
              ") >/dev/null 2>&1 &");
-  TmuxOptions options;
-  options.arguments = {"--printer", fifo};
-  options.workingDirectory = dir.path();
-  TmuxSession app(options);
+  TmuxSession app(WithPrinter(dir, fifo));
   PassStartUpBoxes(app);
   app.SendKeys({"F5"});
   ASSERT_TRUE(app.WaitForText("PRINT DATA UNDER FILE NAME")) << app.Dump();

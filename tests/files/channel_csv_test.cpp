@@ -274,7 +274,8 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
        "5,450,DTCS,,,023,,NX,\n"
        "6,450,Cross,,,,,,Tone=>Tone\n"
        "7,450,DCS,,,,,,\n"
-       "8,450,Tone,88.5,xx,,,,\n",
+       "8,450,Tone,88.5,xx,,,,\n"
+       "9,450,Tone,67.00000001,,,,,\n",
        std::nullopt,
        {{2, "rToneFreq \"67.5\" is not a tone of the CTCSS table"},
         {3, "cToneFreq \"67.05\" is not a tone of the CTCSS table"},
@@ -282,7 +283,8 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
         {5, "RxDtcsCode \"7777\" is not a code of the DCS table"},
         {6, "DtcsPolarity \"NX\" is not two letters N or R"},
         {7, "CrossMode \"Tone=>Tone\" is not a cross mode"},
-        {8, "Tone \"DCS\" is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\""}}},
+        {8, "Tone \"DCS\" is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\""},
+        {10, "rToneFreq \"67.00000001\" is not a tone of the CTCSS table"}}},
       {"Location,Frequency,Mode,Power\n1,450,AM,\n2,450,FM,5.0W\n3,450,NFM,Low\n",
        std::nullopt,
        {{2, "Mode \"AM\": the radio has only FM"},

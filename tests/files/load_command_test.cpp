@@ -17,6 +17,7 @@
 #include "files/commands.h"
 #include "files/data_file_format.h"
 #include "files/file_list.h"
+#include "pc/file_system.h"
 #include "support/test_session.h"
 
 namespace rk570::files {
@@ -193,6 +194,43 @@ TEST_F(FileList, AFileCutShortLoadsWhatItHolds) {
   EXPECT_EQ(state.Data.Channel(1).TxFrequency, 0.0);
   EXPECT_EQ(state.Data.Channel(4), data::ChannelEntry{});
   EXPECT_EQ(state.CurrentChannel, 1);
+}
+
+// Only the first MaxReadBytes of a longer file are read: they load when they
+// hold every item, the last one ended, and are refused rather than loaded in
+// part when the items go on beyond them.
+TEST_F(FileList, AFileBeyondTheReadLimitLoadsOnlyWhenItsFirstPartHoldsEveryItem) {
+  const std::string whole = DataFileText(DistinctData());
+  const std::size_t afterModel = whole.find("\r\n", whole.find("\r\n") + 2) + 2;
+  const std::string padding(pc::MaxReadBytes, ' ');
+  const struct {
+    const char* what;
+    std::string text;
+    bool loads;
+  } cases[] = {
+      {"every item, then padding", whole + padding, true},
+      {"the items go on beyond the limit",
+       whole.substr(0, afterModel) + padding + whole.substr(afterModel), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mark();
+    dir.WriteFile("LONG.DAT", c.text);
+    term.Key(keys::Enter);
+    if (!c.loads) {
+      term.Then([&] {
+        EXPECT_EQ(BoxLines(screen(), 6, 15, 9, 65), Lines{"This is not data file of RK570 radio"});
+      });
+      term.Key(keys::Enter);
+    }
+    Run(LoadDataFile);
+    EXPECT_TRUE(term.ScriptEmpty());
+    if (c.loads) {
+      EXPECT_EQ(state.Data, DistinctData());
+    } else {
+      ExpectUnchanged();
+    }
+  }
 }
 
 TEST_F(FileList, AFileThatIsNotADataFileIsRefusedAndChangesNothing) {

@@ -42,6 +42,17 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
+// Runs `body` in a child with an alarm clock, so that a wait that never ends
+// fails the test instead of hanging it; `body` answers 0 when all went well.
+void ExpectSucceedsInChild(const char* what, const std::function<int()>& body) {
+  const int status = rk570::testing::WaitStatusOfChild([&] {
+    ::alarm(20);
+    return body();
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << what << ": ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << what;
+}
+
 // The program's signal set-up: SIGPIPE ignored, so a reader that went away
 // fails the write instead of ending the process.
 class TempDir : public ::testing::Test {
@@ -158,15 +169,11 @@ TEST_F(FilePrinterTest, AFifoThatTakesNoDataTimesOut) {
   const fs::path fifo = dir_ / "fifo";
   rk570::testing::StalledFifo reader(fifo.string());
   ASSERT_TRUE(reader.ok());
-  // In a child with an alarm clock: a write that blocks for good ends it.
-  const int status = rk570::testing::WaitStatusOfChild([&] {
-    ::alarm(20);
+  ExpectSucceedsInChild("a FIFO not read", [&] {
     auto job = OpenFilePrinter(fifo.string(), 100ms);
     if (job->Write("    \n")) return 3;
     return job->Status() == printer_status::TimeOut ? 0 : 4;
   });
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Escape ends each kind of wait on a printer at once, long before its limit,
@@ -192,17 +199,16 @@ TEST_F(FilePrinterTest, EscapeEndsEveryWaitOnAPrinterAsAFault) {
       {"a command not ending", sleeper, true},
   };
   for (const auto& c : cases) {
-    auto job = c.open();
-    int asked = 0;
-    job->SetAbortCheck([&] { return ++asked >= 3; });
-    if (c.viaFinish) {
-      EXPECT_TRUE(job->Write("    \n")) << c.what;
-      EXPECT_FALSE(job->Finish()) << c.what;
-    } else {
-      EXPECT_FALSE(job->Write(big)) << c.what;
-    }
-    EXPECT_EQ(asked, 3) << c.what;
-    EXPECT_NE(job->Status(), 0) << c.what;
+    ExpectSucceedsInChild(c.what, [&] {
+      auto job = c.open();
+      int asked = 0;
+      job->SetAbortCheck([&] { return ++asked >= 3; });
+      const bool waitFailed =
+          c.viaFinish ? job->Write("    \n") && !job->Finish() : !job->Write(big);
+      if (!waitFailed) return 3;
+      if (asked != 3) return 4;
+      return job->Status() != 0 ? 0 : 5;
+    });
   }
   ::close(slave);
   ::close(master);
@@ -256,12 +262,14 @@ TEST_F(PtyPrinter, BytesReachTheDeviceUnchanged) {
 }
 
 TEST_F(PtyPrinter, ADeviceThatTakesNoDataTimesOut) {
-  auto job = OpenDevicePrinter(path_, 100ms);
-  const std::string line(1000, 'x');
-  bool written = true;
-  for (int k = 0; k < 1000 && written; ++k) written = job->Write(line);
-  EXPECT_FALSE(written);
-  EXPECT_EQ(job->Status(), printer_status::TimeOut);
+  ExpectSucceedsInChild("a device not read", [&] {
+    auto job = OpenDevicePrinter(path_, 100ms);
+    const std::string line(1000, 'x');
+    bool written = true;
+    for (int k = 0; k < 1000 && written; ++k) written = job->Write(line);
+    if (written) return 3;
+    return job->Status() == printer_status::TimeOut ? 0 : 4;
+  });
 }
 
 using CommandPrinterTest = TempDir;
@@ -337,11 +345,13 @@ TEST_F(CommandPrinterTest, ACommandThatIsStoppedTakesWhatItStartedWithIt) {
   // The script and its child ignore SIGTERM; the child would outlive a
   // stop aimed at the script alone.
   const fs::path pidFile = dir_ / "child.pid";
-  auto job = StartCommandPrinter(
-      {"sh", "-c", "trap '' TERM; sleep 1000 & echo $! > " + pidFile.string() + "; wait"}, -1,
-      300ms);
-  EXPECT_TRUE(job->Write("    \n"));
-  EXPECT_FALSE(job->Finish());
+  ExpectSucceedsInChild("a script that ignores SIGTERM", [&] {
+    auto job = StartCommandPrinter(
+        {"sh", "-c", "trap '' TERM; sleep 1000 & echo $! > " + pidFile.string() + "; wait"}, -1,
+        300ms);
+    if (!job->Write("    \n")) return 3;
+    return job->Finish() ? 4 : 0;
+  });
   const std::string pidText = ReadAll(pidFile);
   ASSERT_FALSE(pidText.empty());
   const pid_t child = static_cast<pid_t>(std::stol(pidText));

@@ -4,43 +4,31 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "support/pseudo_terminal.h"
 #include "support/temp_directory.h"
 
 namespace rk570::pc {
 namespace {
 
-class Pty {
- public:
-  Pty() {
-    char name[64];
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("pty");
-    path_ = name;
-  }
-  ~Pty() {
-    close(slave_);
-    close(master_);
-  }
-  const std::string& path() const { return path_; }
-  int slave() const { return slave_; }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::string path_;
-};
+using rk570::testing::PseudoTerminal;
+using rk570::testing::TempDirectory;
 
 TEST(SerialDevicesTest, KindAndStatusOfEachSortOfDevice) {
-  Pty pty;
+  PseudoTerminal pty;
   struct Case {
     std::string device, kind, status;
   };
   const Case cases[] = {
-      {pty.path(), "pseudo-terminal", "ok"},
+      {pty.device(), "pseudo-terminal", "ok"},
       {"/dev/ttyUSB97", "USB serial", "no such device"},
       {"/dev/ttyACM97", "USB serial", "no such device"},
       {"/dev/ttyAMA97", "built-in UART", "no such device"},
@@ -56,20 +44,44 @@ TEST(SerialDevicesTest, KindAndStatusOfEachSortOfDevice) {
 }
 
 TEST(SerialDevicesTest, ALinkInTheByIdFolderNamesTheDeviceAndExclusiveUseIsBusy) {
-  Pty pty;
-  Pty other;
-  rk570::testing::TempDirectory byId;
+  PseudoTerminal pty;
+  PseudoTerminal other;
+  TempDirectory byId;
   const std::string link = byId / "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0";
-  std::filesystem::create_symlink(other.path(), byId / "usb-Other-if00-port0");
-  std::filesystem::create_symlink(pty.path(), link);
-  EXPECT_EQ(DescribeSerialDevice(pty.path(), byId.path()).ById, link);
+  std::filesystem::create_symlink(other.device(), byId / "usb-Other-if00-port0");
+  std::filesystem::create_symlink(pty.device(), link);
+  EXPECT_EQ(DescribeSerialDevice(pty.device(), byId.path()).ById, link);
   // Given by its link, the device is still what it points to.
   EXPECT_EQ(DescribeSerialDevice(link, byId.path()).Kind, "pseudo-terminal");
 
-  ASSERT_EQ(ioctl(pty.slave(), TIOCEXCL), 0);
-  EXPECT_EQ(DescribeSerialDevice(pty.path(), byId.path()).Status, "busy");
-  ioctl(pty.slave(), TIOCNXCL);
-  EXPECT_EQ(DescribeSerialDevice(pty.path(), byId.path()).Status, "ok");
+  // Another program holds the device for exclusive use.
+  const int holder = open(pty.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
+  EXPECT_EQ(DescribeSerialDevice(pty.device(), byId.path()).Status, "busy");
+  ioctl(holder, TIOCNXCL);
+  EXPECT_EQ(DescribeSerialDevice(pty.device(), byId.path()).Status, "ok");
+  close(holder);
+}
+
+// The list takes USB adapters and built-in UARTs by their names, and leaves
+// out a kernel UART with nothing behind it; any other device is not listed.
+TEST(SerialDevicesTest, TheListHoldsAdaptersAndUartsInNameOrder) {
+  PseudoTerminal adapter;
+  TempDirectory dev;
+  for (const char* name : {"ttyUSB1", "ttyACM0", "ttyS0"}) {
+    std::filesystem::create_symlink(adapter.device(), dev / name);
+  }
+  for (const char* name : {"ttyAMA0", "tty0", "console", "sda", "ttyX"}) dev.WriteFile(name, "");
+  // Serial minor 95 is ttyS31, a port that no machine configures: it opens
+  // with "no device behind this name".
+  const bool haveNode = mknod((dev / "ttyS31").c_str(), S_IFCHR | 0600, makedev(4, 95)) == 0;
+  EXPECT_EQ(
+      FindSerialDevices(dev.path()),
+      (std::vector<std::string>{dev / "ttyACM0", dev / "ttyAMA0", dev / "ttyS0", dev / "ttyUSB1"}));
+  if (!haveNode) GTEST_SKIP() << "a device node for ttyS31 needs root";
+  EXPECT_EQ(DescribeSerialDevice(dev / "ttyS31", "/nonexistent").Status,
+            "no device behind this name");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // a wait of minutes takes no time.
 
 #include "pc/clock.h"
-#include "support/manual_clock.h"
 
 namespace rk570::pc {
 

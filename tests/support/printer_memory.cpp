@@ -69,9 +69,4 @@ void MemoryPrinterConnector::RefuseFinish(std::uint8_t status) {
   finishStatus_ = status;
 }
 
-std::string MemoryPrinterConnector::Job(int index) const {
-  if (index < 0 || index >= JobCount()) return {};
-  return *jobs_[static_cast<std::size_t>(index)];
-}
-
 }  // namespace rk570::pc

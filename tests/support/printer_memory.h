@@ -25,9 +25,7 @@ class MemoryPrinterConnector : public PrinterConnector {
   // lines by default).
   void SetFormFeedPages(bool formFeed) { formFeedPages_ = formFeed; }
 
-  int JobCount() const { return static_cast<int>(jobs_.size()); }
-  // The text a job received, line ends included ("" when there is no such job).
-  std::string Job(int index) const;
+  // The text the last job received, line ends included ("" when there is none).
   std::string LastJob() const { return jobs_.empty() ? std::string() : *jobs_.back(); }
   int FinishedJobs() const { return *finished_; }
 
