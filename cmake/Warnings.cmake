@@ -23,7 +23,9 @@ function(rk570_layer name)
   set_property(GLOBAL PROPERTY RK570_LINKS_${layer} ${linked})
 endfunction()
 
-# One GoogleTest executable; each test case becomes a ctest entry.
+# One GoogleTest executable; each test case becomes a ctest entry. A case that
+# hangs is ended after five minutes (the longest take seconds), so that one
+# fault cannot stall the whole run.
 function(rk570_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -32,5 +34,5 @@ function(rk570_test name)
                         GTest::gtest_main)
   rk570_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "RK570_BINARY=$<TARGET_FILE:rk570>")
+    PROPERTIES ENVIRONMENT "RK570_BINARY=$<TARGET_FILE:rk570>" TIMEOUT 300)
 endfunction()
