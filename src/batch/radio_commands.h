@@ -22,6 +22,9 @@ struct Streams {
   bool errIsTerminal = false;  // a progress bar instead of a line per pass
   bool inIsTerminal = false;   // the terminal echoes the Enter; else a line end is added
   int errColumns = 80;         // the terminal's width: a progress line is cut to fit it
+  // Before each prompt: on a terminal the keys typed meanwhile are dropped, so
+  // that only an Enter pressed after the instruction appears answers it.
+  std::function<void()> dropTypeAhead = [] {};
 };
 
 struct RadioSetup {

@@ -13,6 +13,7 @@
 namespace rk570::batch {
 
 bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
+  streams.dropTypeAhead();
   for (const std::string& line : ui::BoxTextLines(boxText)) streams.err << line << "\n";
   streams.err << "[Enter: go on, Ctrl-C: stop] " << std::flush;
   std::string answer;

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -62,6 +63,7 @@ struct SerialAccess {
 batch::Streams StandardStreams() {
   batch::Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
                          isatty(STDIN_FILENO) != 0};
+  if (streams.inIsTerminal) streams.dropTypeAhead = [] { tcflush(STDIN_FILENO, TCIFLUSH); };
   struct winsize size {};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     streams.errColumns = size.ws_col;

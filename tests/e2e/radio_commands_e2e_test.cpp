@@ -179,6 +179,28 @@ TEST(BatchEndToEnd, ProgramStopsOnCtrlCAtABlockBoundaryAndSaysSo) {
   EXPECT_EQ(work.ReadFile("backups/" + backups[0]), work.ReadFile("PLAN.DAT"));
 }
 
+// On a terminal an Enter typed before a prompt is shown does not answer it, so
+// that no instruction goes by unseen; a script's line ends answer in turn.
+TEST(BatchEndToEnd, OnATerminalAnEnterTypedAheadDoesNotAnswerTheNextPrompt) {
+  SimulatorProcess sim;
+  TempDirectory work;
+  ReadDemoPlan(work);
+  TmuxOptions options;
+  options.arguments = {"program", "PLAN.DAT", "--port", sim.Device(), "--no-backup"};
+  options.workingDirectory = work.path();
+  TmuxSession app(options);
+  ASSERT_TRUE(app.WaitForText("2. Turn On  the Q7700 programmer.")) << app.Dump();
+  app.SendKeys({"Enter", "Enter"});  // the second is typed while the box lines go out
+  ASSERT_TRUE(app.WaitForText("Press Enter to continue programming the radio")) << app.Dump();
+  app.SendKeys({"C-c"});
+  ASSERT_TRUE(app.WaitForExit()) << app.Dump();
+  EXPECT_EQ(app.ExitStatus(), 1);
+  EXPECT_TRUE(
+      app.ScreenContains("rk570: stopped; the interface boxes are set up, nothing was sent"))
+      << app.Dump();
+  EXPECT_FALSE(app.ScreenContains("Pass 1 of 100")) << app.Dump();
+}
+
 TEST(BatchEndToEnd, ARadioPortThatVanishesEndsTheRunWithTheReason) {
   auto sim = std::make_unique<SimulatorProcess>();
   const std::string device = sim->Device();
