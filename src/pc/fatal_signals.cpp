@@ -2,9 +2,11 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace rk570::pc {
@@ -27,6 +29,12 @@ struct HandlerState {
 };
 HandlerState handlerState;
 
+// The ports held for exclusive use, each as its descriptor + 1 (0: a free
+// slot). Atomic rather than guarded by blocked signals: the ports are opened
+// and closed while other threads run, and a handler may run on any of them.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> heldPorts[MaxHeldPorts];
+
 // A stack of its own, so that a stack overflow (SIGSEGV) still runs the handler.
 alignas(16) char alternateStack[64 * 1024];
 
@@ -47,9 +55,13 @@ class EndingSignalsBlocked {
   sigset_t old_{};
 };
 
-// Only async-signal-safe calls: unlink, write, tcsetattr, raise.
+// Only async-signal-safe calls: unlink, write, tcsetattr, ioctl, raise.
 extern "C" void CleanUpAndDie(int signalNumber) {
   if (handlerState.haveSavePath) unlink(handlerState.savePath);
+  for (const std::atomic<int>& slot : heldPorts) {
+    const int held = slot.load();
+    if (held > 0) ioctl(held - 1, TIOCNXCL);
+  }
   RestoreTerminalNow();
   // SA_RESETHAND put the default action back and SA_NODEFER lets the signal
   // through at once: the process ends by it, so its parent sees which.
@@ -110,6 +122,20 @@ void SetSaveInProgress(std::string_view temporaryPath) {
 void ClearSaveInProgress() {
   EndingSignalsBlocked blocked;
   handlerState.haveSavePath = false;
+}
+
+void SetPortHeld(int fd) {
+  for (std::atomic<int>& slot : heldPorts) {
+    int free = 0;
+    if (slot.compare_exchange_strong(free, fd + 1)) return;
+  }
+}
+
+void ClearPortHeld(int fd) {
+  for (std::atomic<int>& slot : heldPorts) {
+    int held = fd + 1;
+    if (slot.compare_exchange_strong(held, 0)) return;
+  }
 }
 
 }  // namespace rk570::pc

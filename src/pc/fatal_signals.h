@@ -33,4 +33,12 @@ void RestoreTerminalNow();
 void SetSaveInProgress(std::string_view temporaryPath);
 void ClearSaveInProgress();
 
+// A serial port taken for exclusive use (TIOCEXCL): a signal that ends the
+// program gives it up first, so that a device another process keeps open is
+// not left locked. Safe from any thread; beyond MaxHeldPorts a port is not
+// kept (its own close still gives it up).
+constexpr int MaxHeldPorts = 64;
+void SetPortHeld(int fd);
+void ClearPortHeld(int fd);
+
 }  // namespace rk570::pc

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "pc/fatal_signals.h"
+#include "pc/port_detection.h"
 
 namespace rk570::pc {
 
@@ -99,11 +103,13 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 class TermiosSerialPort : public SerialPort {
  public:
-  explicit TermiosSerialPort(int fd) : fd_(fd) {}
+  explicit TermiosSerialPort(int fd) : fd_(fd) { SetPortHeld(fd_); }
   ~TermiosSerialPort() override {
     // Give up exclusive use: another holder of the device (the simulated
-    // radio keeps its side open) would otherwise lock us out next time.
+    // radio keeps its side open) would otherwise lock us out next time. The
+    // advisory lock goes with the descriptor.
     ioctl(fd_, TIOCNXCL);
+    ClearPortHeld(fd_);
     close(fd_);
   }
   TermiosSerialPort(const TermiosSerialPort&) = delete;
@@ -229,23 +235,28 @@ class TermiosSerialOpener : public SerialOpener {
       error = SerialOpenErrorText(errno);
       return nullptr;
     }
-    if (!isatty(fd)) {
+    const auto refuse = [&](std::string reason) {
       close(fd);
-      error = "not a serial device";
+      error = std::move(reason);
       return nullptr;
+    };
+    const std::string problem = ProblemOfOpenDevice(fd, device);
+    if (!problem.empty()) return refuse(problem);
+    // TIOCGEXCL then TIOCEXCL leaves a moment in which two runs both see the
+    // port free; the advisory lock is taken in one step, so of two runs
+    // started together one always finds the port in use.
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return refuse(SerialOpenErrorText(EBUSY));
+      if (errno != EINTR) return refuse("cannot be locked: " + ErrnoText(errno));
     }
     // Root may open a device that another program holds for exclusive use;
     // the flag still tells that it is taken.
     int exclusive = 0;
     if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-      close(fd);
-      error = SerialOpenErrorText(EBUSY);
-      return nullptr;
+      return refuse(SerialOpenErrorText(EBUSY));
     }
     if (ioctl(fd, TIOCEXCL) != 0) {
-      error = "cannot be taken for exclusive use: " + ErrnoText(errno);
-      close(fd);
-      return nullptr;
+      return refuse("cannot be taken for exclusive use: " + ErrnoText(errno));
     }
     error.clear();
     return std::make_unique<TermiosSerialPort>(fd);

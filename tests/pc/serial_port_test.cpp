@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "pc/fatal_signals.h"
+#include "support/forked_child.h"
 #include "support/manual_clock.h"
 
 namespace rk570::pc {
@@ -210,6 +214,75 @@ TEST_F(PtySerialTest, ExclusiveWhileOpenAndReleasedOnClose) {
   port_.reset();
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0);
+}
+
+// Two runs started together on one port: each round two processes are let
+// go at the same moment, each opens the port and holds it while the other
+// tries. Exactly one may have it, every round.
+TEST_F(PtySerialTest, OfTwoRunsStartedTogetherOneAlwaysFindsThePortInUse) {
+  port_.reset();
+  constexpr int Rounds = 200;
+  int twice = 0;
+  int never = 0;
+  for (int round = 0; round < Rounds; ++round) {
+    int start[2], told[2], done[2];
+    ASSERT_EQ(pipe(start), 0);
+    ASSERT_EQ(pipe(told), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      if (child == 0) {
+        close(start[1]);
+        close(told[0]);
+        close(done[1]);
+        char go = 0;
+        if (read(start[0], &go, 1) < 0) _exit(3);  // the start pipe's end lets both go
+        std::string error;
+        auto port = MakeSerialOpener()->Open(path_, error);
+        const char answer = port ? 'y' : (error == "in use by another program" ? 'n' : '?');
+        if (write(told[1], &answer, 1) != 1) _exit(3);
+        if (read(done[0], &go, 1) < 0) _exit(3);  // holds the port until both have tried
+        port.reset();
+        _exit(0);
+      }
+    }
+    close(start[0]);
+    close(told[1]);
+    close(done[0]);
+    close(start[1]);
+    char answers[2] = {};
+    for (char& answer : answers) ASSERT_EQ(read(told[0], &answer, 1), 1);
+    close(done[1]);
+    close(told[0]);
+    for (const pid_t child : children) waitpid(child, nullptr, 0);
+    ASSERT_NE(answers[0], '?');
+    ASSERT_NE(answers[1], '?');
+    twice += answers[0] == 'y' && answers[1] == 'y';
+    never += answers[0] == 'n' && answers[1] == 'n';
+  }
+  EXPECT_EQ(twice, 0) << "both runs had the port in " << twice << " of " << Rounds << " rounds";
+  EXPECT_EQ(never, 0) << "neither had it in " << never << " of " << Rounds << " rounds";
+}
+
+// A run ended by a signal gives the port up as a normal close does, though
+// another process still holds the device open (so the kernel keeps its flag).
+TEST_F(PtySerialTest, ASignalThatEndsTheRunGivesUpExclusiveUse) {
+  port_.reset();
+  const int status = rk570::testing::WaitStatusOfChild([&] {
+    InstallSignalHandlers();
+    std::string error;
+    auto port = MakeSerialOpener()->Open(path_, error);
+    if (!port) return 3;
+    raise(SIGTERM);
+    return 4;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  int exclusive = 1;
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  std::string error;
+  EXPECT_TRUE(opener_->Open(path_, error)) << error;
 }
 
 TEST(SerialOpener, TellsWhyADeviceCannotBeUsed) {
