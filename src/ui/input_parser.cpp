@@ -35,6 +35,26 @@ std::optional<InputEvent> PlainByte(unsigned char byte) {
   }
 }
 
+// The forms without the modifier of a key sequence sent with Alt held
+// (ESC [ 19 ; 3 ~ for F8, ESC [ 1 ; 3 A for Up): the sequence a terminal or
+// tmux sends for Escape followed at once by that key. Empty for any other
+// sequence.
+std::vector<std::string> WithoutAlt(std::string_view sequence) {
+  constexpr std::string_view AltModifier = ";3";
+  if (sequence.size() < 6 || sequence.substr(0, 2) != "\033[") return {};
+  const char final = sequence.back();
+  const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+  const std::size_t semicolon = parameters.find(';');
+  if (semicolon == std::string_view::npos || parameters.substr(semicolon) != AltModifier) return {};
+  const std::string_view number = parameters.substr(0, semicolon);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  if (final == '~') return {"\033[" + std::string(number) + "~"};
+  if (number == "1" && final >= 'A' && final <= 'Z') {
+    return {std::string{Esc, '[', final}, std::string{Esc, 'O', final}};
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<KeyString> ExtraKeyStrings() {
@@ -185,6 +205,26 @@ std::optional<InputEvent> InputParser::Mouse(int button, int row, int column, bo
   return InputEvent::OfClick(row, column, lastPressClicks_);
 }
 
+void InputParser::SplitAltKey() {
+  if (buffer_.size() < 6 || buffer_[0] != Esc || buffer_[1] != '[') return;
+  std::size_t end = 2;
+  while (end < buffer_.size() && buffer_[end] >= 0x20 && buffer_[end] <= 0x3F) ++end;
+  if (end >= buffer_.size()) return;
+  for (const std::string& plain : WithoutAlt(std::string_view(buffer_).substr(0, end + 1))) {
+    const bool known = std::any_of(table_.begin(), table_.end(), [&](const KeyString& k) {
+      return k.first == plain && k.second != keys::None;
+    });
+    if (!known) continue;
+    const std::string rewritten = Esc + plain;
+    const InputClock::time_point at = arrivals_.front();
+    buffer_.replace(0, end + 1, rewritten);
+    arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(end + 1));
+    arrivals_.insert(arrivals_.begin(), rewritten.size(), at);
+    return;
+  }
+  return;
+}
+
 InputParser::Result InputParser::MatchEscape(bool late) const {
   if (buffer_.size() == 1) {
     if (!late) return {Match::Partial};
@@ -231,6 +271,7 @@ std::optional<InputEvent> InputParser::Next(InputClock::time_point now) {
   now_ = now;
   while (!buffer_.empty()) {
     const bool late = now >= arrivals_.front() + EscapeDelay;
+    SplitAltKey();
     Result r = MatchTable(late);
     if (r.match == Match::Partial) return std::nullopt;
     const auto first = static_cast<unsigned char>(buffer_[0]);

@@ -61,6 +61,10 @@ class InputParser {
     std::size_t length;
     std::optional<InputEvent> event;  // none: the bytes are swallowed
   };
+  // Escape followed at once by a function or cursor key can arrive as that
+  // key with the Alt modifier (tmux, within its escape time): the buffer's
+  // head is then rewritten as Escape and the key's own sequence.
+  void SplitAltKey();
   Result MatchTable(bool late) const;
   Result MatchMouse();
   Result MatchEscape(bool late) const;

@@ -42,20 +42,19 @@ struct ListState {
     if (count <= 1) return count;
     return 1 + ((row - 1) * (count - 1) + (VisibleLines - 1) / 2) / (VisibleLines - 1);
   }
-  // The wheel moves the view; the selection stays.
-  void Scroll(int lines) { top = std::clamp(top + lines, 1, LastTop()); }
-  // A page moves the view and the selection together. When the wheel has
-  // scrolled the selection out of sight, the page turns from what is shown
-  // and the selection comes to its nearest edge.
+  // The wheel moves the view and the selection together, so that the
+  // highlighted line stays in sight and is what Enter takes. At either end of
+  // the list the selection goes on to the first or the last line.
+  void Scroll(int lines) {
+    if (count == 0) return;
+    top = std::clamp(top + lines, 1, LastTop());
+    Select(selected + lines);
+  }
+  // A page moves the view and the selection together.
   void Page(int direction) {
     if (count == 0) return;
-    const bool shown = selected >= top && selected < top + VisibleLines;
     top = std::clamp(top + direction * VisibleLines, 1, LastTop());
-    if (shown) {
-      Select(selected + direction * VisibleLines);
-    } else {
-      selected = std::clamp(selected, top, std::min(count, top + VisibleLines - 1));
-    }
+    Select(selected + direction * VisibleLines);
   }
 };
 
@@ -75,7 +74,9 @@ void DrawList(Screen& screen, const Window& w, const std::vector<std::string>& i
     const int row = w.ScreenRow(line);
     screen.Put(row, w.left, ' ', attribute);
     screen.PutText(row, w.left + 1, text, attribute);
-    screen.Put(row, w.right - 1, ' ', attribute);
+    // The column before the scroll bar keeps the window's colours, so that the
+    // thumb stays apart from the selection bar when both are on one row.
+    screen.Put(row, w.right - 1, ' ', w.textAttribute);
     screen.Put(row, w.right, line == list.ThumbRow() ? Thumb : Track, w.textAttribute);
   }
 }

@@ -129,6 +129,24 @@ TEST(TerminalsEndToEnd, OnUrxvtTheCursorCellOfAFieldIsUnderlined) {
   }
 }
 
+// tmux joins Escape and a function key typed within its escape time into the
+// key with Alt, or passes both sequences in one go: either is Escape, then
+// the key. Here Escape closes the open menu and F8 opens the channel editor.
+TEST(TerminalsEndToEnd, EscapeFollowedAtOnceByAFunctionKeyIsBothKeys) {
+  for (const char* joined : {"\033[19;3~", "\033\033[19~"}) {
+    TmuxSession app(WithoutPorts());
+    PassStartUpBoxes(app);
+    app.SendKeys({"M-f"});
+    ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+    app.SendText(joined);
+    ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
+    EXPECT_FALSE(app.ScreenContains("Load      F4")) << app.Dump();
+    app.SendKeys({"Escape"});
+    ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();
+    ExitWithOk(app);
+  }
+}
+
 TEST(TerminalsEndToEnd, CtrlCOnTheMainScreenAsksLikeCtrlX) {
   TmuxSession app(WithoutPorts());
   PassStartUpBoxes(app);

@@ -127,6 +127,20 @@ TEST(InputParser, KeySequencesOfEachTerminal) {
       {"Escape then a blank", &Xterm, "\033 ", Keys({keys::Escape, ' '})},
       {"Escape then O alone is Alt+O", &Xterm, "\033O", Keys({keys::AltOf('O')})},
       {"Escape then [ alone", &Xterm, "\033[", Keys({keys::Escape, '['})},
+      // Escape followed at once by a function or cursor key (tmux's escape
+      // time joins them): Escape, then the key.
+      {"Escape and F8 as two sequences", &Xterm, "\033\033[19~", Keys({keys::Escape, keys::F8})},
+      {"Escape and F8 as Alt+F8", &Xterm, "\033[19;3~", Keys({keys::Escape, keys::F8})},
+      {"Escape and F1 as Alt+F1", &Xterm, "\033[1;3P", Keys({keys::Escape, keys::F1})},
+      {"Escape and Up as Alt+Up", &Xterm, "\033[1;3A", Keys({keys::Escape, keys::Up})},
+      {"Escape and Home as Alt+Home", &Xterm, "\033[1;3H", Keys({keys::Escape, keys::Home})},
+      {"Escape and Up in application mode", &Vt100, "\033\033OA", Keys({keys::Escape, keys::Up})},
+      {"Escape and Linux console F3", &LinuxConsole, "\033\033[[C", Keys({keys::Escape, keys::F3})},
+      {"Escape and Page Down, then a key", &Xterm, "\033[6;3~x",
+       Keys({keys::Escape, keys::PageDown, 'x'})},
+      {"Ctrl+F8 is no key", &Xterm, "\033[19;5~x", Keys({'x'})},
+      {"Alt with a key the program does not use (F11)", &Xterm, "\033[23;3~x", Keys({'x'})},
+      {"Alt and Shift+F1 is no key", &Xterm, "\033[1;4Px", Keys({'x'})},
   };
   for (const auto& c : cases) {
     InputParser parser = ParserFor(*c.description);

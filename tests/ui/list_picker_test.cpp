@@ -56,7 +56,8 @@ TEST_F(ListPicker, Layout) {
     EXPECT_EQ(s.Text(7, 29, 51), Line("GAMMA.DAT"));
     for (int r = 8; r <= 16; ++r) EXPECT_EQ(s.Text(r, 29, 51), std::string(23, ' '));
     EXPECT_EQ(s.At(5, 29).Attribute, DialogReversed);
-    EXPECT_EQ(s.At(5, 51).Attribute, DialogReversed);
+    EXPECT_EQ(s.At(5, 50).Attribute, DialogReversed);
+    EXPECT_EQ(s.At(5, 51).Attribute, DialogText) << "a gap between the bar and the thumb";
     EXPECT_EQ(s.At(6, 30).Attribute, DialogText);
     EXPECT_EQ(s.At(5, 52).Character, 0xDB);
     for (int r = 6; r <= 16; ++r) EXPECT_EQ(s.At(r, 52).Character, 0xB0);
@@ -111,6 +112,50 @@ TEST_F(ListPicker, ScrollsWithTheSelection) {
   EXPECT_EQ(ui.PickFromList(Names(30), 30, 14), 30);
 }
 
+// The wheel: the highlighted line moves with the view and stays in sight,
+// and the thumb follows.
+TEST_F(ListPicker, TheWheelMovesTheSelectionWithTheView) {
+  const struct {
+    int direction;
+    const char* firstShown;
+    int reversedLine;
+    int thumbLine;
+  } steps[] = {
+      {1, "FILE04.DAT", 1, 2}, {1, "FILE07.DAT", 1, 3},  {1, "FILE10.DAT", 1, 4},
+      {1, "FILE13.DAT", 1, 5}, {1, "FILE16.DAT", 1, 6},  {1, "FILE19.DAT", 1, 7},
+      {1, "FILE19.DAT", 4, 8}, {-1, "FILE16.DAT", 4, 7}, {-1, "FILE13.DAT", 4, 6},
+  };
+  for (const auto& step : steps) {
+    term.Input(wheel(9, 35, step.direction));
+    term.Then([this, &step = step] {
+      SCOPED_TRACE(step.firstShown);
+      EXPECT_EQ(Shown(1), step.firstShown);
+      EXPECT_EQ(ReversedLine(), step.reversedLine);
+      EXPECT_EQ(ThumbLine(), step.thumbLine);
+    });
+  }
+  term.Key(keys::Enter);
+  EXPECT_EQ(ui.PickFromList(Names(30), 30, 14), 16);
+}
+
+// Where the thumb and the selection bar share a row (the first line and the
+// last), a cell in the window's colours lies between them.
+TEST_F(ListPicker, TheThumbStaysApartFromTheSelectionBar) {
+  for (const int line : {1, 12}) {
+    if (line == 12) term.Key(keys::End);
+    term.Then([this, line] {
+      const Screen& s = term.screen();
+      ASSERT_EQ(ThumbLine(), line);
+      ASSERT_EQ(ReversedLine(), line);
+      EXPECT_EQ(s.At(4 + line, 50).Attribute, DialogReversed);
+      EXPECT_EQ(s.At(4 + line, 51).Attribute, DialogText);
+      EXPECT_EQ(s.At(4 + line, 52).Attribute, DialogText);
+    });
+  }
+  term.Key(keys::Enter);
+  EXPECT_EQ(ui.PickFromList(Names(30), 30, 14), 30);
+}
+
 struct PickCase {
   const char* name;
   int items;
@@ -144,7 +189,8 @@ TEST_F(ListPicker, Answers) {
        30,
        {click(6, 35), doubleClick(7, 35), key(Enter)},
        3},
-      {"wheel down scrolls 3 lines, the selection stays", 30, {wheel(9, 35, 1), key(Enter)}, 1},
+      {"wheel down moves the view and the selection 3 lines", 30, {wheel(9, 35, 1), key(Enter)}, 4},
+      {"wheel then ok takes the highlighted line", 30, {wheel(9, 35, 1), click(18, 32)}, 4},
       {"wheel down then a click on the first line shown",
        30,
        {wheel(9, 35, 1), wheel(9, 35, 1), click(5, 35), key(Enter)},
@@ -172,19 +218,31 @@ TEST_F(ListPicker, Answers) {
        30,
        {key(End), click(9, 52), click(9, 52), key(Enter)},
        6},
-      {"wheel to the end, then a click below the thumb keeps the end in view",
+      {"wheel to the end, then a click above the thumb pages back",
        30,
        {wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1),
         wheel(9, 35, 1), wheel(9, 35, 1), click(10, 52), click(5, 35), key(Enter)},
-       19},
-      {"page down after the wheel turns the page from what is shown",
+       7},
+      {"wheel past the last page takes the selection to the end",
+       30,
+       {wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1),
+        wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1), wheel(9, 35, 1),
+        key(Enter)},
+       30},
+      {"page down after the wheel",
        30,
        {wheel(9, 35, 1), wheel(9, 35, 1), key(PageDown), key(Enter)},
        19},
-      {"page up after the wheel turns the page from what is shown",
+      {"page up after the wheel",
        30,
        {key(End), wheel(9, 35, -1), wheel(9, 35, -1), wheel(9, 35, -1), key(PageUp), key(Enter)},
-       12},
+       9},
+      {"wheel on a list shorter than the window", 5, {wheel(9, 35, 1), key(Enter)}, 4},
+      {"wheel up on a short list",
+       5,
+       {key(End), wheel(9, 35, -1), wheel(9, 35, -1), key(Enter)},
+       1},
+      {"wheel on an empty list", 0, {wheel(9, 35, 1), key(Enter)}, 0},
       {"click ok", 30, {key(Down), click(18, 32)}, 2},
       {"click cancel", 30, {key(Down), click(18, 51)}, 0},
       {"click below the thumb pages", 30, {click(16, 52), key(Enter)}, 13},
