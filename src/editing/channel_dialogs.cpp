@@ -169,6 +169,8 @@ ChannelEntryCheck ReadChannelEntry(std::string_view fieldText, std::int16_t& cha
 
 bool RefuseChannelRow(ui::Toolkit& ui, i16 row, std::string_view frequencyText, bool toneChosen,
                       std::int16_t band) {
+  // Row 0 is the editor's "no row focused": nothing there to refuse.
+  if (row < RxFrequencyRow || row > TxToneRow) return false;
   const bool rx = row == RxFrequencyRow || row == RxToneRow;
   const std::string side = rx ? "RX" : "TX";
   const i16 top = static_cast<i16>(7 + row);  // the box sits lower for each row

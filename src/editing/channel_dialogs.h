@@ -33,7 +33,8 @@ constexpr ui::i16 TxToneRow = 4;
 
 // Refuses one row of a channel with its box: a frequency row whose text is out
 // of the band, a tone row with a tone chosen while the frequency text of its
-// side is zero. True when the row was refused (its box has been shown).
+// side is zero. Any other row number (0: no row) refuses nothing. True when
+// the row was refused (its box has been shown).
 bool RefuseChannelRow(ui::Toolkit& ui, ui::i16 row, std::string_view frequencyText, bool toneChosen,
                       std::int16_t band);
 

@@ -38,6 +38,61 @@ const data::ChannelEntry WithDcs{462.5625,        467.5625,           17, 33,
                                  data::DcsInvert, data::DcsNonInvert, 1};
 const data::ChannelEntry OutOfUhf{300.0, 455.0, 0, 0, data::NoTone, data::NoTone, 0};
 
+// Every row number through the one refusal helper of a channel's rows: the
+// frequency rows refuse a text out of the band, the tone rows a tone chosen
+// while their side's frequency is zero, and row 0 (no row focused in the
+// editor) or any other number refuses nothing, whatever it is given.
+class ChannelRowRefusal : public SessionTest {};
+
+TEST_F(ChannelRowRefusal, EachRowNumberRefusesOnlyItsOwnFault) {
+  struct Case {
+    ui::i16 row;
+    const char* frequencyText;
+    bool toneChosen;
+    const char* message;  // the box's first line; nullptr: nothing refused
+    int boxTop;
+  };
+  const Case cases[] = {
+      {0, "000.0000", true, nullptr, 0},
+      {0, "", true, nullptr, 0},
+      {0, "512.0001", true, nullptr, 0},
+      {0, "455.5000", true, nullptr, 0},
+      {1, "512.0001", false, "RX frequency is out of range [402-512] MHz", 8},
+      {1, "512.0001", true, "RX frequency is out of range [402-512] MHz", 8},
+      {1, "000.0000", true, nullptr, 0},
+      {1, "450.0000", false, nullptr, 0},
+      {2, "000.0000", true, "You cannot select RX tone", 9},
+      {2, "000.0000", false, nullptr, 0},
+      {2, "450.0000", true, nullptr, 0},
+      {2, "512.0001", true, nullptr, 0},
+      {3, "401.9999", false, "TX frequency is out of range [402-512] MHz", 10},
+      {3, "000.0000", true, nullptr, 0},
+      {3, "455.5000", false, nullptr, 0},
+      {4, "000.0000", true, "You cannot select TX tone", 11},
+      {4, "___.____", true, "You cannot select TX tone", 11},
+      {4, "455.5000", true, nullptr, 0},
+      {4, "000.0000", false, nullptr, 0},
+      {5, "000.0000", true, nullptr, 0},
+      {-1, "512.0001", true, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " \"" + c.frequencyText + "\" tone " +
+                 (c.toneChosen ? "chosen" : "OFF"));
+    if (c.message != nullptr) {
+      term.Then([&] { EXPECT_EQ(RowWith(screen(), c.message, c.boxTop, c.boxTop), c.boxTop); });
+      term.Key(keys::Enter);
+    }
+    bool refused = false;
+    // A box shown where none is due waits for a key the script does not hold.
+    EXPECT_NO_THROW(
+        refused = RefuseChannelRow(ui, c.row, c.frequencyText, c.toneChosen, state.Data.Band));
+    EXPECT_EQ(refused, c.message != nullptr);
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_EQ(RowWith(screenAfter(), "You cannot select"), 0) << "the box is closed";
+    EXPECT_EQ(RowWith(screenAfter(), "is out of range"), 0) << "the box is closed";
+  }
+}
+
 class GoToChannel : public SessionTest {};
 
 TEST_F(GoToChannel, ValidEntryWithEnterSetsTheCurrentChannel) {

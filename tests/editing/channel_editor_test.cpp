@@ -575,6 +575,44 @@ TEST_F(ChannelEditor, TabFromTheCopyButtonAfterEndLeavesNoRowAndArrowsBringOneBa
   EXPECT_EQ(RowWith(ui.screen(), "CHANNEL DATA"), 0);
 }
 
+// End, Escape, Tab, Enter (the copy button again), Escape: no row and no
+// button has the focus. Tab then refuses nothing, whatever the transmit tone,
+// and moves on as Tab does: OK, then Cancel.
+TEST_F(ChannelEditor, TabWithNoRowAndNoButtonFocusedRefusesNothingAndMovesOn) {
+  for (const std::int16_t txTone : {std::int16_t{0}, std::int16_t{6}, std::int16_t{38}}) {
+    SCOPED_TRACE("transmit tone position " + std::to_string(txTone));
+    const data::ChannelEntry channel{
+        450.0, 455.5, 0, txTone, data::NoTone, data::ToneKindForIndex(txTone), 1};
+    state.Data.Channel(1) = channel;
+    term.Key(keys::End);
+    term.Key(keys::Escape);  // gives the copy dialog up
+    term.Key(keys::Tab);     // to the copy button
+    term.Key(keys::Enter);   // the copy dialog again
+    term.Key(keys::Escape);
+    term.Then([&] {
+      EXPECT_EQ(FocusedRow(), 0);
+      EXPECT_TRUE(Highlighted(8)) << "the button used last, without the focus";
+    });
+    term.Key(keys::Tab);
+    term.Then([&] {
+      EXPECT_EQ(RowWith(screen(), "You cannot select"), 0);
+      EXPECT_TRUE(Highlighted(1));
+      EXPECT_FALSE(Highlighted(8));
+    });
+    term.Key(keys::Tab);
+    term.Then([&] {
+      EXPECT_EQ(RowWith(screen(), "You cannot select"), 0);
+      EXPECT_TRUE(Highlighted(2));
+      EXPECT_FALSE(Highlighted(1));
+    });
+    term.Key(keys::Enter);  // Cancel
+    Run();
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_EQ(state.Data.Channel(1), channel);
+    EXPECT_EQ(RowWith(ui.screen(), "CHANNEL DATA"), 0);
+  }
+}
+
 TEST_F(ChannelEditor, PlusInAFrequencyFieldChangesNoTone) {
   state.Data.Channel(1) = Programmed;
   term.Type("+-");
