@@ -13,9 +13,29 @@ namespace rk570::pc {
 
 namespace {
 
-// SIGPIPE is not among them: it is ignored.
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
-                                 SIGFPE,  SIGILL, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
+// Every signal whose default action ends the process, but SIGKILL, which
+// cannot be caught, and SIGPIPE, which is ignored; the real-time signals,
+// whose numbers are known only at run time, are added by EndingSignalSet.
+constexpr int EndingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL, SIGTRAP,
+    SIGSYS,    SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signalNumber : EndingSignals) sigaddset(&set, signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    sigaddset(&set, signalNumber);
+  }
+  return set;
+}
 
 // The handler's state: written only with the ending signals blocked, so a
 // handler never sees it half changed.
@@ -42,9 +62,7 @@ alignas(16) char alternateStack[64 * 1024];
 class EndingSignalsBlocked {
  public:
   EndingSignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signalNumber : EndingSignals) sigaddset(&set, signalNumber);
+    const sigset_t set = EndingSignalSet();
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -80,7 +98,10 @@ void InstallSignalHandlers() {
   action.sa_handler = CleanUpAndDie;
   sigemptyset(&action.sa_mask);
   action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-  for (const int signalNumber : EndingSignals) sigaction(signalNumber, &action, nullptr);
+  const sigset_t ending = EndingSignalSet();
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (sigismember(&ending, signalNumber) == 1) sigaction(signalNumber, &action, nullptr);
+  }
   // A printer or a pipe whose reader went away fails the write instead.
   signal(SIGPIPE, SIG_IGN);
 }

@@ -12,10 +12,12 @@
 namespace rk570::pc {
 
 // Start-up, once for the whole program: SIGPIPE is ignored (every writer
-// turns EPIPE into its own failure); SIGTERM, SIGHUP, SIGINT and the fatal
-// signals (SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGUSR1,
-// SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ) remove the save's temporary file, give
-// the terminal back, and end the process by the same signal.
+// turns EPIPE into its own failure); every other signal whose default action
+// ends the process and that can be caught (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGUSR1, SIGUSR2,
+// SIGALRM, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM, SIGIO, SIGPWR, SIGSTKFLT and
+// the real-time signals) removes the save's temporary file, gives the
+// terminal back, and ends the process by the same signal.
 void InstallSignalHandlers();
 
 // While the full-screen terminal is in use: the bytes that leave its modes

@@ -13,8 +13,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/forked_child.h"
 #include "support/temp_directory.h"
@@ -33,11 +36,40 @@ std::string ReadToEnd(int fd) {
   return text;
 }
 
+// Every signal whose default action ends the process and that a handler can
+// catch: the terminal must come back from each of them.
+std::vector<int> SignalsThatEndTheProcess() {
+  std::vector<int> signals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,   SIGSEGV, SIGBUS,
+                              SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2, SIGALRM,
+                              SIGXCPU, SIGXFSZ, SIGPROF, SIGIO,   SIGVTALRM, SIGPWR,  SIGSTKFLT};
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    signals.push_back(signalNumber);
+  }
+  return signals;
+}
+
+// The rest: what cannot be caught, SIGPIPE (ignored: a write fails instead),
+// the signals that stop the process or are ignored by default, and the
+// real-time signals the C library keeps for itself.
+bool LeftToItsDefault(int signalNumber) {
+  const int others[] = {SIGKILL, SIGSTOP,  SIGPIPE, SIGCHLD, SIGCONT,
+                        SIGURG,  SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU};
+  return std::find(std::begin(others), std::end(others), signalNumber) != std::end(others) ||
+         (signalNumber > SIGSYS && signalNumber < SIGRTMIN);
+}
+
+// The list above leaves out no signal number of this system.
+TEST(FatalSignals, EverySignalIsEitherHandledOrLeftToItsDefault) {
+  const std::vector<int> ending = SignalsThatEndTheProcess();
+  for (int signalNumber = 1; signalNumber <= SIGRTMAX; ++signalNumber) {
+    const bool handled = std::find(ending.begin(), ending.end(), signalNumber) != ending.end();
+    EXPECT_NE(handled, LeftToItsDefault(signalNumber)) << signalNumber;
+  }
+}
+
 TEST(FatalSignals, EachEndingSignalRestoresTheTerminalRemovesTheSaveAndEndsByItself) {
-  const int signals[] = {SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
-                         SIGFPE,  SIGILL, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
   const std::string restore = "\033[?1000l\033[?1l\033>\033[?1049l";
-  for (const int signalNumber : signals) {
+  for (const int signalNumber : SignalsThatEndTheProcess()) {
     rk570::testing::TempDirectory dir;
     const std::string temporary = dir.PathOf(".A.DAT.x1y2z3");
     dir.WriteFile(".A.DAT.x1y2z3", "half written");
