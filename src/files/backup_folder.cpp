@@ -4,12 +4,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
 
 namespace rk570::files {
+
+namespace {
+
+constexpr int MostNumberedNames = 999;
+
+}  // namespace
 
 BackupFolder::BackupFolder(std::string folder, TimeSource now)
     : folder_(std::move(folder)), now_(now ? std::move(now) : [] { return std::time(nullptr); }) {}
@@ -35,23 +42,16 @@ std::string BackupFolder::Save(data::BackupKind kind, const data::ProgrammingDat
   }
   pc::DirectoryFileSystem files(folder_);
   const std::string stem = BackupStem(kind, now_());
-  std::string name = stem + ".DAT";
-  // A name already taken (two runs in one second) gets a number; the probe
-  // also finds another spelling of the same name.
-  for (int n = 2; files.Probe(name).kind != pc::FileErrorKind::NotFound; ++n) {
-    if (n > 999) {
-      error = folder_ + ": no free name for " + stem;
-      return {};
-    }
-    name = stem + "-" + std::to_string(n) + ".DAT";
-  }
-  std::unique_ptr<pc::FileWriter> writer;
-  pc::FileResult result = files.BeginWrite(name, writer);
-  if (result.ok()) result = writer->Write(DataFileText(data));
-  if (result.ok()) result = writer->Commit();
+  // Two runs in one second take the next number; a name is claimed as the
+  // file is put in place, so runs at once never share one.
+  std::vector<std::string> names{stem + ".DAT"};
+  for (int n = 2; n <= MostNumberedNames; ++n)
+    names.push_back(stem + "-" + std::to_string(n) + ".DAT");
+  std::string name;
+  const pc::FileResult result = files.WriteUnderFreeName(names, DataFileText(data), name);
   if (!result.ok()) {
-    if (writer) writer->Abandon();
-    error = folder_ + "/" + name + ": " + std::strerror(result.error);
+    error = result.error == EEXIST ? folder_ + ": no free name for " + stem
+                                   : folder_ + "/" + stem + ".DAT: " + std::strerror(result.error);
     return {};
   }
   return folder_ + "/" + name;

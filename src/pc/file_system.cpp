@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,6 +84,15 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Makes a rename in the directory of `path` durable; the file is in place
+// either way.
+void SyncDirectoryOf(const std::string& path) {
+  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
 // Writes into a temporary file beside the target and renames it over the
 // target only when everything was written and flushed. While it is open, a
 // signal that ends the program removes the temporary file.
@@ -100,8 +112,53 @@ class AtomicFileWriter : public FileWriter {
   }
 
   FileResult Commit() override {
+    const FileResult closed = FlushAndClose();
+    if (!closed.ok()) return closed;
+    const bool renamed = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    const FileResult failure = renamed ? FileResult{} : LastError();
+    if (!renamed) ::unlink(temporary_.c_str());
+    ClearSaveInProgress();
+    if (renamed) SyncDirectoryOf(target_);
+    return failure;
+  }
+
+  // Puts the file under the first of `names` (in the target's directory)
+  // that no entry holds, in any spelling. The name is claimed by the kernel
+  // (a rename that never replaces, or a hard link), so writers at once never
+  // take the same one; a name claimed in between is passed over.
+  FileResult CommitUnderFreeName(const std::vector<std::string>& names,
+                                 DirectoryFileSystem& directory, std::string& taken) {
+    const FileResult closed = FlushAndClose();
+    if (!closed.ok()) return closed;
+    for (const std::string& name : names) {
+      if (directory.Probe(name).kind != FileErrorKind::NotFound) continue;
+      const int error = ClaimName(directory.PathOf(name));
+      if (error == EEXIST) continue;
+      if (error != 0) ::unlink(temporary_.c_str());
+      ClearSaveInProgress();
+      if (error != 0) return FileResult::FromErrno(error);
+      taken = name;
+      SyncDirectoryOf(target_);
+      return {};
+    }
+    ::unlink(temporary_.c_str());
+    ClearSaveInProgress();
+    return FileResult::FromErrno(EEXIST);
+  }
+
+  void Abandon() override {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    ClearSaveInProgress();
+  }
+
+ private:
+  // A full disk often shows only when the data is flushed. On failure the
+  // temporary file is gone.
+  FileResult FlushAndClose() {
     if (fd_ < 0) return FileResult::FromErrno(EBADF);
-    // A full disk often shows only when the data is flushed.
     if (::fsync(fd_) != 0) {
       const FileResult failure = LastError();
       Abandon();
@@ -115,29 +172,22 @@ class AtomicFileWriter : public FileWriter {
       ClearSaveInProgress();
       return failure;
     }
-    const bool renamed = ::rename(temporary_.c_str(), target_.c_str()) == 0;
-    const FileResult failure = renamed ? FileResult{} : LastError();
-    if (!renamed) ::unlink(temporary_.c_str());
-    ClearSaveInProgress();
-    if (!renamed) return failure;
-    // Makes the rename itself durable; the file is in place either way.
-    const int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
     return {};
   }
 
-  void Abandon() override {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
+  // 0 when the temporary file has become `path`, EEXIST when that name is
+  // taken (the temporary file stays), else the errno. A file system without
+  // a rename that refuses to replace still has hard links.
+  int ClaimName(const std::string& path) const {
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+      return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    if (::link(temporary_.c_str(), path.c_str()) != 0) return errno;
     ::unlink(temporary_.c_str());
-    ClearSaveInProgress();
+    return 0;
   }
 
- private:
   int fd_;
   std::string temporary_;
   std::string target_;
@@ -149,6 +199,68 @@ class AtomicFileWriter : public FileWriter {
 void KeepOwnership(int fd, const struct stat& old) {
   if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
   [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
+constexpr const char* AccessAcl = "system.posix_acl_access";
+
+// The new file gets the old one's permissions: its access ACL where it has
+// one (named users and groups, and the mask that the group bits show), else
+// its mode. Set-user-ID, set-group-ID and sticky never come along. An ACL
+// that cannot be copied leaves the group no access rather than the mask's.
+void KeepPermissions(int fd, const std::string& oldPath, mode_t oldMode) {
+  std::vector<char> acl(64 * 1024);
+  const ssize_t size = ::getxattr(oldPath.c_str(), AccessAcl, acl.data(), acl.size());
+  if (size > 0) {
+    if (::fsetxattr(fd, AccessAcl, acl.data(), static_cast<std::size_t>(size), 0) != 0) {
+      ::fchmod(fd, oldMode & 0707);
+    }
+    return;
+  }
+  if (size < 0 && errno != ENODATA && errno != ENOTSUP) {
+    ::fchmod(fd, oldMode & 0707);
+    return;
+  }
+  // The temporary file took the directory's default ACL; the old file had none.
+  ::fremovexattr(fd, AccessAcl);
+  ::fchmod(fd, oldMode & 0777);
+}
+
+// Where a save of `path` goes: the file at the end of its symbolic links,
+// which need not exist yet (the save creates it there).
+FileResult FollowLinks(std::string& path) {
+  constexpr int MostLinks = 40;  // as the kernel's own limit
+  for (int hops = 0; hops < MostLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? FileResult{} : LastError();
+    if (!S_ISLNK(info.st_mode)) return {};
+    char text[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
+    if (n < 0) return LastError();
+    if (static_cast<std::size_t>(n) >= sizeof text) return FileResult::FromErrno(ENAMETOOLONG);
+    const std::string link(text, static_cast<std::size_t>(n));
+    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+  return FileResult::FromErrno(ELOOP);
+}
+
+// A new file beside `target` under a name of its own (".NAME.XXXXXXXX"),
+// opened for writing and created with `mode` (the umask and a default ACL
+// apply as to any new file); -1 with errno set when none could be made.
+int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& temporary) {
+  constexpr std::string_view Letters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[8];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) continue;
+    std::string suffix;
+    for (const unsigned char byte : random) suffix += Letters[byte % Letters.size()];
+    temporary = DirectoryOf(target) + "/." + BaseOf(target) + "." + suffix;
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -264,17 +376,10 @@ FileResult DirectoryFileSystem::BeginWrite(const std::string& name,
   writer.reset();
   if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
   std::string target = PathOf(NameOnDisk(name));
+  // Through a link the file it points to is written, also one not there yet.
+  const FileResult followed = FollowLinks(target);
+  if (!followed.ok()) return followed;
 
-  // A link is followed, so the file it points to is the one replaced.
-  struct stat link {};
-  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(target.c_str(), resolved) != nullptr) target = resolved;
-  }
-
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  mode_t mode = static_cast<mode_t>(0666 & ~mask);
   struct stat existing {};
   const bool replacing = ::stat(target.c_str(), &existing) == 0;
   if (replacing) {
@@ -282,18 +387,37 @@ FileResult DirectoryFileSystem::BeginWrite(const std::string& name,
     if (!S_ISREG(existing.st_mode)) return FileResult::FromErrno(EINVAL);
     // A file that could not be opened for writing is not replaced either.
     if (::access(target.c_str(), W_OK) != 0) return LastError();
-    // The permissions carry over; set-user-ID, set-group-ID and sticky never do.
-    mode = existing.st_mode & 0777;
   }
 
-  std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  // A new file is created as any other: the umask or the directory's default
+  // ACL decide its permissions. A replacement starts private and then takes
+  // the old file's.
+  std::string temporary;
+  const int fd = CreateTemporaryBeside(target, replacing ? 0600 : 0666, temporary);
   if (fd < 0) return LastError();
   writer = std::make_unique<AtomicFileWriter>(fd, temporary, target);
-  if (replacing) KeepOwnership(fd, existing);
-  // mkstemp creates 0600; the file keeps the mode of the one it replaces.
-  ::fchmod(fd, mode);
+  if (replacing) {
+    KeepOwnership(fd, existing);
+    KeepPermissions(fd, target, existing.st_mode);
+  }
   return {};
+}
+
+FileResult DirectoryFileSystem::WriteUnderFreeName(const std::vector<std::string>& names,
+                                                   const std::string& text, std::string& taken) {
+  taken.clear();
+  if (names.empty()) return FileResult::FromErrno(EINVAL);
+  for (const std::string& name : names) {
+    if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+  }
+  const std::string first = PathOf(names.front());
+  std::string temporary;
+  const int fd = CreateTemporaryBeside(first, 0666, temporary);
+  if (fd < 0) return LastError();
+  AtomicFileWriter writer(fd, temporary, first);
+  const FileResult written = writer.Write(text);
+  if (!written.ok()) return written;
+  return writer.CommitUnderFreeName(names, *this, taken);
 }
 
 }  // namespace rk570::pc

@@ -73,9 +73,11 @@ class FileSystem {
 // (the program's names are DOS names: TEST.DAT is test.dat), so reading,
 // probing, deleting and replacing reach the file the user sees in the list.
 // Writing goes to a temporary file beside the target, flushed and renamed
-// over it on Commit; a target that is a symbolic link is replaced where the
-// link points, and a target that cannot be written is refused as a real open
-// for writing would refuse it.
+// over it on Commit. A target that is a symbolic link is written where the
+// link points (created there when it is not yet); a hard link is broken, the
+// other names keeping the old data. The new file keeps the old one's owner
+// and group where it may, and its permissions, ACL included. A target that
+// cannot be written is refused as a real open for writing would refuse it.
 class DirectoryFileSystem : public FileSystem {
  public:
   explicit DirectoryFileSystem(std::string directory) : directory_(std::move(directory)) {}
@@ -84,6 +86,12 @@ class DirectoryFileSystem : public FileSystem {
   FileResult Probe(const std::string& name) override;
   FileResult Remove(const std::string& name) override;
   FileResult BeginWrite(const std::string& name, std::unique_ptr<FileWriter>& writer) override;
+  // Writes `text` as a new file under the first of `names` that is free (no
+  // entry has it, in any spelling), and says which in `taken`. The name is
+  // claimed atomically: writers at once in one directory never share one,
+  // and none replaces a file. EEXIST when every name is taken.
+  FileResult WriteUnderFreeName(const std::vector<std::string>& names, const std::string& text,
+                                std::string& taken);
 
   std::string PathOf(const std::string& name) const;
 

@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
 
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
+#include "support/posix_acl.h"
 #include "support/temp_directory.h"
 
 namespace rk570::files {
@@ -48,6 +57,84 @@ TEST(BackupFolderTest, NamesFollowTheTimeAndAreNumberedWhenTaken) {
   std::vector<std::string> names;
   ASSERT_TRUE(pc::DirectoryFileSystem(temp.path()).List(names).ok());
   EXPECT_TRUE(names.empty()) << names.front();
+}
+
+std::string ContentsOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs that start in the same second in one folder: each child's clock
+// waits until every child has asked it, so all of them look for a free name
+// at once. Each must keep a backup of its own under a name of its own.
+TEST(BackupFolderTest, RunsAtOnceInOneFolderEachKeepTheirOwnBackup) {
+  constexpr int Runs = 6;
+  rk570::testing::TempDirectory temp;
+  const std::time_t when = LocalTime(2026, 12, 30, 18, 48, 1);
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int run = 0; run < Runs; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(start[1]);
+      BackupFolder folder(temp / "backups", [&] {
+        char none;
+        [[maybe_unused]] const ssize_t ended = ::read(start[0], &none, 1);  // all are ready
+        return when;
+      });
+      data::ProgrammingData data;
+      data.Channel(1).RxFrequency = 450.0 + run;
+      std::string error;
+      const std::string path = folder.Save(data::BackupKind::Read, data, error);
+      // The child tells its backup's name as a file named after the run.
+      std::ofstream(temp / ("run" + std::to_string(run))) << path;
+      ::_exit(path.empty() ? 1 : 0);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);  // every waiting child goes on
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::set<std::string> reported;
+  for (int run = 0; run < Runs; ++run) {
+    const std::string path = temp.ReadFile("run" + std::to_string(run));
+    reported.insert(path);
+    data::ProgrammingData expected;
+    expected.Channel(1).RxFrequency = 450.0 + run;
+    EXPECT_EQ(ContentsOf(path), DataFileText(expected)) << path;
+  }
+  EXPECT_EQ(reported.size(), static_cast<std::size_t>(Runs));
+  std::set<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(temp / "backups")) {
+    kept.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expectedNames{"READ-20261230-184801.DAT"};
+  for (int n = 2; n <= Runs; ++n)
+    expectedNames.insert("READ-20261230-184801-" + std::to_string(n) + ".DAT");
+  EXPECT_EQ(kept, expectedNames) << "six backups and no temporary file";
+}
+
+// A backup is a new file like any other: a default ACL of the folder gives
+// its permissions, not the umask.
+TEST(BackupFolderTest, ABackupTakesTheFoldersDefaultAcl) {
+  constexpr const char* Shared = "u::rw-,u:4341:rw-,g::r--,m::rw-,o::---";
+  rk570::testing::TempDirectory temp;
+  ASSERT_EQ(mkdir((temp / "backups").c_str(), 0755), 0);
+  const std::string refused =
+      rk570::testing::SetAcl(temp / "backups", rk570::testing::DefaultAclName, Shared);
+  if (!refused.empty()) GTEST_SKIP() << refused;
+  BackupFolder folder(temp / "backups");
+  std::string error;
+  const std::string path =
+      folder.Save(data::BackupKind::Programmed, data::ProgrammingData{}, error);
+  ASSERT_NE(path, "") << error;
+  EXPECT_EQ(rk570::testing::AclOf(path), Shared);
 }
 
 TEST(BackupFolderTest, AFolderThatCannotBeMadeIsAnError) {

@@ -9,10 +9,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "pc/fatal_signals.h"
 #include "support/forked_child.h"
+#include "support/posix_acl.h"
 #include "support/temp_directory.h"
 
 namespace rk570::pc {
@@ -231,16 +236,145 @@ TEST_F(FileSystemTest, NamesThatDifferOnlyInLetterCaseReachTheFileOnDisk) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"test.dat"}));
 }
 
-TEST_F(FileSystemTest, WritingThroughALinkReplacesTheFileItPointsTo) {
-  TempDirectory elsewhere;
-  elsewhere.WriteFile("REAL.DAT", "old");
-  ASSERT_EQ(::symlink(elsewhere.PathOf("REAL.DAT").c_str(), dir.PathOf("LINK.DAT").c_str()), 0);
-  ASSERT_TRUE(WriteWhole("LINK.DAT", "new").ok());
-  EXPECT_EQ(elsewhere.ReadFile("REAL.DAT"), "new");
-  EXPECT_EQ(elsewhere.Entries(), (std::set<std::string>{"REAL.DAT"}));
-  struct stat info {};
-  ASSERT_EQ(::lstat(dir.PathOf("LINK.DAT").c_str(), &info), 0);
-  EXPECT_TRUE(S_ISLNK(info.st_mode));
+// A save through symbolic links writes the file at their end, also one not
+// there yet, and leaves every link as it was. "@" stands for another
+// directory.
+TEST_F(FileSystemTest, ASaveThroughALinkWritesTheFileItPointsTo) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, where it points
+    std::string real;                                        // the file written; "" none
+    bool existed;
+    FileErrorKind kind;
+  } cases[] = {
+      {"to a file elsewhere",
+       {{"LINK.DAT", "@/REAL.DAT"}},
+       "@/REAL.DAT",
+       true,
+       FileErrorKind::None},
+      {"relative, to a file",
+       {{"LINK.DAT", "sub/REAL.DAT"}},
+       "sub/REAL.DAT",
+       true,
+       FileErrorKind::None},
+      {"dangling, elsewhere",
+       {{"LINK.DAT", "@/REAL.DAT"}},
+       "@/REAL.DAT",
+       false,
+       FileErrorKind::None},
+      {"dangling, relative",
+       {{"LINK.DAT", "sub/REAL.DAT"}},
+       "sub/REAL.DAT",
+       false,
+       FileErrorKind::None},
+      {"a chain, dangling at its end",
+       {{"LINK.DAT", "MID.DAT"}, {"MID.DAT", "@/REAL.DAT"}},
+       "@/REAL.DAT",
+       false,
+       FileErrorKind::None},
+      {"into a missing directory",
+       {{"LINK.DAT", "@/NONE/REAL.DAT"}},
+       "",
+       false,
+       FileErrorKind::NotFound},
+      {"round in a circle",
+       {{"LINK.DAT", "MID.DAT"}, {"MID.DAT", "LINK.DAT"}},
+       "",
+       false,
+       FileErrorKind::Other},
+  };
+  for (const auto& c : cases) {
+    TempDirectory here;
+    TempDirectory elsewhere;
+    const auto place = [&](const std::string& path) {
+      return path.rfind("@/", 0) == 0 ? elsewhere.PathOf(path.substr(2)) : here.PathOf(path);
+    };
+    ASSERT_EQ(::mkdir(here.PathOf("sub").c_str(), 0755), 0);
+    if (c.existed) std::ofstream(place(c.real)) << "old";
+    for (const auto& [name, to] : c.links) {
+      const std::string target = to.rfind("@/", 0) == 0 ? place(to) : to;
+      ASSERT_EQ(::symlink(target.c_str(), here.PathOf(name).c_str()), 0) << c.what;
+    }
+    const std::set<std::string> before = elsewhere.Entries();
+
+    DirectoryFileSystem there(here.path());
+    std::unique_ptr<FileWriter> writer;
+    FileResult result = there.BeginWrite("LINK.DAT", writer);
+    if (result.ok()) result = writer->Write("new");
+    if (result.ok()) result = writer->Commit();
+    EXPECT_EQ(result.kind, c.kind) << c.what;
+
+    for (const auto& [name, to] : c.links) {
+      struct stat info {};
+      ASSERT_EQ(::lstat(here.PathOf(name).c_str(), &info), 0) << c.what;
+      EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.what << ": " << name << " is still a link";
+    }
+    if (!c.real.empty()) {
+      std::ifstream in(place(c.real));
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new") << c.what;
+      std::set<std::string> after = before;
+      if (c.real.rfind("@/", 0) == 0) after.insert(c.real.substr(2));
+      EXPECT_EQ(elsewhere.Entries(), after) << c.what << ": no temporary file is left";
+    } else {
+      EXPECT_EQ(elsewhere.Entries(), before) << c.what;
+    }
+  }
+}
+
+// The replace breaks a hard link: the other name keeps the old data.
+TEST_F(FileSystemTest, ASaveOverAHardLinkLeavesTheOtherNameAsItWas) {
+  dir.WriteFile("A.DAT", "old");
+  ASSERT_EQ(::link(dir.PathOf("A.DAT").c_str(), dir.PathOf("OTHER.DAT").c_str()), 0);
+  ASSERT_TRUE(WriteWhole("A.DAT", "new").ok());
+  EXPECT_EQ(dir.ReadFile("A.DAT"), "new");
+  EXPECT_EQ(dir.ReadFile("OTHER.DAT"), "old");
+}
+
+// Permissions with ACLs: a replaced file keeps its ACL (named entries, and
+// the mask that its group bits show), a file without one gets none from the
+// directory, and a new file takes the directory's default as any new file
+// does, not the umask.
+TEST_F(FileSystemTest, AWrittenFileKeepsItsAclOrTakesTheDirectoryDefault) {
+  constexpr const char* Shared = "u::rw-,u:4341:rw-,g::r--,m::rw-,o::---";
+  const struct {
+    const char* what;
+    const char* directoryDefault;  // "" none
+    bool replacing;
+    const char* oldAcl;  // "" none: mode 0640
+    std::string acl;     // afterwards
+    mode_t mode;
+  } cases[] = {
+      {"a named user, the mask above the group", "", true, Shared, Shared, 0660},
+      {"a named group, the mask below the group", "", true,
+       "u::rw-,g::rw-,g:4342:rw-,m::r--,o::r--", "u::rw-,g::rw-,g:4342:rw-,m::r--,o::r--", 0644},
+      {"none, in a directory with a default", Shared, true, "", "", 0640},
+      {"a new file under a default", Shared, false, "", Shared, 0660},
+  };
+  for (const auto& c : cases) {
+    TempDirectory here;
+    if (c.replacing) {
+      here.WriteFile("A.DAT", "old");
+      ASSERT_EQ(::chmod(here.PathOf("A.DAT").c_str(), 0640), 0);
+      if (*c.oldAcl != '\0') {
+        const std::string refused =
+            rk570::testing::SetAcl(here.PathOf("A.DAT"), rk570::testing::AccessAclName, c.oldAcl);
+        if (!refused.empty()) GTEST_SKIP() << refused;
+      }
+    }
+    if (*c.directoryDefault != '\0') {
+      const std::string refused =
+          rk570::testing::SetAcl(here.path(), rk570::testing::DefaultAclName, c.directoryDefault);
+      if (!refused.empty()) GTEST_SKIP() << refused;
+    }
+    DirectoryFileSystem there(here.path());
+    std::unique_ptr<FileWriter> writer;
+    ASSERT_TRUE(there.BeginWrite("A.DAT", writer).ok()) << c.what;
+    ASSERT_TRUE(writer->Write("new").ok());
+    ASSERT_TRUE(writer->Commit().ok()) << c.what;
+    EXPECT_EQ(rk570::testing::AclOf(here.PathOf("A.DAT")), c.acl) << c.what;
+    EXPECT_EQ(OwnershipOf(here.PathOf("A.DAT")).mode, c.mode) << c.what << std::oct << " mode";
+    EXPECT_EQ(here.ReadFile("A.DAT"), "new");
+  }
 }
 
 TEST_F(FileSystemTest, FailuresComeWithTheirKinds) {
