@@ -58,24 +58,15 @@ std::atomic<int> heldPorts[MaxHeldPorts];
 // A stack of its own, so that a stack overflow (SIGSEGV) still runs the handler.
 alignas(16) char alternateStack[64 * 1024];
 
-// Blocks the ending signals for the life of the object.
-class EndingSignalsBlocked {
- public:
-  EndingSignalsBlocked() {
-    const sigset_t set = EndingSignalSet();
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+// The process group of the print command that runs, 0 when none does.
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+std::atomic<pid_t> printerGroup{0};
 
- private:
-  sigset_t old_{};
-};
-
-// Only async-signal-safe calls: unlink, write, tcsetattr, ioctl, raise.
+// Only async-signal-safe calls: unlink, kill, write, tcsetattr, ioctl, raise.
 extern "C" void CleanUpAndDie(int signalNumber) {
   if (handlerState.haveSavePath) unlink(handlerState.savePath);
+  // What the print command started would otherwise go on without us.
+  if (const pid_t group = printerGroup.load(); group > 0) kill(-group, SIGKILL);
   for (const std::atomic<int>& slot : heldPorts) {
     const int held = slot.load();
     if (held > 0) ioctl(held - 1, TIOCNXCL);
@@ -87,6 +78,13 @@ extern "C" void CleanUpAndDie(int signalNumber) {
 }
 
 }  // namespace
+
+EndingSignalsBlocked::EndingSignalsBlocked() {
+  const sigset_t set = EndingSignalSet();
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
+}
+
+EndingSignalsBlocked::~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 void InstallSignalHandlers() {
   stack_t stack{};
@@ -157,6 +155,13 @@ void ClearPortHeld(int fd) {
     int held = fd + 1;
     if (slot.compare_exchange_strong(held, 0)) return;
   }
+}
+
+void SetPrinterGroup(pid_t group) { printerGroup.store(group); }
+
+void ClearPrinterGroup(pid_t group) {
+  pid_t held = group;
+  printerGroup.compare_exchange_strong(held, 0);
 }
 
 }  // namespace rk570::pc

@@ -5,6 +5,8 @@
 // storage and async-signal-safe calls, so the state lives here, set from
 // normal code with the handled signals blocked.
 
+#include <signal.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -42,5 +44,25 @@ void ClearSaveInProgress();
 constexpr int MaxHeldPorts = 64;
 void SetPortHeld(int fd);
 void ClearPortHeld(int fd);
+
+// The process group of a print command while it runs: a signal that ends the
+// program ends the group first, as a print job that fails does, so that
+// nothing the command started outlives the program. Cleared before the
+// command is reaped, after which the group's number may be taken again.
+void SetPrinterGroup(pid_t group);
+void ClearPrinterGroup(pid_t group);
+
+// Blocks the ending signals in this thread for the life of the object: what
+// is changed meanwhile is whole before a handler can run.
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked();
+  ~EndingSignalsBlocked();
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_{};
+};
 
 }  // namespace rk570::pc

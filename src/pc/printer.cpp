@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "pc/fatal_signals.h"
 #include "pc/printer_backends.h"
 
 extern char** environ;
@@ -191,7 +192,14 @@ class CommandPrinter : public Printer {
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    int spawned = 0;
+    {
+      // A signal that would end the program meanwhile waits until the group
+      // is known, so that it ends the group too.
+      const EndingSignalsBlocked blocked;
+      spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+      if (spawned == 0) SetPrinterGroup(pid_);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(fds[0]);
@@ -280,6 +288,7 @@ class CommandPrinter : public Printer {
   void EndGroup() const { ::kill(-pid_, SIGKILL); }
 
   void Reap() const {
+    ClearPrinterGroup(pid_);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

@@ -364,6 +364,50 @@ TEST_F(CommandPrinterTest, ACommandThatIsStoppedTakesWhatItStartedWithIt) {
   if (!ended) ::kill(child, SIGKILL);
 }
 
+// A signal that ends the program while a print command runs: the command
+// and what it started end with the program instead of running on without it.
+TEST_F(CommandPrinterTest, ASignalThatEndsTheProgramEndsThePrintCommandsGroup) {
+  for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(::strsignal(signalNumber));
+    const fs::path pidFile = dir_ / ("pids." + std::to_string(signalNumber));
+    const std::string script = "sleep 1000 & echo $$ $! > " + pidFile.string() + ".new && mv " +
+                               pidFile.string() + ".new " + pidFile.string() +
+                               "; cat >/dev/null; wait";
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      ::alarm(20);  // no signal came: the child ends by this one
+      auto job = StartCommandPrinter({"sh", "-c", script}, -1, 10s);
+      if (!job->Write("    \n")) ::_exit(3);
+      for (;;) ::pause();
+    }
+    for (int k = 0; k < 2000 && !fs::exists(pidFile); ++k) ::poll(nullptr, 0, 10);
+    std::istringstream pids(ReadAll(pidFile));
+    pid_t shell = 0;
+    pid_t sleeper = 0;
+    pids >> shell >> sleeper;
+    ::kill(program, signalNumber);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    ASSERT_GT(shell, 0) << "the print command did not start";
+    ASSERT_GT(sleeper, 0);
+    bool allEnded = true;
+    for (const pid_t pid : {shell, sleeper}) {
+      bool ended = false;
+      for (int k = 0; k < 200 && !ended; ++k) {
+        ended = ProcessEnded(pid);
+        if (!ended) ::poll(nullptr, 0, 10);
+      }
+      EXPECT_TRUE(ended) << "process " << pid << " of the print command still runs";
+      allEnded = allEnded && ended;
+    }
+    // While one of them runs the group is still theirs to end.
+    if (!allEnded) ::kill(-shell, SIGKILL);
+  }
+}
+
 TEST_F(CommandPrinterTest, ACommandThatFailsOrDoesNotEndIsAFaultAtTheEnd) {
   {
     auto job = StartCommandPrinter({"sh", "-c", "cat >/dev/null; exit 3"}, -1, 5000ms);
