@@ -1,5 +1,6 @@
 #include "ui/frame_output.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ui/cp437.h"
@@ -120,16 +121,18 @@ std::string ColourSequence(ColourDepth depth, std::uint8_t attribute) {
 }
 
 std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
-                       FrameCursor cursor, FrameCursor shownCursor) {
+                       FrameCursor cursor, FrameCursor shownCursor, int firstRow) {
   auto markedAt = [](const FrameCursor& c, int row, int column) {
     return c.marked && c.row == row && c.column == column;
   };
+  const int lastRow = std::min(firstRow + rows - 1, static_cast<int>(ScreenRows));
   std::string out;
   out.reserve(shown == nullptr ? 40000 : 2000);
   out += "\033[?25l";           // no cursor flying over the screen while it is drawn
   int atRow = 0, atColumn = 0;  // where the terminal's cursor is; 0 unknown
   int attribute = -1;
-  for (int row = 1; row <= rows && row <= ScreenRows; ++row) {
+  for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
+    const int terminalRow = row - firstRow + 1;
     for (int column = 1; column <= ScreenColumns; ++column) {
       const Cell cell = wanted.At(row, column);
       const bool marked = markedAt(cursor, row, column);
@@ -137,7 +140,7 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
           marked == markedAt(shownCursor, row, column)) {
         continue;
       }
-      if (row != atRow || column != atColumn) out += MoveTo(row, column);
+      if (terminalRow != atRow || column != atColumn) out += MoveTo(terminalRow, column);
       if (marked) {
         std::string underlined = ColourSequence(depth, cell.Attribute);
         underlined.insert(underlined.size() - 1, ";4");
@@ -149,14 +152,14 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
       }
       const char byte = static_cast<char>(cell.Character);
       out += Cp437ToUtf8({&byte, 1});
-      atRow = row;
+      atRow = terminalRow;
       // After the last column the terminal's cursor position is not to be relied on.
       atColumn = column < ScreenColumns ? column + 1 : 0;
     }
   }
   out += "\033[0m";
-  if (cursor.row >= 1 && cursor.row <= rows) {
-    out += MoveTo(cursor.row, cursor.column);
+  if (cursor.row >= firstRow && cursor.row <= lastRow) {
+    out += MoveTo(cursor.row - firstRow + 1, cursor.column);
     out += "\033[?25h";
   }
   return out;

@@ -54,9 +54,11 @@ struct FrameCursor {
 };
 
 // `shown` is what the terminal holds (nullptr: unknown, every cell is sent),
-// with `shownCursor` the cursor of the frame that drew it; rows beyond `rows`
-// are left out. The text cursor is shown where `cursor` says, or stays hidden.
+// with `shownCursor` the cursor of the frame that drew it. The terminal shows
+// `rows` screen rows from `firstRow` on its rows 1, 2, ...; the others are
+// left out. The text cursor is shown where `cursor` says (in screen rows),
+// or stays hidden when it is out of view.
 std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
-                       FrameCursor cursor, FrameCursor shownCursor = {});
+                       FrameCursor cursor, FrameCursor shownCursor = {}, int firstRow = 1);
 
 }  // namespace rk570::ui

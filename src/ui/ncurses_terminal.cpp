@@ -20,6 +20,7 @@
 
 #include "pc/fatal_signals.h"
 #include "ui/job_control.h"
+#include "ui/terminal_view.h"
 
 namespace rk570::ui {
 
@@ -176,7 +177,7 @@ void NcursesTerminal::TakeAgain() {
   if (tooSmall_) {
     ShowTooSmallMessage();
   } else {
-    Present(wanted_, cursorRow_, cursorColumn_);
+    Present(wanted_, cursorRow_, cursorColumn_, activeRows_);
   }
 }
 
@@ -192,17 +193,24 @@ void NcursesTerminal::DiscardTypeAhead() {
   parser_.Clear();
 }
 
-void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn) {
+void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn,
+                              ActiveRows active) {
   wanted_ = screen;
   cursorRow_ = cursorRow;
   cursorColumn_ = cursorColumn;
+  activeRows_ = active;
   if (!active_ || tooSmall_) return;
+  const int offset = ViewOffset(shownRows_, active);
+  if (offset != viewOffset_) {
+    viewOffset_ = offset;
+    shownValid_ = false;  // every row now shows another screen row
+  }
   const FrameCursor cursor{cursorRow, cursorColumn, markCursorCell_ && cursorRow > 0};
   if (shownValid_ && cursor == sentCursor_ && screen == shown_) return;  // nothing to send
   std::string frame = clearFirst_ ? "\033[0m\033[2J" : "";
   clearFirst_ = false;
-  frame +=
-      FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_, cursor, sentCursor_);
+  frame += FrameBytes(shownValid_ ? &shown_ : nullptr, screen, shownRows_, depth_, cursor,
+                      sentCursor_, viewOffset_ + 1);
   sentCursor_ = cursor;
   WriteAll(frame);
   shown_ = screen;
@@ -210,7 +218,12 @@ void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorCol
 }
 
 void NcursesTerminal::ShowTooSmallMessage() {
-  WriteAll(std::string("\033[0m\033[H\033[2J\033[?25l") + EnlargeTerminalMessage);
+  std::string bytes = "\033[0m\033[H\033[2J\033[?25l";
+  int row = 0;
+  for (const std::string& line : TooSmallMessageLines(columns_, lines_)) {
+    bytes += "\033[" + std::to_string(++row) + ";1H" + line;
+  }
+  WriteAll(bytes);
 }
 
 void NcursesTerminal::CheckSize() {
@@ -225,7 +238,7 @@ void NcursesTerminal::CheckSize() {
   lines_ = rowCount;
   columns_ = columnCount;
   if (!first) resize_term(rowCount, columnCount);
-  tooSmall_ = rowCount < ScreenRows - 1 || columnCount < ScreenColumns;
+  tooSmall_ = rowCount < MinimumTerminalRows || columnCount < MinimumTerminalColumns;
   shownRows_ = std::min(rowCount, static_cast<int>(ScreenRows));
   if (first) return;
   // The terminal's contents are unknown after a resize.
@@ -235,7 +248,7 @@ void NcursesTerminal::CheckSize() {
   }
   clearFirst_ = true;
   shownValid_ = false;
-  Present(wanted_, cursorRow_, cursorColumn_);
+  Present(wanted_, cursorRow_, cursorColumn_, activeRows_);
 }
 
 std::optional<InputEvent> NcursesTerminal::NextEvent() {
@@ -248,9 +261,11 @@ std::optional<InputEvent> NcursesTerminal::NextEvent() {
       }
       continue;
     }
-    if (input->type != InputEvent::Type::KeyPress &&
-        (input->row > shownRows_ || !Screen::Inside(input->row, input->column))) {
-      continue;
+    if (input->type != InputEvent::Type::KeyPress) {
+      // The terminal's rows show the screen from below the view's offset.
+      if (input->row < 1 || input->row > shownRows_) continue;
+      input->row += viewOffset_;
+      if (!Screen::Inside(input->row, input->column)) continue;
     }
     return input;
   }

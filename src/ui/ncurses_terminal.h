@@ -1,8 +1,9 @@
 #pragma once
 // The real terminal: ncursesw for the terminal description and the terminal
-// modes; the frames are written as ANSI text in the top-left 80x25 (or 80x24)
-// cells, in the DOS colours the terminal can show, code page 437 as Unicode;
-// the bytes typed go through the input parser.
+// modes; the frames are written as ANSI text in the top-left 80x25 cells (on
+// a terminal of 20 to 24 rows, as many rows as fit: see terminal_view.h), in
+// the DOS colours the terminal can show, code page 437 as Unicode; the bytes
+// typed go through the input parser.
 
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ class NcursesTerminal : public Terminal {
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
-  void Present(const Screen& screen, int cursorRow, int cursorColumn) override;
+  void Present(const Screen& screen, int cursorRow, int cursorColumn, ActiveRows active) override;
   InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Beep() override;
   void Suspend() override;
@@ -48,16 +49,14 @@ class NcursesTerminal : public Terminal {
   std::string takeOver_;  // the modes asked for at start and after a stop
   InputParser parser_;
   int lines_ = 0, columns_ = 0;  // the terminal's size
-  int shownRows_ = ScreenRows;   // 24 on a terminal of 24 lines
+  int shownRows_ = ScreenRows;   // fewer on a terminal of fewer lines
+  int viewOffset_ = 0;           // screen rows above the terminal's first row
   Screen shown_;                 // what the terminal holds now
   Screen wanted_;                // the screen last presented
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
+  ActiveRows activeRows_;
   FrameCursor sentCursor_{-1, -1};  // where the last frame left the text cursor
 };
-
-// The message shown while the terminal is smaller than 80x24.
-inline constexpr const char* EnlargeTerminalMessage =
-    "Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)";
 
 }  // namespace rk570::ui

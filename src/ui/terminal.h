@@ -30,13 +30,24 @@ struct InputEvent {
   }
 };
 
+// Where the active window lies: the rows of its border and the last row its
+// shadow covers. With no window open, the menu bar (row 1). A terminal with
+// fewer rows than the screen keeps these rows in view.
+struct ActiveRows {
+  int top = 1;
+  int bottom = 1;
+  int shadowBottom = 1;
+  bool operator==(const ActiveRows&) const = default;
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
 
   // Shows the screen; only what changed since the last call needs to be sent.
   // cursorRow 0 hides the text cursor.
-  virtual void Present(const Screen& screen, int cursorRow, int cursorColumn) = 0;
+  virtual void Present(const Screen& screen, int cursorRow, int cursorColumn,
+                       ActiveRows active) = 0;
 
   // Waits for the next key or click: at most `timeout` when given (then a
   // None event means nothing came), else until one arrives. Never spins.

@@ -1,5 +1,7 @@
 #include "ui/toolkit.h"
 
+#include "ui/window_system.h"
+
 namespace rk570::ui {
 
 void Toolkit::HideMouseCursor() {}
@@ -10,7 +12,11 @@ void Toolkit::ClearScreen(i16 fore, i16 back) { screen_.Fill(' ', MakeAttribute(
 
 void Toolkit::Beep() { terminal_.Beep(); }
 
-void Toolkit::Refresh() { terminal_.Present(screen_, cursorRow_, cursorColumn_); }
+void Toolkit::Refresh() {
+  ActiveRows active;
+  if (const Window* w = windows_->Active()) active = {w->top - 1, w->bottom + 1, w->bottom + 2};
+  terminal_.Present(screen_, cursorRow_, cursorColumn_, active);
+}
 
 void Toolkit::Busy(int step) {
   busy_ += step;
@@ -62,7 +68,6 @@ Key Toolkit::ReadKeyNoWait() {
 }  // namespace rk570::ui
 
 #include "ui/menu_system.h"
-#include "ui/window_system.h"
 
 namespace rk570::ui {
 

@@ -282,8 +282,8 @@ TEST(ShellEndToEnd, DelayNotesOfTheTerminalDescriptionAreNeverPrinted) {
 TEST(ShellEndToEnd, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   TmuxSession app(WithoutPorts());
   PassStartUpBoxes(app);
-  app.Resize(80, 23);
-  ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)"))
+  app.Resize(80, 19);
+  ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x20 (Ctrl-X leaves)"))
       << app.Dump();
   const long before = app.BytesRead();
   app.SendKeys({"M-f"});  // nobody can see a menu now: ignored

@@ -32,13 +32,63 @@ TEST(TerminalsEndToEnd, EightyByTwentyFourIsAFullScreen) {
   ExitWithOk(app);
 }
 
+// tmux's status line leaves 23 rows, kitty opens with 20: the main help box
+// (border rows 4 to 23) is whole, below the menu bar where it fits, and a
+// click on its button goes through the view's offset.
+TEST(TerminalsEndToEnd, TwentyToTwentyThreeRowsShowTheActiveWindowWhole) {
+  const struct {
+    int rows;
+    int borderRow;  // the terminal row of the help box's top border
+  } cases[] = {{23, 4}, {22, 2}, {20, 1}};
+  const std::string bottomBorder = "\xC0" + std::string(75, '\xC4') + "\xD9";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    TmuxSession app(WithoutPorts());
+    app.Resize(80, c.rows);
+    PassStartUpBoxes(app);
+    EXPECT_EQ(app.Row(1).substr(0, 71),
+              " File  Freq.Band  Data  Transfer  Port      Alt= Menu     RK570, V1.9  ");
+    app.SendKeys({"F1"});
+    ASSERT_TRUE(app.WaitForText("< OK >")) << app.Dump();
+    const int okRow = c.borderRow + 18;
+    EXPECT_EQ(app.Row(c.borderRow).substr(1, 1), "\xDA") << app.Dump();
+    EXPECT_EQ(app.Row(okRow).find("< OK >"), 36u) << app.Dump();
+    EXPECT_EQ(app.Row(okRow + 1).substr(1, 77), bottomBorder) << app.Dump();
+    EXPECT_EQ(app.ScreenContains("Alt= Menu"), c.borderRow == 4) << "the menu bar, unmoved";
+    // A click on the row just above the button does nothing; one on it answers.
+    app.Click(okRow - 1, 39);
+    app.Click(okRow, 39);
+    ASSERT_TRUE(app.WaitForTextGone("< OK >")) << app.Dump();
+    EXPECT_EQ(app.Row(1).substr(0, 71),
+              " File  Freq.Band  Data  Transfer  Port      Alt= Menu     RK570, V1.9  ")
+        << "the view is back at the top" << app.Dump();
+    // The menus open under the bar and answer clicks where they are shown.
+    app.Click(1, 3);
+    ASSERT_TRUE(app.WaitForText("Load      F4")) << app.Dump();
+    app.Click(1, 3);
+    ASSERT_TRUE(app.WaitForTextGone("Load      F4")) << app.Dump();
+    ExitWithOk(app);
+  }
+}
+
+TEST(TerminalsEndToEnd, TheTooSmallMessageIsBrokenBetweenWordsToFitTheWidth) {
+  TmuxSession app(WithoutPorts());
+  PassStartUpBoxes(app);
+  app.Resize(40, 30);
+  ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least")) << app.Dump();
+  EXPECT_EQ(app.Row(2).substr(0, 22), "80x20 (Ctrl-X leaves) ") << app.Dump();
+  app.Resize(80, 20);
+  ASSERT_TRUE(app.WaitForText("RK570, V1.9")) << app.Dump();
+  ExitWithOk(app);
+}
+
 TEST(TerminalsEndToEnd, OnATooSmallTerminalCtrlXAndCtrlCLeaveAtOnce) {
   for (const char* key : {"C-x", "C-c"}) {
     SCOPED_TRACE(key);
     TmuxSession app(WithoutPorts());
     PassStartUpBoxes(app);
     app.Resize(79, 30);
-    ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x24 (Ctrl-X leaves)"))
+    ASSERT_TRUE(app.WaitForText("Please enlarge the terminal to at least 80x20 (Ctrl-X leaves)"))
         << app.Dump();
     const long before = app.BytesRead();
     app.SendKeys({"Escape"});

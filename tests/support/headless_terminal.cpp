@@ -14,8 +14,10 @@ HeadlessTerminal::~HeadlessTerminal() {
   std::abort();
 }
 
-void HeadlessTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn) {
+void HeadlessTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn,
+                               ActiveRows active) {
   screen_ = screen;
+  activeRows_ = active;
   cursorRow_ = cursorRow;
   cursorColumn_ = cursorColumn;
   ++presents_;

@@ -24,7 +24,7 @@ class HeadlessTerminal : public Terminal {
   // the test program with a message.
   ~HeadlessTerminal() override;
 
-  void Present(const Screen& screen, int cursorRow, int cursorColumn) override;
+  void Present(const Screen& screen, int cursorRow, int cursorColumn, ActiveRows active) override;
   InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Beep() override { ++beeps_; }
   void Suspend() override { ++suspends_; }
@@ -59,6 +59,7 @@ class HeadlessTerminal : public Terminal {
   int presents() const { return presents_; }
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
+  ActiveRows activeRows() const { return activeRows_; }
 
  private:
   std::deque<InputEvent> script_;
@@ -71,6 +72,7 @@ class HeadlessTerminal : public Terminal {
   int presents_ = 0;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
+  ActiveRows activeRows_;
 };
 
 }  // namespace rk570::ui

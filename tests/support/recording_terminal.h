@@ -10,8 +10,9 @@ namespace rk570::testing {
 
 class RecordingTerminal : public ui::HeadlessTerminal {
  public:
-  void Present(const ui::Screen& screen, int cursorRow, int cursorColumn) override {
-    HeadlessTerminal::Present(screen, cursorRow, cursorColumn);
+  void Present(const ui::Screen& screen, int cursorRow, int cursorColumn,
+               ui::ActiveRows active) override {
+    HeadlessTerminal::Present(screen, cursorRow, cursorColumn, active);
     frames.push_back(screen);
   }
   std::vector<ui::Screen> frames;

@@ -152,3 +152,28 @@ TEST(FrameOutput, AMarkedCursorCellIsUnderlinedInItsOwnColoursAndFollowsTheCurso
 
 }  // namespace
 }  // namespace rk570::ui
+
+namespace rk570::ui {
+namespace {
+
+// A terminal of 20 rows showing the screen from row 4: screen row 4 on its
+// first row, rows 24 and 25 and rows 1 to 3 left out, the cursor moved with them.
+TEST(FrameOutput, AViewFromALowerRowShowsTheRowsInViewWhereTheTerminalHasThem) {
+  Screen before;
+  Screen after = before;
+  const std::uint8_t colour = MakeAttribute(White, Blue);
+  after.Put(3, 1, 'A', colour);
+  after.Put(4, 1, 'B', colour);
+  after.Put(23, 80, 'C', colour);
+  after.Put(24, 1, 'D', colour);
+  EXPECT_EQ(FrameBytes(&before, after, 20, ColourDepth::Sixteen, {10, 3}, {}, 4),
+            "\033[?25l\033[1;1H\033[0;97;44mB\033[20;80HC\033[0m\033[7;3H\033[?25h");
+  for (const int cursorRow : {3, 24}) {
+    const std::string frame =
+        FrameBytes(&after, after, 20, ColourDepth::Sixteen, {cursorRow, 3}, {}, 4);
+    EXPECT_EQ(frame, "\033[?25l\033[0m") << "the cursor on row " << cursorRow << " stays hidden";
+  }
+}
+
+}  // namespace
+}  // namespace rk570::ui

@@ -31,10 +31,10 @@ int RunBackend() {
   NcursesTerminal terminal(ColourDepth::Sixteen);
   Screen screen;
   screen.PutText(5, 10, "450.0000", MakeAttribute(White, Blue));
-  terminal.Present(screen, 5, 12);
-  terminal.Beep();                  // step 1: the first frame is out
-  terminal.Present(screen, 5, 12);  // the same again: nothing to send
-  terminal.Beep();                  // step 2: the test types "ab" in one go
+  terminal.Present(screen, 5, 12, {});
+  terminal.Beep();                      // step 1: the first frame is out
+  terminal.Present(screen, 5, 12, {});  // the same again: nothing to send
+  terminal.Beep();                      // step 2: the test types "ab" in one go
   const InputEvent first = terminal.ReadInput(std::chrono::seconds(5));
   if (first.key != 'a') return FirstKeyWrong;  // "b" waits in the backend now
   terminal.Beep();                             // step 3: the test types "c"
