@@ -44,7 +44,7 @@ Run Program(const std::string& file, const std::vector<std::string>& ports) {
   RadioSetup setup{*opener, clock};
   const auto start = Steady::now();
   Run run;
-  run.status = RunProgramCommand({file, ports, "", ""}, streams, setup);
+  run.status = RunProgramCommand({file, ports, std::nullopt, ""}, streams, setup);
   run.seconds = std::chrono::duration<double>(Steady::now() - start).count();
   run.error = err.str();
   return run;

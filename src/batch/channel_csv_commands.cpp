@@ -10,6 +10,7 @@
 #include "batch/failure_message.h"
 #include "batch/output_file.h"
 #include "files/data_file_format.h"
+#include "pc/file_system.h"
 #include "transfer/data_check.h"
 
 namespace rk570::batch {
@@ -73,13 +74,13 @@ int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostrea
 }
 
 std::optional<std::int16_t> BandOption(std::string_view text) {
-  if (text == "UHF") return data::Uhf;
-  if (text == "VHF") return data::Vhf;
+  if (pc::SameIgnoringCase(text, "UHF")) return data::Uhf;
+  if (pc::SameIgnoringCase(text, "VHF")) return data::Vhf;
   return std::nullopt;
 }
 
 std::optional<double> TimeOutOption(std::string_view text) {
-  if (text == "OFF") return 0.0;
+  if (pc::SameIgnoringCase(text, "OFF")) return 0.0;
   double minutes = -1.0;
   const auto [ptr, error] =
       std::from_chars(text.data(), text.data() + text.size(), minutes, std::chars_format::fixed);

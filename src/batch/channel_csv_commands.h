@@ -42,6 +42,7 @@ struct ImportOptions {
 int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& err);
 
 // The values of the import options; nothing for a value that is not one.
+// Letters in any case.
 std::optional<std::int16_t> BandOption(std::string_view text);  // "UHF", "VHF"
 std::optional<double> TimeOutOption(std::string_view text);     // "OFF", "0" ... "8.5"
 

@@ -12,8 +12,9 @@ namespace rk570::batch {
 int RunDiffCommand(const DiffOptions& options, std::ostream& out, std::ostream& err) {
   data::ProgrammingData first;
   data::ProgrammingData second;
-  if (!ReadDataFileForBatch(options.First, first, err)) return 1;
-  if (!ReadDataFileForBatch(options.Second, second, err)) return 1;
+  // A file that cannot be read is trouble, not a difference: as cmp(1) says.
+  if (!ReadDataFileForBatch(options.First, first, err)) return 2;
+  if (!ReadDataFileForBatch(options.Second, second, err)) return 2;
   const auto lines = data::DescribeDifferences(first, second, options.First, options.Second);
   // The lines name the files as given: shown escaped.
   for (const std::string& line : lines) out << data::EscapeControls(line) << "\n";

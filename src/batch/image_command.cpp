@@ -6,7 +6,6 @@
 
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
-#include "batch/model_option.h"
 #include "data/escape_controls.h"
 #include "data/program_state.h"
 #include "files/data_file_format.h"
@@ -15,12 +14,12 @@
 
 namespace rk570::batch {
 
-bool LoadProgrammingData(const std::string& file, const std::string& model,
+bool LoadProgrammingData(const std::string& file, std::optional<std::int16_t> model,
                          data::ProgrammingData& data, transfer::RadioImage& image,
                          std::ostream& err) {
   if (!ReadDataFileForBatch(file, data, err)) return false;
   // As the model box does: any answer but P3 is P1/P2.
-  data.Model = ModelOption(model).value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
+  data.Model = model.value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
   if (search.result != transfer::CheckPassed) {
     PrintFailure(err, file, transfer::CheckFailureLine(search));
@@ -41,20 +40,13 @@ data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
   data::ProgrammingData data;
   transfer::RadioImage image{};
-  if (!LoadProgrammingData(file, "", data, image, err)) return 1;
+  if (!LoadProgrammingData(file, std::nullopt, data, image, err)) return 1;
   out << transfer::FormatImageText(image);
   return out ? 0 : 1;
 }
 
-int RunDecodeCommand(const std::string& file, const std::string& model, std::istream& in,
+int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& in,
                      std::ostream& out, std::ostream& err) {
-  const std::optional<std::int16_t> modelValue = ModelOption(model);
-  if (!modelValue) {
-    err << "rk570: decode: --model must be P1P2 or P3, not \"" << data::EscapeControls(model)
-        << "\"\n";
-    return 2;
-  }
-
   const std::optional<std::string> text = ReadTextForBatch(file, in, err);
   if (!text) return 1;
 
@@ -64,7 +56,7 @@ int RunDecodeCommand(const std::string& file, const std::string& model, std::ist
     err << "rk570: " << data::EscapeControls(InputName(file)) << ": " << error << "\n";
     return 1;
   }
-  out << files::DataFileText(DataOfImage(image, *modelValue));
+  out << files::DataFileText(DataOfImage(image, model));
   return out ? 0 : 1;
 }
 

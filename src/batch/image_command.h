@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "data/programming_data.h"
@@ -12,11 +13,11 @@
 
 namespace rk570::batch {
 
-// A data file as it would be programmed: its data (the model "P1P2" or "P3"
-// when given, else the file's, P1/P2 when it holds neither) and the image
-// it gives; false after a message when it cannot be read or fails the data
-// check (naming the channel).
-bool LoadProgrammingData(const std::string& file, const std::string& model,
+// A data file as it would be programmed: its data (the model when given,
+// else the file's, P1/P2 when it holds neither) and the image it gives;
+// false after a message when it cannot be read or fails the data check
+// (naming the channel).
+bool LoadProgrammingData(const std::string& file, std::optional<std::int16_t> model,
                          data::ProgrammingData& data, transfer::RadioImage& image,
                          std::ostream& err);
 
@@ -26,7 +27,7 @@ data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_
 
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err);
 // file "-" reads the standard input `in`.
-int RunDecodeCommand(const std::string& file, const std::string& model, std::istream& in,
+int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& in,
                      std::ostream& out, std::ostream& err);
 
 }  // namespace rk570::batch

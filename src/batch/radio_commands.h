@@ -2,10 +2,13 @@
 // The commands that talk to radios from the command line: ports, read,
 // program and verify. Each takes its parsed options, its streams and the
 // outside things it uses, and returns the exit status: 0 success, 1 failure
-// (after a one-line message on the error stream).
+// (after a one-line message on the error stream); verify, as cmp(1): 0 the
+// same, 1 different, 2 trouble.
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,9 @@ struct RadioSetup {
 struct RadioOptions {
   std::string file;                // program, verify
   std::vector<std::string> ports;  // --port, in order
-  std::string model;   // "P1P2", "P3", or "" (the file's, P1P2 when it holds neither; read: P1P2)
+  // The --model given; else the file's (P1P2 when it holds neither). Read
+  // needs it.
+  std::optional<std::int16_t> model;
   std::string output;  // read -o ("" standard output)
 };
 

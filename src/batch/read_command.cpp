@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include "batch/image_command.h"
-#include "batch/model_option.h"
 #include "batch/output_file.h"
 #include "batch/radio_session.h"
 #include "data/escape_controls.h"
@@ -12,8 +11,7 @@ namespace rk570::batch {
 int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   transfer::RadioImage image{};
   if (!ReadRadioImage(options.ports.at(0), image, streams, setup)) return 1;
-  const data::ProgrammingData read =
-      DataOfImage(image, ModelOption(options.model).value_or(data::P1P2));
+  const data::ProgrammingData read = DataOfImage(image, options.model.value());
   KeepBackup(data::BackupKind::Read, read, streams, setup);
   if (options.output.empty()) {
     streams.out << files::DataFileText(read) << std::flush;

@@ -8,14 +8,15 @@
 
 namespace rk570::batch {
 
+// As cmp(1): 0 the same, 1 different, 2 trouble (a file or a read that failed).
 int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   data::ProgrammingData fileData;
   transfer::RadioImage expected{};
   if (!LoadProgrammingData(options.file, options.model, fileData, expected, streams.err)) {
-    return 1;
+    return 2;
   }
   transfer::RadioImage read{};
-  if (!ReadRadioImage(options.ports.at(0), read, streams, setup)) return 1;
+  if (!ReadRadioImage(options.ports.at(0), read, streams, setup)) return 2;
   data::ProgrammingData radioData = fileData;
   std::int16_t channel = 1;
   transfer::DecodeRadioImage(read, radioData, channel);
@@ -40,7 +41,7 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
   }
   if (differing == 0) {
     streams.out << "The radio holds " << data::EscapeControls(options.file) << "\n";
-    return streams.out ? 0 : 1;
+    return streams.out ? 0 : 2;
   }
   streams.out << differing << " of " << transfer::RadioImageSize << " bytes differ between "
               << data::EscapeControls(options.file) << " and the radio\n";

@@ -7,12 +7,13 @@
 #include <stdexcept>
 
 #include "batch/channel_csv_commands.h"
+#include "batch/model_option.h"
 
 namespace rk570::shell {
 
 namespace {
 
-ParsedCommandLine Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+ParsedCommandLine Fail(std::string message) { return {std::nullopt, std::move(message), {}}; }
 
 // Each batch command's synopsis: the usage text lists them, and a command's
 // own help opens with its own.
@@ -29,7 +30,7 @@ constexpr Synopsis Synopses[] = {
      "IMAGE.TXT --model P1P2|P3"},
     {"report", "print the report of a data file", "FILE.DAT [--name NAME]"},
     {"ports", "list the serial devices and whether they open", "[DEVICE ...]"},
-    {"read", "read the radio into a data file", "--port DEVICE [--model P1P2|P3] [-o FILE.DAT]",
+    {"read", "read the radio into a data file", "--port DEVICE --model P1P2|P3 [-o FILE.DAT]",
      "[--trace FILE] [--no-backup]"},
     {"program", "program one radio per --port at the same time",
      "FILE.DAT --port DEVICE [--port DEVICE ...]",
@@ -41,6 +42,7 @@ constexpr Synopsis Synopses[] = {
     {"import", "a data file from channel CSV (\"-\" reads standard input)",
      "FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]", "[--timeout MIN]",
      "model P1P2, band from the frequencies and time-out OFF\nunless given"},
+    {"help", "the usage, or a command's options", "[COMMAND]"},
 };
 
 const Synopsis& SynopsisOf(const std::string& name) {
@@ -73,16 +75,41 @@ std::string SummaryLines(const Synopsis& synopsis) {
   return text;
 }
 
-// A command's help: its synopsis for the usage line, and its positionals
-// without CLI11's "..." (the synopsis says how many).
+// Does the command take "--port DEVICE ..." (several ports)?
+bool TakesSeveralPorts(const Synopsis& synopsis) {
+  const std::string arguments = std::string(synopsis.arguments) + " " + synopsis.more;
+  return arguments.find("--port DEVICE ...") != std::string::npos;
+}
+
+// The usage printed under a mistake in a command's words.
+std::string CommandUsage(const Synopsis& synopsis) {
+  return SynopsisLines(synopsis, "usage: ") + "rk570 help " + synopsis.name +
+         " lists its options\n";
+}
+
+// A command's help: its synopsis for the usage line, its positionals without
+// CLI11's "..." (the synopsis says how many), and "--port DEVICE ..." only
+// where the command takes several ports.
 class CommandHelpFormatter : public CLI::Formatter {
  public:
-  std::string make_usage(const CLI::App* app, std::string) const override {
-    return SynopsisLines(SynopsisOf(app->get_name()), "Usage: ");
+  explicit CommandHelpFormatter(const Synopsis& synopsis) : synopsis_(synopsis) {}
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return SynopsisLines(synopsis_, "Usage: ");
   }
   std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_positional() ? std::string() : CLI::Formatter::make_option_opts(option);
+    if (option->get_positional()) return {};
+    std::string text = CLI::Formatter::make_option_opts(option);
+    constexpr std::string_view repeated = " ...";
+    if (option->check_name("--port") && !TakesSeveralPorts(synopsis_) &&
+        text.size() >= repeated.size() &&
+        text.compare(text.size() - repeated.size(), repeated.size(), repeated) == 0) {
+      text.resize(text.size() - repeated.size());
+    }
+    return text;
   }
+
+ private:
+  const Synopsis& synopsis_;
 };
 
 // The parser and the command line it fills. Each batch command is one
@@ -102,7 +129,7 @@ class Parser {
     app_.add_option("--colors", colours_)->each([this](const std::string& name) {
       colourName_ = name;
     });
-    app_.add_flag("--help", help_);
+    app_.add_flag("-h,--help", help_);
     app_.add_flag("--version", version_);
     AddPortOptions(app_);
     // Options of a command given without one are named in the message.
@@ -113,6 +140,24 @@ class Parser {
   }
 
   ParsedCommandLine Parse(const std::vector<std::string>& arguments) {
+    const std::size_t at = CommandWordIn(arguments);
+    ParsedCommandLine parsed = at + 2 < arguments.size() && arguments[at] == "help"
+                                   ? Fail("help takes at most one command")
+                                   : ParseWords(WithHelpAsOption(arguments));
+    if (!parsed.line) {
+      const Synopsis* command = CommandNamedIn(arguments);
+      parsed.usage = command != nullptr ? CommandUsage(*command) : UsageText();
+    }
+    return parsed;
+  }
+
+ private:
+  struct Command {
+    CommandLine::Action action;
+    std::function<std::optional<std::string>()> check;
+  };
+
+  ParsedCommandLine ParseWords(const std::vector<std::string>& arguments) {
     if (auto refused = RefuseFlagValues(arguments)) return Fail(*refused);
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -120,7 +165,7 @@ class Parser {
     } catch (const CLI::CallForHelp&) {
       line_.action = CommandLine::Action::Help;
       line_.help = HelpOfSelected();
-      return {line_, {}};
+      return {line_, {}, {}};
     } catch (const CLI::ArgumentMismatch& e) {
       return Fail("option " + AsTyped(OptionNamed(e.what()), arguments) + " needs a value");
     } catch (const CLI::ParseError& e) {
@@ -135,11 +180,11 @@ class Parser {
     if (help_) {
       line_.action = CommandLine::Action::Help;
       line_.help = UsageText();
-      return {line_, {}};
+      return {line_, {}, {}};
     }
     if (version_) {
       line_.action = CommandLine::Action::Version;
-      return {line_, {}};
+      return {line_, {}, {}};
     }
     if (auto extra = FirstExtra(app_, true)) return Fail(*extra);
     const auto selected = app_.get_subcommands();
@@ -147,21 +192,59 @@ class Parser {
       for (const auto& [option, value] : stray_) {
         if (app_.count(option) > 0) return Fail(option + " belongs to a batch command");
       }
-      return {line_, {}};
+      return {line_, {}, {}};
     }
     CLI::App& command = *selected.front();
     if (auto extra = FirstExtra(command, false)) return Fail(*extra);
     const Command& chosen = commands_.at(command.get_name());
     line_.action = chosen.action;
     if (auto refused = chosen.check()) return Fail(*refused);
-    return {line_, {}};
+    return {line_, {}, {}};
   }
 
- private:
-  struct Command {
-    CommandLine::Action action;
-    std::function<std::optional<std::string>()> check;
-  };
+  // Where the command is named: the first word that is neither an option
+  // nor an option's value; the words' end when there is none.
+  std::size_t CommandWordIn(const std::vector<std::string>& arguments) const {
+    bool optionValue = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      const std::string& word = arguments[i];
+      if (word == "--") break;
+      if (optionValue) {
+        optionValue = false;
+        continue;
+      }
+      if (word.size() > 1 && word[0] == '-') {
+        const CLI::Option* option = app_.get_option_no_throw(word);
+        optionValue =
+            option != nullptr && option->get_type_size() > 0 && option->get_expected_min() > 0;
+        continue;
+      }
+      return i;
+    }
+    return arguments.size();
+  }
+  // The command the words name; null when they name none.
+  const Synopsis* CommandNamedIn(const std::vector<std::string>& arguments) const {
+    const std::size_t at = CommandWordIn(arguments);
+    if (at == arguments.size()) return nullptr;
+    for (const Synopsis& synopsis : Synopses) {
+      if (arguments[at] == synopsis.name) return &synopsis;
+    }
+    return nullptr;
+  }
+  // "help COMMAND" as "COMMAND --help", so that both print the same (CLI11
+  // would take the name after "help" for the command to run).
+  static std::vector<std::string> WithHelpAsOption(std::vector<std::string> arguments) {
+    const std::size_t at = Parser().CommandWordIn(arguments);
+    if (at + 2 != arguments.size() || arguments[at] != "help") return arguments;
+    const std::string& topic = arguments[at + 1];
+    const bool named = std::any_of(std::begin(Synopses), std::end(Synopses),
+                                   [&](const Synopsis& s) { return topic == s.name; });
+    if (!named) return arguments;  // help's own check refuses it
+    arguments[at] = topic;
+    arguments[at + 1] = "--help";
+    return arguments;
+  }
 
   void AddPortOptions(CLI::App& app) {
     app.add_option("--trace", line_.trace, "append every byte on the line to FILE")
@@ -174,7 +257,7 @@ class Parser {
     CLI::App& command = *app_.add_subcommand(name, SynopsisOf(name).summary);
     command.allow_extras();
     command.set_help_flag("-h,--help", "show this command's options");
-    command.formatter(std::make_shared<CommandHelpFormatter>());
+    command.formatter(std::make_shared<CommandHelpFormatter>(SynopsisOf(name)));
     commands_[name] = {action, std::move(check)};
     return command;
   }
@@ -185,7 +268,7 @@ class Parser {
   }
 
   void AddModel(CLI::App& command, const std::string& help) {
-    command.add_option("--model", line_.model, help)->type_name("P1P2|P3");
+    command.add_option("--model", modelText_, help)->type_name("P1P2|P3");
   }
 
   // --port, --model, --trace and --no-backup of a command that talks to radios.
@@ -205,11 +288,20 @@ class Parser {
     return std::nullopt;
   }
 
-  std::optional<std::string> ModelIfGiven() {
-    if (!line_.model.empty() && !batch::ModelOption(line_.model)) {
-      return "--model must be P1P2 or P3, not " + line_.model;
-    }
+  // --model's value, read by the one reading of model names.
+  std::optional<std::string> ModelIfGiven(const CLI::App& command) {
+    if (command.count("--model") == 0) return std::nullopt;
+    line_.model = batch::ModelOption(modelText_);
+    if (!line_.model)
+      return "--model must be " + batch::ModelOptionSpellings() + ", not " + modelText_;
     return std::nullopt;
+  }
+  // A decoded image means nothing without the model: it is not guessed.
+  std::optional<std::string> ModelRequired(const CLI::App& command) {
+    if (command.count("--model") == 0) {
+      return command.get_name() + " needs --model P1P2 or --model P3";
+    }
+    return ModelIfGiven(command);
   }
 
   std::optional<std::string> OnePort(const std::string& command) {
@@ -229,10 +321,7 @@ class Parser {
     CLI::App& decode =
         AddCommand("decode", CommandLine::Action::Decode, [this]() -> std::optional<std::string> {
           if (auto refused = OneFile("decode")) return refused;
-          if (line_.model.empty()) {
-            return "decode needs --model P1P2 or --model P3";
-          }
-          return ModelIfGiven();
+          return ModelRequired(Named("decode"));
         });
     AddFiles(decode, "IMAGE.TXT", "the image text (\"-\": standard input)");
     AddModel(decode, "the radio's model");
@@ -250,10 +339,10 @@ class Parser {
     CLI::App& read =
         AddCommand("read", CommandLine::Action::Read, [this]() -> std::optional<std::string> {
           if (auto refused = OnePort("read")) return refused;
-          return ModelIfGiven();
+          return ModelRequired(Named("read"));
         });
     AddRadioOptions(read, "the serial device of the interface box",
-                    "the radio's model (default: P1P2)");
+                    "the radio's model (its data is decoded for it)");
     read.add_option("-o,--output", line_.output,
                     "the data file to write (default: standard output)")
         ->type_name("FILE.DAT");
@@ -269,7 +358,7 @@ class Parser {
               return "--port " + p[i] + " is given twice";
             }
           }
-          return ModelIfGiven();
+          return ModelIfGiven(Named("program"));
         });
     AddFiles(program, "FILE.DAT", "the data file");
     AddRadioOptions(program, "a serial device with an interface box and radio (repeatable)");
@@ -278,7 +367,7 @@ class Parser {
         AddCommand("verify", CommandLine::Action::Verify, [this]() -> std::optional<std::string> {
           if (auto refused = OneFile("verify")) return refused;
           if (auto refused = OnePort("verify")) return refused;
-          return ModelIfGiven();
+          return ModelIfGiven(Named("verify"));
         });
     AddFiles(verify, "FILE.DAT", "the data file");
     AddRadioOptions(verify, "the serial device of the interface box");
@@ -306,7 +395,7 @@ class Parser {
         AddCommand("import", CommandLine::Action::Import, [this]() -> std::optional<std::string> {
           if (auto refused = OneFile("import")) return refused;
           if (auto refused = OutputNamed(*importCommand_, true)) return refused;
-          if (auto refused = ModelIfGiven()) return refused;
+          if (auto refused = ModelIfGiven(*importCommand_)) return refused;
           if (line_.band && !batch::BandOption(*line_.band)) {
             return "--band must be UHF or VHF, not " + *line_.band;
           }
@@ -327,7 +416,19 @@ class Parser {
     importCommand.add_option("--timeout", timeout_, "the time-out time in minutes (default: OFF)")
         ->type_name("MIN")
         ->each([this](const std::string& timeout) { line_.timeout = timeout; });
+
+    // "help COMMAND" has become "COMMAND --help" before parsing (see Parse).
+    CLI::App& help =
+        AddCommand("help", CommandLine::Action::Help, [this]() -> std::optional<std::string> {
+          if (files_.size() > 1) return "help takes at most one command";
+          if (files_.size() == 1) return "unknown command " + files_.front();
+          line_.help = UsageText();
+          return std::nullopt;
+        });
+    AddFiles(help, "COMMAND", "the command whose options to print");
   }
+
+  CLI::App& Named(const std::string& command) { return *app_.get_subcommand(command); }
 
   // -o of export and import: a file name when given; import must have one.
   std::optional<std::string> OutputNamed(const CLI::App& command, bool required) {
@@ -429,6 +530,7 @@ class Parser {
   std::string colours_;
   std::optional<std::string> colourName_;
   std::string timeout_;
+  std::string modelText_;
   CLI::App* exportCommand_ = nullptr;
   CLI::App* importCommand_ = nullptr;
   std::map<std::string, std::string> stray_;
@@ -443,7 +545,7 @@ std::string UsageText() {
       "             [--colors 8|16|256|truecolor] [--trace FILE] [--no-backup]\n";
   for (const Synopsis& synopsis : Synopses) text += SynopsisLines(synopsis, "       ");
   text +=
-      "       rk570 --help | --version | COMMAND --help\n"
+      "       rk570 -h | --help | --version | COMMAND -h | COMMAND --help\n"
       "\n"
       "Without a command the full-screen programming tool starts in the current\n"
       "directory.\n"
@@ -459,7 +561,9 @@ std::string UsageText() {
   for (const Synopsis& synopsis : Synopses) text += SummaryLines(synopsis);
   return text +
          "\n"
-         "Exit status: 0 done, 1 failed (diff, verify: the data differ), 2 usage error.\n";
+         "Exit status: 0 done (diff, verify: the data are the same), 1 failed (diff,\n"
+         "verify: the data differ), 2 usage error (diff, verify: also a file or a read\n"
+         "that failed).\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

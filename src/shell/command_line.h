@@ -2,6 +2,7 @@
 // The command line: options for the full-screen program and the batch
 // commands for scripts.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,13 +33,13 @@ struct CommandLine {
   std::string printer = "/dev/lp0";
   bool simulate = false;
   std::optional<ui::ColourDepth> colours;  // --colors; else found from the terminal
-  std::string file;                 // image, decode, report, program, verify, diff, export, import
-  std::string secondFile;           // diff
-  std::string model;                // decode (required), read, program, verify, import ("" unset)
-  std::optional<std::string> name;  // report
-  std::vector<std::string> ports;   // read, verify (one), program (one or more); ports: named
-  std::string output;               // read, export, import -o ("" standard output)
-  std::optional<std::string> band;  // import
+  std::string file;        // image, decode, report, program, verify, diff, export, import
+  std::string secondFile;  // diff
+  std::optional<std::int16_t> model;   // decode and read (required), program, verify, import
+  std::optional<std::string> name;     // report
+  std::vector<std::string> ports;      // read, verify (one), program (one or more); ports: named
+  std::string output;                  // read, export, import -o ("" standard output)
+  std::optional<std::string> band;     // import
   std::optional<std::string> timeout;  // import
   std::string trace;                   // --trace FILE ("" none)
   bool noBackup = false;
@@ -48,6 +49,7 @@ struct CommandLine {
 struct ParsedCommandLine {
   std::optional<CommandLine> line;
   std::string error;  // one line, set when line is empty
+  std::string usage;  // with error: the usage of the command named, else UsageText
 };
 
 // `arguments` without the program's name.

@@ -166,7 +166,7 @@ int RunProgram(int argc, char** argv) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.line) {
     // The message may quote an argument: shown escaped, like every outside text.
-    std::cerr << "rk570: " << data::EscapeControls(parsed.error) << "\n" << UsageText();
+    std::cerr << "rk570: " << data::EscapeControls(parsed.error) << "\n" << parsed.usage;
     return 2;
   }
   const CommandLine& line = *parsed.line;
@@ -180,7 +180,7 @@ int RunProgram(int argc, char** argv) {
     case CommandLine::Action::Image:
       return batch::RunImageCommand(line.file, std::cout, std::cerr);
     case CommandLine::Action::Decode:
-      return batch::RunDecodeCommand(line.file, line.model, std::cin, std::cout, std::cerr);
+      return batch::RunDecodeCommand(line.file, line.model.value(), std::cin, std::cout, std::cerr);
     case CommandLine::Action::Report:
       return batch::RunReportCommand(line.file, line.name, std::cout, std::cerr);
     case CommandLine::Action::Diff:
@@ -192,7 +192,7 @@ int RunProgram(int argc, char** argv) {
     case CommandLine::Action::Import: {
       // The parser has checked the values.
       files::ChannelCsvSettings settings;
-      if (!line.model.empty()) settings.Model = batch::ModelOption(line.model).value();
+      if (line.model) settings.Model = *line.model;
       if (line.band) settings.Band = batch::BandOption(*line.band).value();
       if (line.timeout) settings.TimeOutTime = batch::TimeOutOption(*line.timeout).value();
       return batch::RunImportCommand({line.file, line.output, settings}, std::cin, std::cerr);

@@ -149,9 +149,13 @@ TEST(ChannelCsvCommands, FilesThatCannotBeReadOrWritten) {
 TEST(ChannelCsvCommands, OptionValues) {
   EXPECT_EQ(ModelOption("P1P2"), data::P1P2);
   EXPECT_EQ(ModelOption("P3"), data::P3);
-  EXPECT_EQ(ModelOption("P2"), std::nullopt);
+  EXPECT_EQ(ModelOption("p1/P2"), data::P1P2);
+  EXPECT_EQ(ModelOption("P2"), data::P1P2);
+  EXPECT_EQ(ModelOption("P4"), std::nullopt);
+  EXPECT_EQ(ModelOption("P1P2P3"), std::nullopt);
+  EXPECT_EQ(ModelOption(""), std::nullopt);
   EXPECT_EQ(BandOption("UHF"), data::Uhf);
-  EXPECT_EQ(BandOption("VHF"), data::Vhf);
+  EXPECT_EQ(BandOption("vhf"), data::Vhf);
   EXPECT_EQ(BandOption("HF"), std::nullopt);
   const std::pair<const char*, std::optional<double>> timeOuts[] = {
       {"OFF", 0.0},           {"0", 0.0},
@@ -159,7 +163,8 @@ TEST(ChannelCsvCommands, OptionValues) {
       {"8.5", 8.5},           {"9", std::nullopt},
       {"2.25", std::nullopt}, {"-0.5", std::nullopt},
       {"", std::nullopt},     {"1min", std::nullopt},
-      {"off", std::nullopt}};
+      {"off", 0.0},           {"Off", 0.0},
+      {"of", std::nullopt}};
   for (const auto& [text, minutes] : timeOuts) EXPECT_EQ(TimeOutOption(text), minutes) << text;
 }
 

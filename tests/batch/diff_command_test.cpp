@@ -48,7 +48,7 @@ TEST(DiffCommand, AFileThatCannotBeReadIsAFailureNotADifference) {
   for (const std::string& other : {dir / "MISSING.DAT", dir / "NOTE.TXT"}) {
     for (const auto& [first, second] : {std::pair{a, other}, std::pair{other, a}}) {
       std::ostringstream out, err;
-      EXPECT_EQ(RunDiffCommand({first, second}, out, err), 1);
+      EXPECT_EQ(RunDiffCommand({first, second}, out, err), 2);
       EXPECT_EQ(out.str(), "");
       EXPECT_EQ(err.str().rfind("rk570: " + other + ": ", 0), 0u) << err.str();
     }

@@ -45,7 +45,7 @@ class ImageCommand : public testing::Test {
     err_.str("");
     return RunImageCommand(path, out_, err_);
   }
-  int Decode(const std::string& path, const std::string& model, const std::string& input = "") {
+  int Decode(const std::string& path, std::int16_t model, const std::string& input = "") {
     out_.str("");
     err_.str("");
     std::istringstream in(input);
@@ -104,7 +104,7 @@ TEST_F(ImageCommand, ImageRefusals) {
 
 TEST_F(ImageCommand, DecodeTheExampleImage) {
   const std::string path = Write("IMAGE.TXT", ExampleImage());
-  ASSERT_EQ(Decode(path, "P1P2"), 0) << err_.str();
+  ASSERT_EQ(Decode(path, data::P1P2), 0) << err_.str();
   EXPECT_EQ(out_.str(), ExampleFile());
   // From the standard input, with CRLF line ends and lower-case digits.
   std::string crlf;
@@ -112,10 +112,10 @@ TEST_F(ImageCommand, DecodeTheExampleImage) {
     if (c == '\n') crlf += '\r';
     crlf += static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
   }
-  ASSERT_EQ(Decode("-", "P1P2", crlf + "\r\n\r\n"), 0) << err_.str();
+  ASSERT_EQ(Decode("-", data::P1P2, crlf + "\r\n\r\n"), 0) << err_.str();
   EXPECT_EQ(out_.str(), ExampleFile());
   // Model P3: the receive offset is added back; model 2 is written.
-  ASSERT_EQ(Decode(path, "P3"), 0) << err_.str();
+  ASSERT_EQ(Decode(path, data::P3), 0) << err_.str();
   std::string p3 = ExampleFile();
   p3.replace(p3.find(" 450.0125 "), 10, " 473.1625 ");
   p3.replace(p3.find(" 1 "), 3, " 2 ");
@@ -146,7 +146,7 @@ TEST_F(ImageCommand, MalformedImagesNameTheLine) {
       {replaced("0100: 42", std::string("0100: \x01\x02", 8)), "line 1: \"\\x01\\x02\" is not"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Decode("-", "P1P2", c.text), 1) << c.message;
+    EXPECT_EQ(Decode("-", data::P1P2, c.text), 1) << c.message;
     EXPECT_EQ(out_.str(), "");
     EXPECT_NE(err_.str().find("rk570: standard input: " + c.message), std::string::npos)
         << err_.str();
@@ -154,20 +154,15 @@ TEST_F(ImageCommand, MalformedImagesNameTheLine) {
 }
 
 TEST_F(ImageCommand, DecodeArguments) {
-  EXPECT_EQ(Decode("-", "P2", ExampleImage()), 2);
-  EXPECT_NE(err_.str().find("P1P2 or P3"), std::string::npos);
-  EXPECT_EQ(Decode("-", "p3", ExampleImage()), 2);
-  EXPECT_EQ(Decode((dir_ / "NONE.TXT").string(), "P3"), 1);
+  EXPECT_EQ(Decode((dir_ / "NONE.TXT").string(), data::P3), 1);
   EXPECT_NE(err_.str().find("NONE.TXT: No such file or directory"), std::string::npos);
   // What comes from outside is shown with its control bytes escaped.
-  EXPECT_EQ(Decode("-", "\033]0;X\007", ExampleImage()), 2);
-  EXPECT_EQ(err_.str(), "rk570: decode: --model must be P1P2 or P3, not \"\\033]0;X\\a\"\n");
-  EXPECT_EQ(Decode((dir_ / "\033[2J.TXT").string(), "P3"), 1);
+  EXPECT_EQ(Decode((dir_ / "\033[2J.TXT").string(), data::P3), 1);
   EXPECT_EQ(err_.str(),
             "rk570: " + (dir_ / "\\033[2J.TXT").string() + ": No such file or directory\n");
   const std::string broken = (dir_ / "\033[5m.TXT").string();
   std::ofstream(broken) << "0000: ZZ\n";
-  EXPECT_EQ(Decode(broken, "P3"), 1);
+  EXPECT_EQ(Decode(broken, data::P3), 1);
   EXPECT_EQ(err_.str().rfind("rk570: " + (dir_ / "\\033[5m.TXT").string() + ": line 1", 0), 0u)
       << err_.str();
 }
@@ -206,7 +201,7 @@ TEST_F(ImageCommand, ImageThenDecodeGivesTheFileBack) {
       const std::string file = files::DataFileText(data);
       ASSERT_EQ(Image(Write("R.DAT", file)), 0) << err_.str();
       const std::string image = out_.str();
-      ASSERT_EQ(Decode("-", model == data::P3 ? "P3" : "P1P2", image), 0) << err_.str();
+      ASSERT_EQ(Decode("-", model, image), 0) << err_.str();
       EXPECT_EQ(out_.str(), file) << model << " " << khz;
     }
   }

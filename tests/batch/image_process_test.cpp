@@ -97,10 +97,13 @@ TEST_F(ImageProcess, Failures) {
 }
 
 TEST_F(ImageProcess, AnArgumentInAUsageErrorIsShownEscaped) {
-  const Outcome usage = Run("$(printf 'image --x\\033]0;T\\007')");
-  EXPECT_EQ(usage.status, 2);
-  EXPECT_EQ(usage.err.find('\033'), std::string::npos) << usage.err;
-  EXPECT_NE(usage.err.find("\\033]0;T\\a"), std::string::npos) << usage.err;
+  for (const char* arguments :
+       {"$(printf 'image --x\\033]0;T\\007')", "decode - --model \"$(printf '\\033]0;T\\007')\""}) {
+    const Outcome usage = Run(arguments);
+    EXPECT_EQ(usage.status, 2) << arguments;
+    EXPECT_EQ(usage.err.find('\033'), std::string::npos) << usage.err;
+    EXPECT_NE(usage.err.find("\\033]0;T\\a"), std::string::npos) << usage.err;
+  }
 }
 
 // A name from outside that reaches the terminal or a report can act on the
@@ -133,11 +136,11 @@ TEST_F(ImageProcess, EveryCommandShowsAHostileNameEscaped) {
       {"import '" + csv + "' -o '" + (dir_ / "NEW.DAT").string() + "'", "/dev/null", 1},
       {"import '" + csv + "' -o '" + missing + "' --band UHF", "/dev/null", 1},
       {"ports '" + missing + "'", "/dev/null", 0},
-      {"read --port '" + missing + "'", enter, 1},
-      {"read --port /dev/null --trace '" + missing + "'", enter, 1},
+      {"read --model P1P2 --port '" + missing + "'", enter, 1},
+      {"read --model P1P2 --port /dev/null --trace '" + missing + "'", enter, 1},
       {"program '" + named + "' --port '" + missing + "'", enter, 1},
       {"program '" + misfitNamed + "' --port /dev/null", enter, 1},
-      {"verify '" + misfitNamed + "' --port /dev/null", enter, 1},
+      {"verify '" + misfitNamed + "' --port /dev/null", enter, 2},
   };
   for (const auto& c : cases) {
     const Outcome run = Run(c.arguments, c.input);

@@ -89,7 +89,7 @@ class RadioCommandTest : public ::testing::Test {
     return command(options, streams, setup);
   }
   RadioOptions Options(std::vector<std::string> ports) {
-    return {temp / "PLAN.DAT", std::move(ports), "", ""};
+    return {temp / "PLAN.DAT", std::move(ports), std::nullopt, ""};
   }
   // Counts the blocks port A has sent, for a stop after a given block.
   void CountBlocksOnA() {
@@ -208,14 +208,14 @@ TEST_F(RadioCommandTest, TheModelOptionWinsOverTheFileAndAnOddModelIsP1P2) {
   ASSERT_NE(p1p2, p3);
   struct Case {
     std::int16_t fileModel;
-    std::string option;
+    std::optional<std::int16_t> option;
     const std::vector<std::uint8_t>& expected;
     std::int16_t kept;  // the model of the backup copy
   };
   const Case cases[] = {
-      {data::P3, "P1P2", p1p2, data::P1P2},
-      {data::P1P2, "P3", p3, data::P3},
-      {7, "", p1p2, data::P1P2},
+      {data::P3, data::P1P2, p1p2, data::P1P2},
+      {data::P1P2, data::P3, p3, data::P3},
+      {7, std::nullopt, p1p2, data::P1P2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileModel);
@@ -382,7 +382,7 @@ class ReadCommandTest : public RadioCommandTest {
 
 TEST_F(ReadCommandTest, ReadWritesTheDataFileAndKeepsABackup) {
   Deliver(reply);
-  RadioOptions options{"", {"A"}, "", temp / "OUT.DAT"};
+  RadioOptions options{"", {"A"}, data::P1P2, temp / "OUT.DAT"};
   ASSERT_EQ(RunRead(options), 0) << err.str();
   EXPECT_EQ(temp.ReadFile("OUT.DAT"), files::DataFileText(expected));
   EXPECT_TRUE(out.str().empty());
@@ -399,7 +399,7 @@ TEST_F(ReadCommandTest, ReadWritesTheDataFileAndKeepsABackup) {
 
 TEST_F(ReadCommandTest, ReadWithoutOutputWritesStandardOutput) {
   Deliver(reply);
-  ASSERT_EQ(RunRead({"", {"A"}, "P3", ""}), 0) << err.str();
+  ASSERT_EQ(RunRead({"", {"A"}, data::P3, ""}), 0) << err.str();
   expected.Model = data::P3;
   data::ProgrammingData p3 = expected;
   std::int16_t channel = 1;
@@ -416,7 +416,7 @@ TEST_F(ReadCommandTest, TheProgressBarOfAReadFitsTheTerminal) {
     Deliver(reply);
     err.str("");
     errColumns = columns;
-    ASSERT_EQ(RunRead({"", {"A"}, "", temp / "OUT.DAT"}), 0) << err.str();
+    ASSERT_EQ(RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"}), 0) << err.str();
     const std::string text = err.str();
     const std::size_t first = text.find("\r[");
     ASSERT_NE(first, std::string::npos) << text;
@@ -453,7 +453,7 @@ TEST_F(ReadCommandTest, AFailedReadWritesNothing) {
     Deliver(c.bytes);
     line.failReadsWhenEmpty = c.failReads;
     err.str("");
-    EXPECT_EQ(RunRead({"", {"A"}, "", temp / "OUT.DAT"}), 1);
+    EXPECT_EQ(RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"}), 1);
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(temp / "OUT.DAT"));
     EXPECT_TRUE(backups.saved.empty());
@@ -494,7 +494,7 @@ TEST_F(ReadCommandTest, VerifyComparesTheImagesByteForByte) {
   out.str("");
   line.input.clear();
   Deliver(reply);
-  RadioOptions same{temp / "RADIO.DAT", {"A"}, "", ""};
+  RadioOptions same{temp / "RADIO.DAT", {"A"}, std::nullopt, ""};
   EXPECT_EQ(RunVerifyCommand(same, streams, setup), 0) << err.str() << out.str();
   EXPECT_NE(out.str().find("The radio holds"), std::string::npos);
 }

@@ -63,7 +63,7 @@ TEST(BatchEndToEnd, RefusalsFailuresAndMistakes) {
   EXPECT_FALSE(std::filesystem::exists(dir / "OUT.DAT"));
 
   const Outcome missing = RunRk570(dir, "diff NONE.DAT BAD.CSV");
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "rk570: NONE.DAT: No such file or directory\n");
 
   for (const char* mistake : {"import BAD.CSV", "diff A.DAT", "export A.DAT --band UHF",
@@ -73,6 +73,8 @@ TEST(BatchEndToEnd, RefusalsFailuresAndMistakes) {
     EXPECT_EQ(usage.out, "") << mistake;
     EXPECT_EQ(usage.err.rfind("rk570: ", 0), 0u) << mistake;
     EXPECT_NE(usage.err.find("usage: rk570"), std::string::npos) << mistake;
+    // The usage of the command the mistake is in, not the whole list.
+    EXPECT_EQ(usage.err.find("rk570 report"), std::string::npos) << usage.err;
   }
 }
 

@@ -73,8 +73,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // PLAN.DAT in `work`: the data of a simulated radio, read without a backup.
 void ReadDemoPlan(const TempDirectory& work) {
   SimulatorProcess source({"--auto-read"});
-  CommandProcess read(work.path(),
-                      {"read", "--port", source.Device(), "-o", "PLAN.DAT", "--no-backup"});
+  CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", source.Device(), "-o",
+                                    "PLAN.DAT", "--no-backup"});
   read.Type("\n\n");
   ASSERT_EQ(read.Wait(), 0) << read.Error();
 }
@@ -83,8 +83,8 @@ TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   SimulatorProcess sim({"--auto-read"});
   const std::string device = sim.Device();
   TempDirectory work;
-  CommandProcess read(work.path(),
-                      {"read", "--port", device, "-o", "RADIO.DAT", "--trace", "trace.txt"});
+  CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", device, "-o", "RADIO.DAT",
+                                    "--trace", "trace.txt"});
   ASSERT_TRUE(read.WaitForError(DeactivateLine)) << read.Error();
   EXPECT_FALSE(read.Error().find(ReadSwitchOn) != std::string::npos);  // waits for Enter
   read.Type("\n");
@@ -128,7 +128,8 @@ TEST(BatchEndToEnd, AHostileFileNameIsShownEscapedOnSuccessToo) {
   const std::string shown = "X\\033]0;PWNED\\a.DAT";
   SimulatorProcess sim({"--auto-read"});
   TempDirectory work;
-  CommandProcess read(work.path(), {"read", "--port", sim.Device(), "-o", hostile, "--no-backup"});
+  CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", sim.Device(), "-o",
+                                    hostile, "--no-backup"});
   read.Type("\n\n");
   ASSERT_EQ(read.Wait(), 0) << read.Error();
   EXPECT_NE(read.Error().find("Written: " + shown + "\n"), std::string::npos) << read.Error();
@@ -142,7 +143,8 @@ TEST(BatchEndToEnd, AHostileFileNameIsShownEscapedOnSuccessToo) {
 TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
   SimulatorProcess sim({"--auto-read", "--cut", "100"});
   TempDirectory work;
-  CommandProcess read(work.path(), {"read", "--port", sim.Device(), "-o", "RADIO.DAT"});
+  CommandProcess read(work.path(),
+                      {"read", "--model", "P1P2", "--port", sim.Device(), "-o", "RADIO.DAT"});
   read.Type("\n\n");
   // The missing bytes time out after about 5.5 s.
   EXPECT_EQ(read.Wait(40), 1) << read.Error();
@@ -235,7 +237,7 @@ TEST(BatchEndToEnd, PortsTellsWhatOpensAndABusyPortIsRefused) {
   ASSERT_EQ(busy.Wait(), 0) << busy.Error();
   EXPECT_NE(busy.Output().find(device + ": pseudo-terminal, busy\n"), std::string::npos)
       << busy.Output();
-  CommandProcess read(work.path(), {"read", "--port", device});
+  CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", device});
   read.Type("\n");
   EXPECT_EQ(read.Wait(), 1);
   EXPECT_NE(read.Error().find("rk570: " + device + ": in use by another program\n"),

@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "data/programming_data.h"
+
 namespace rk570::shell {
 namespace {
 
 using Action = CommandLine::Action;
+
+// The model read from --model as the rows below write it.
+std::string ModelText(const std::optional<std::int16_t>& model) {
+  if (!model) return "";
+  return *model == data::P3 ? "P3" : *model == data::P1P2 ? "P1P2" : "?";
+}
 
 TEST(CommandLineTest, OptionsAndCommandsAreRecognised) {
   struct Case {
@@ -165,7 +173,7 @@ TEST(CommandLineTest, OptionsAndCommandsAreRecognised) {
     EXPECT_EQ(parsed.line->com2, c.com2) << shown;
     EXPECT_EQ(parsed.line->printer, c.printer) << shown;
     EXPECT_EQ(parsed.line->file, c.file) << shown;
-    EXPECT_EQ(parsed.line->model, c.model) << shown;
+    EXPECT_EQ(ModelText(parsed.line->model), c.model) << shown;
     EXPECT_EQ(parsed.line->simulate, c.simulate) << shown;
     EXPECT_EQ(parsed.line->name, c.name) << shown;
     EXPECT_EQ(parsed.line->ports, c.ports) << shown;
@@ -196,7 +204,7 @@ TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
   EXPECT_EQ(imported.line->action, Action::Import);
   EXPECT_EQ(imported.line->file, "A.CSV");
   EXPECT_EQ(imported.line->output, "B.DAT");
-  EXPECT_EQ(imported.line->model, "P3");
+  EXPECT_EQ(ModelText(imported.line->model), "P3");
   EXPECT_EQ(imported.line->band, "VHF");
   EXPECT_EQ(imported.line->timeout, "OFF");
 }
@@ -228,7 +236,9 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"image"}, "image takes exactly one file"},
       {{"image", "A.DAT", "B.DAT"}, "image takes exactly one file"},
       {{"decode", "IMAGE.TXT"}, "decode needs --model P1P2 or --model P3"},
-      {{"decode", "IMAGE.TXT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
+      {{"decode", "IMAGE.TXT", "--model", "P4"},
+       "--model must be P1P2, P1/P2, P1, P2 or P3, not P4"},
+      {{"decode", "IMAGE.TXT", "--model", ""}, "--model must be P1P2, P1/P2, P1, P2 or P3, not "},
       {{"image", "A.DAT", "--name", "x"}, "--name belongs to the report command"},
       {{"report", "A.DAT", "--model", "P3"},
        "--model belongs to the decode, read, program, verify and import commands"},
@@ -245,8 +255,9 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
        "--model belongs to the decode, read, program, verify and import commands"},
       {{"import", "A.CSV"}, "import needs -o FILE.DAT"},
       {{"export", "A.DAT", "-o", ""}, "-o needs a file name"},
-      {{"import", "A.CSV", "-o", "A.DAT", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
-      {{"import", "A.CSV", "-oA.DAT", "--band", "uhf"}, "--band must be UHF or VHF, not uhf"},
+      {{"import", "A.CSV", "-o", "A.DAT", "--model", "P1P3"},
+       "--model must be P1P2, P1/P2, P1, P2 or P3, not P1P3"},
+      {{"import", "A.CSV", "-oA.DAT", "--band", "shf"}, "--band must be UHF or VHF, not shf"},
       {{"import", "A.CSV", "-o", "A.DAT", "--timeout", "2.25"},
        "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not 2.25"},
       {{"import", "A.CSV", "-o", "A.DAT", "--timeout", "9"},
@@ -270,7 +281,10 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
       {{"program", "A.DAT"}, "program needs --port DEVICE"},
       {{"program", "--port", "A"}, "program takes exactly one file"},
       {{"program", "A.DAT", "--port", "A", "--port", "A"}, "--port A is given twice"},
-      {{"verify", "A.DAT", "--port", "A", "--model", "P2"}, "--model must be P1P2 or P3, not P2"},
+      {{"verify", "A.DAT", "--port", "A", "--model", "P12"},
+       "--model must be P1P2, P1/P2, P1, P2 or P3, not P12"},
+      {{"read", "--port", "A"}, "read needs --model P1P2 or --model P3"},
+      {{"read", "--port", "A", "-o", "R.DAT", "--model"}, "option --model needs a value"},
       {{"verify", "A.DAT", "--port"}, "option --port needs a value"},
       {{"read", "--port", "A", "-o"}, "option -o needs a value"},
       {{"export", "A.DAT", "--output"}, "option --output needs a value"},
@@ -308,6 +322,99 @@ TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
   const ParsedCommandLine program = ParseCommandLine({"program", "--help"});
   EXPECT_NE(program.line->help.find("--port DEVICE"), std::string::npos);
   EXPECT_EQ(ParseCommandLine({"--help"}).line->help, UsageText());
+}
+
+// Option values as people type them: the model by any of its names, the
+// band and the time-out in any letter case.
+TEST(CommandLineTest, OptionValuesInAnyLetterCase) {
+  const std::pair<const char*, std::int16_t> models[] = {
+      {"P1P2", data::P1P2}, {"p1p2", data::P1P2}, {"P1/P2", data::P1P2}, {"p1/p2", data::P1P2},
+      {"P1", data::P1P2},   {"p1", data::P1P2},   {"P2", data::P1P2},    {"p2", data::P1P2},
+      {"P3", data::P3},     {"p3", data::P3},
+  };
+  for (const auto& [text, model] : models) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"decode", "-", "--model", text},
+          std::vector<std::string>{"read", "--port", "A", "--model", text},
+          std::vector<std::string>{"program", "A.DAT", "--port", "A", "--model", text},
+          std::vector<std::string>{"verify", "A.DAT", "--port", "A", "--model", text},
+          std::vector<std::string>{"import", "A.CSV", "-o", "A.DAT", "--model", text}}) {
+      const ParsedCommandLine parsed = ParseCommandLine(arguments);
+      ASSERT_TRUE(parsed.line) << ::testing::PrintToString(arguments) << ": " << parsed.error;
+      EXPECT_EQ(parsed.line->model, model) << ::testing::PrintToString(arguments);
+    }
+  }
+  for (const char* band : {"uhf", "Vhf", "UHF"}) {
+    const ParsedCommandLine parsed =
+        ParseCommandLine({"import", "A.CSV", "-o", "A.DAT", "--band", band, "--timeout", "off"});
+    ASSERT_TRUE(parsed.line) << band << ": " << parsed.error;
+    EXPECT_EQ(parsed.line->band, band);
+  }
+  for (const char* timeout : {"off", "Off", "OFF", "2.5"}) {
+    EXPECT_TRUE(ParseCommandLine({"import", "A.CSV", "-o", "A.DAT", "--timeout", timeout}).line)
+        << timeout;
+  }
+}
+
+// Under a mistake comes the usage of the command it was made in; the whole
+// list only when no command is named.
+TEST(CommandLineTest, AMistakeShowsTheUsageOfItsCommand) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"import", "A.CSV"}, "import"},
+      {{"read", "--port", "A", "--bogus"}, "read"},
+      {{"diff", "A.DAT", "--model", "P3"}, "diff"},
+      {{"--com1", "read", "image"}, "image"},  // "read" is --com1's device
+      {{"verify", "A.DAT", "--no-backup=yes"}, "verify"},
+      {{"help", "frobnicate"}, "help"},
+      {{"--bogus"}, ""},
+      {{"frobnicate", "A.DAT"}, ""},
+  };
+  for (const auto& [arguments, command] : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    const std::string shown = ::testing::PrintToString(arguments);
+    ASSERT_FALSE(parsed.line) << shown;
+    if (command.empty()) {
+      EXPECT_EQ(parsed.usage, UsageText()) << shown;
+      continue;
+    }
+    EXPECT_EQ(parsed.usage.rfind("usage: rk570 " + command + " ", 0), 0u) << shown << parsed.usage;
+    EXPECT_NE(parsed.usage.find("rk570 help " + command + " lists its options\n"),
+              std::string::npos)
+        << parsed.usage;
+    EXPECT_EQ(parsed.usage.find("rk570 export"), std::string::npos) << shown << parsed.usage;
+  }
+}
+
+// -h wherever --help works, and `help [COMMAND]` prints the same.
+TEST(CommandLineTest, HelpByEveryName) {
+  const auto helpOf = [](const std::vector<std::string>& arguments) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    EXPECT_TRUE(parsed.line) << ::testing::PrintToString(arguments) << ": " << parsed.error;
+    if (!parsed.line) return std::string();
+    EXPECT_EQ(parsed.line->action, Action::Help) << ::testing::PrintToString(arguments);
+    return parsed.line->help;
+  };
+  EXPECT_EQ(helpOf({"-h"}), UsageText());
+  EXPECT_EQ(helpOf({"help"}), UsageText());
+  for (const char* command : {"image", "decode", "report", "ports", "read", "program", "verify",
+                              "diff", "export", "import", "help"}) {
+    const std::string help = helpOf({command, "--help"});
+    EXPECT_NE(help.find(std::string("Usage: rk570 ") + command), std::string::npos) << help;
+    EXPECT_EQ(helpOf({command, "-h"}), help) << command;
+    EXPECT_EQ(helpOf({"help", command}), help) << command;
+    // "--port DEVICE ..." only where a command takes several.
+    const bool several = std::string(command) == "program";
+    EXPECT_EQ(help.find("--port DEVICE ...") != std::string::npos, several) << help;
+  }
+  const std::pair<std::vector<std::string>, std::string> mistakes[] = {
+      {{"help", "frobnicate"}, "unknown command frobnicate"},
+      {{"help", "read", "verify"}, "help takes at most one command"},
+  };
+  for (const auto& [arguments, message] : mistakes) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    EXPECT_FALSE(parsed.line) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(parsed.error, message);
+  }
 }
 
 }  // namespace
