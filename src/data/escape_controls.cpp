@@ -52,6 +52,22 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   return length;
 }
 
+// The code point of the valid sequence of `length` bytes at `at`.
+char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length) {
+  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[at + k]); };
+  constexpr std::uint8_t LeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t point = byte(0) & LeadBits[length];
+  for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (byte(k) & 0x3F);
+  return point;
+}
+
+// C1 controls (CSI, OSC, ST ...), and the marks, embeddings, overrides and
+// isolates that make a terminal show text in another order than it is.
+bool IsControlPoint(char32_t point) {
+  return (point >= 0x80 && point <= 0x9F) || point == 0x200E || point == 0x200F ||
+         (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+
 }  // namespace
 
 std::string EscapeControls(std::string_view text) {
@@ -72,11 +88,11 @@ std::string EscapeControls(std::string_view text) {
     } else if (const std::size_t length = Utf8SequenceLength(text, at); length == 0) {
       out += '?';
       ++at;
-    } else if (byte == 0xC2 && static_cast<std::uint8_t>(text[at + 1]) < 0xA0) {
-      // U+0080 to U+009F: C1 controls (CSI, OSC, ST ...), as their bytes.
-      AppendOctal(out, byte);
-      AppendOctal(out, static_cast<std::uint8_t>(text[at + 1]));
-      at += 2;
+    } else if (IsControlPoint(CodePointAt(text, at, length))) {
+      for (std::size_t k = 0; k < length; ++k) {
+        AppendOctal(out, static_cast<std::uint8_t>(text[at + k]));
+      }
+      at += length;
     } else {
       out.append(text.substr(at, length));
       at += length;

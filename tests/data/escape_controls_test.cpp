@@ -33,6 +33,17 @@ TEST(EscapeControls, ControlBytesAreShownEscapedAndPrintableTextStays) {
       {"\xC0\x80", "??"},            // overlong NUL
       {"\xED\xA0\x80", "???"},       // a surrogate
       {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
+      // The controls of text direction: the name must show in the order it is.
+      {"abc\xE2\x80\xAETAD.EXE", "abc\\342\\200\\256TAD.EXE"},         // U+202E
+      {"\xE2\x80\x8E\xE2\x80\x8F", "\\342\\200\\216\\342\\200\\217"},  // U+200E, U+200F
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC",
+       "\\342\\200\\252\\342\\200\\253\\342\\200\\254"},  // U+202A to U+202C
+      {"\xE2\x80\xAD", "\\342\\200\\255"},                // U+202D
+      {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9",
+       "\\342\\201\\246\\342\\201\\247\\342\\201\\250\\342\\201\\251"},  // U+2066 to U+2069
+      // Their neighbours are text.
+      {"\xE2\x80\x8D\xE2\x80\x90\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+       "\xE2\x80\x8D\xE2\x80\x90\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.text), c.shown) << c.shown;
 }
