@@ -7,7 +7,7 @@
 
 namespace rk570::batch {
 
-int RunPortsCommand(const std::vector<std::string>& named, Streams& streams) {
+int RunPortsCommand(const std::vector<std::string>& named, bool namesOnly, Streams& streams) {
   std::vector<std::string> devices = pc::FindSerialDevices();
   for (const std::string& device : named) {
     if (std::find(devices.begin(), devices.end(), device) == devices.end()) {
@@ -19,6 +19,10 @@ int RunPortsCommand(const std::vector<std::string>& named, Streams& streams) {
     return 0;
   }
   for (const std::string& device : devices) {
+    if (namesOnly) {
+      streams.out << data::EscapeControls(device) << "\n";
+      continue;
+    }
     const pc::SerialDeviceInfo info = pc::DescribeSerialDevice(device);
     // Device names come from the command line and from /dev: shown escaped.
     streams.out << data::EscapeControls(info.Path);

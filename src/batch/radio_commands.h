@@ -47,8 +47,9 @@ struct RadioOptions {
   std::string output;  // read -o ("" standard output)
 };
 
-// One line per device: path (by-id name), kind, and whether it opens.
-int RunPortsCommand(const std::vector<std::string>& named, Streams& streams);
+// One line per device: path (by-id name), kind, and whether it opens; with
+// `namesOnly` the path alone, the device not opened to ask (for completion).
+int RunPortsCommand(const std::vector<std::string>& named, bool namesOnly, Streams& streams);
 int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);
 int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);
 int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);

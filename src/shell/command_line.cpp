@@ -29,7 +29,7 @@ constexpr Synopsis Synopses[] = {
     {"decode", "decode a radio data image (\"-\" reads standard input)",
      "IMAGE.TXT --model P1P2|P3"},
     {"report", "print the report of a data file", "FILE.DAT [--name NAME]"},
-    {"ports", "list the serial devices and whether they open", "[DEVICE ...]"},
+    {"ports", "list the serial devices and whether they open", "[--names] [DEVICE ...]"},
     {"read", "read the radio into a data file", "--port DEVICE --model P1P2|P3 [-o FILE.DAT]",
      "[--trace FILE] [--no-backup]"},
     {"program", "program one radio per --port at the same time",
@@ -335,6 +335,8 @@ class Parser {
     CLI::App& ports = AddCommand("ports", CommandLine::Action::Ports,
                                  [] { return std::optional<std::string>(); });
     ports.add_option("DEVICE", line_.ports, "devices to look at besides those found");
+    ports.add_flag("--names", line_.portNamesOnly,
+                   "only the devices' names, one a line, without opening them");
 
     CLI::App& read =
         AddCommand("read", CommandLine::Action::Read, [this]() -> std::optional<std::string> {
@@ -444,7 +446,7 @@ class Parser {
   std::optional<std::string> RefuseFlagValues(const std::vector<std::string>& arguments) {
     for (const std::string& word : arguments) {
       if (word == "--") break;
-      for (const char* flag : {"--help", "--version", "--simulate", "--no-backup"}) {
+      for (const char* flag : {"--help", "--version", "--simulate", "--no-backup", "--names"}) {
         if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
       }
     }

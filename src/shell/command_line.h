@@ -38,6 +38,7 @@ struct CommandLine {
   std::optional<std::int16_t> model;   // decode and read (required), program, verify, import
   std::optional<std::string> name;     // report
   std::vector<std::string> ports;      // read, verify (one), program (one or more); ports: named
+  bool portNamesOnly = false;          // ports --names
   std::string output;                  // read, export, import -o ("" standard output)
   std::optional<std::string> band;     // import
   std::optional<std::string> timeout;  // import

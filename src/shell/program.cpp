@@ -199,7 +199,7 @@ int RunProgram(int argc, char** argv) {
     }
     case CommandLine::Action::Ports: {
       batch::Streams streams = StandardStreams();
-      return batch::RunPortsCommand(line.ports, streams);
+      return batch::RunPortsCommand(line.ports, line.portNamesOnly, streams);
     }
     case CommandLine::Action::Read:
     case CommandLine::Action::Program:

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,28 @@ TEST(BatchEndToEnd, PortsTellsWhatOpensAndABusyPortIsRefused) {
       << read.Error();
   ioctl(holder, TIOCNXCL);
   close(holder);
+}
+
+// The quick listing for completion: each device's name on a line of its
+// own, with no word of what it is or whether it opens.
+TEST(BatchEndToEnd, PortsNamesListsTheDevicesWithoutTheirStatus) {
+  SimulatorProcess sim;
+  const std::string device = sim.Device();
+  const std::string missing = "/dev/rk570-no-such-device";
+  TempDirectory work;
+  CommandProcess full(work.path(), {"ports", device, missing});
+  ASSERT_EQ(full.Wait(), 0) << full.Error();
+  CommandProcess names(work.path(), {"ports", "--names", device, missing});
+  ASSERT_EQ(names.Wait(), 0) << names.Error();
+  // The same devices in the same order, each line cut before its description.
+  std::istringstream lines(full.Output());
+  std::string expected;
+  for (std::string line; std::getline(lines, line);) {
+    expected += line.substr(0, line.find_first_of(" :")) + "\n";
+  }
+  EXPECT_EQ(names.Output(), expected);
+  EXPECT_NE(names.Output().find(device + "\n" + missing + "\n"), std::string::npos)
+      << names.Output();
 }
 
 TEST(BatchEndToEnd, APortWithoutPermissionTellsToJoinTheDialoutGroup) {

@@ -209,6 +209,18 @@ TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
   EXPECT_EQ(imported.line->timeout, "OFF");
 }
 
+TEST(CommandLineTest, PortsNamesAsksForTheDeviceNamesAlone) {
+  const ParsedCommandLine names = ParseCommandLine({"ports", "--names", "/dev/pts/3"});
+  ASSERT_TRUE(names.line) << names.error;
+  EXPECT_EQ(names.line->action, Action::Ports);
+  EXPECT_TRUE(names.line->portNamesOnly);
+  EXPECT_EQ(names.line->ports, std::vector<std::string>{"/dev/pts/3"});
+  EXPECT_FALSE(ParseCommandLine({"ports"}).line->portNamesOnly);
+  EXPECT_EQ(ParseCommandLine({"ports", "--names=no"}).error, "unknown option --names=no");
+  EXPECT_EQ(ParseCommandLine({"read", "--port", "A", "--names"}).error,
+            "--names belongs to the ports command");
+}
+
 TEST(CommandLineTest, ColorsOverrideWhatTheTerminalIsFoundToShow) {
   EXPECT_FALSE(ParseCommandLine({}).line->colours) << "found from the terminal by default";
   const std::pair<const char*, ui::ColourDepth> cases[] = {
