@@ -1,5 +1,6 @@
 #include "files/disk_errors.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -29,6 +30,13 @@ void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOpera
                           "Cancel", "", "");
 }
 
+// A read or a listing that the system denies (a file or a directory the user
+// may not read) is no write protection: it is told with its reason.
+bool IsDeniedRead(const pc::FileResult& failure, DiskOperation operation) {
+  return (operation == DiskOperation::Read || operation == DiskOperation::List) &&
+         (failure.error == EACCES || failure.error == EPERM);
+}
+
 }  // namespace
 
 void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation,
@@ -46,6 +54,10 @@ void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperat
       ui.ShowAlertBox(ui::print::Centred, "Disk is full|", 6, 35, 9, 59, "Cancel", "", "");
       break;
     case pc::FileErrorKind::WriteProtected:
+      if (IsDeniedRead(failure, operation)) {
+        ShowOtherFailure(session, failure, operation);
+        break;
+      }
       ui.ShowAlertBox(ui::print::Centred, "Disk is write-protected|", 6, 35, 9, 62, "Cancel", "",
                       "");
       break;

@@ -16,9 +16,10 @@ enum class DiskOperation { Write, Read, List, Delete };
 
 // Shows the box for a failed file operation of the given kind and sets
 // DiskErrorFlag; a status box that the command holds open it closes after
-// the message. A failure of no known kind is told with
-// its reason. A missing file shows nothing when reading or deleting (it is an
-// answer there), but a write or a listing that finds no directory is told.
+// the message. A failure of no known kind is told with its reason, and so is
+// a read or a listing that the system denies (that is no write protection). A missing file shows
+// nothing when reading or deleting (it is an answer there), but a write or a listing that finds no
+// directory is told.
 void ReportDiskError(Session& session, const pc::FileResult& failure,
                      DiskOperation operation = DiskOperation::Write,
                      ui::StatusBox* status = nullptr);

@@ -130,7 +130,8 @@ FileNameCheck CheckFileName(Session& session) {
       return Proceed;
     case pc::FileErrorKind::WriteProtected:
     case pc::FileErrorKind::NotReady:
-      ReportDiskError(session, probe, DiskOperation::Read);
+      // The probe is the save's: a file it may not open cannot be saved over.
+      ReportDiskError(session, probe, DiskOperation::Write);
       return Refuse;
     default:
       break;  // it exists, or it could not be told: ask
