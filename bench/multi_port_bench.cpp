@@ -1,7 +1,11 @@
-// Programs one simulated radio, then four at once, each on a pseudo-terminal
+// Programs one simulated radio, then eight at once, each on a pseudo-terminal
 // of its own, with the command line's program command, the real ports and
-// the monotonic clock; prints both times and their ratio (four ports should
-// take no more than 1.05 times one).
+// the monotonic clock; prints both times and their ratio (eight ports should
+// take no more than 1.05 times one) and the CPU time the program used for
+// each run. The program runs in a child process, so that its CPU time is
+// its own and not the simulators'.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +24,8 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+constexpr int Ports = 8;
+
 data::ProgrammingData SixteenChannels() {
   data::ProgrammingData data;
   for (int c = 1; c <= 16; ++c) {
@@ -31,9 +37,18 @@ data::ProgrammingData SixteenChannels() {
 
 struct Run {
   double seconds = 0.0;
+  double cpuSeconds = 0.0;
   int status = 1;
-  std::string error;
 };
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 Run Program(const std::string& file, const std::vector<std::string>& ports) {
   pc::SteadyClock clock;
@@ -43,10 +58,12 @@ Run Program(const std::string& file, const std::vector<std::string>& ports) {
   Streams streams{in, out, err};
   RadioSetup setup{*opener, clock};
   const auto start = Steady::now();
+  const double cpuStart = CpuSeconds();
   Run run;
   run.status = RunProgramCommand({file, ports, std::nullopt, ""}, streams, setup);
   run.seconds = std::chrono::duration<double>(Steady::now() - start).count();
-  run.error = err.str();
+  run.cpuSeconds = CpuSeconds() - cpuStart;
+  if (run.status != 0) std::fprintf(stderr, "%s", err.str().c_str());
   return run;
 }
 
@@ -58,42 +75,69 @@ int Main() {
     std::fputs(files::DataFileText(SixteenChannels()).c_str(), f);
     std::fclose(f);
   }
+  // A radio of its own for the single run, so that each simulator sees one run of 100 passes.
   std::vector<std::unique_ptr<transfer::PtyRadioServer>> servers;
   std::vector<std::string> devices;
-  // A radio of its own for the single run, so that each simulator sees one run of 100 passes.
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 1 + Ports; ++i) {
     std::string error;
     auto server = transfer::PtyRadioServer::Open({}, error);
     if (!server) {
       std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
       return 1;
     }
-    server->StartThread();
     devices.push_back(server->DevicePath());
     servers.push_back(std::move(server));
   }
-  std::printf("programming one simulated radio, then four at once (about 2 x 107 s)...\n");
+  std::printf("programming one simulated radio, then %d at once (about 2 x 107 s)...\n", Ports);
   std::fflush(stdout);
-  const Run one = Program(file, {devices[0]});
-  const Run four = Program(file, {devices.begin() + 1, devices.end()});
+
+  // The child is forked before any thread exists and sends its two runs back.
+  int results[2];
+  if (pipe(results) != 0) return 1;
+  const pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    close(results[0]);
+    const Run runs[2] = {Program(file, {devices[0]}),
+                         Program(file, {devices.begin() + 1, devices.end()})};
+    const bool sent = write(results[1], runs, sizeof runs) == static_cast<ssize_t>(sizeof runs);
+    _exit(sent ? 0 : 1);
+  }
+  close(results[1]);
+  for (auto& server : servers) server->StartThread();
+  Run runs[2];
+  const bool received = read(results[0], runs, sizeof runs) == static_cast<ssize_t>(sizeof runs);
+  close(results[0]);
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
   for (auto& server : servers) server->Stop();
   unlink(file.c_str());
   rmdir(folder);
+  if (!received) {
+    std::printf("the program's runs did not report\n");
+    return 1;
+  }
+  const Run& one = runs[0];
+  const Run& all = runs[1];
 
-  bool allProgrammed = one.status == 0 && four.status == 0;
-  std::printf("one port:    %.3f s%s\n", one.seconds, one.status == 0 ? "" : " FAILED");
-  std::printf("four ports:  %.3f s%s\n", four.seconds, four.status == 0 ? "" : " FAILED");
+  bool allProgrammed = one.status == 0 && all.status == 0;
+  std::printf("one port:     %.3f s, CPU %.3f s%s\n", one.seconds, one.cpuSeconds,
+              one.status == 0 ? "" : " FAILED");
+  std::printf("%d ports:      %.3f s, CPU %.3f s%s\n", Ports, all.seconds, all.cpuSeconds,
+              all.status == 0 ? "" : " FAILED");
   for (std::size_t i = 0; i < servers.size(); ++i) {
     const auto& sim = servers[i]->Simulator();
     allProgrammed = allProgrammed && sim.CompletedPasses() == 100 && sim.PassesAgree();
-    std::printf("simulator %zu: %d passes complete, %s, %d framing errors\n", i + 1,
+    std::printf("simulator %zu:  %d passes complete, %s, %d framing errors\n", i + 1,
                 sim.CompletedPasses(), sim.PassesAgree() ? "all alike" : "NOT all alike",
                 sim.FramingErrors());
   }
-  const double ratio = four.seconds / one.seconds;
-  std::printf("ratio:       %.4f (limit 1.05) %s\n", ratio, ratio <= 1.05 ? "ok" : "TOO SLOW");
-  if (!allProgrammed) std::printf("%s%s", one.error.c_str(), four.error.c_str());
-  return ratio <= 1.05 && allProgrammed ? 0 : 1;
+  const double ratio = all.seconds / one.seconds;
+  const double cpuPerRadio = all.cpuSeconds / Ports;
+  std::printf("ratio:        %.4f (limit 1.05) %s\n", ratio, ratio <= 1.05 ? "ok" : "TOO SLOW");
+  std::printf("CPU per %d radios: %.3f s, per radio %.3f s (limit 0.5) %s\n", Ports, all.cpuSeconds,
+              cpuPerRadio, cpuPerRadio <= 0.5 ? "ok" : "TOO MUCH");
+  return ratio <= 1.05 && cpuPerRadio <= 0.5 && allProgrammed ? 0 : 1;
 }
 
 }  // namespace

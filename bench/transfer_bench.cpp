@@ -1,7 +1,7 @@
 // Programs the simulated radio 100 passes through a pseudo-terminal with the
 // real port and the monotonic clock, and prints the sending time against the
 // line's minimum (84,000 bytes x 1.25 ms = 105 s), whether any byte left
-// before its deadline, and the CPU time the program's side used.
+// before its deadline, and the CPU time the program's side used for the radio.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -26,10 +26,11 @@ class TimedPort : public pc::SerialPort {
   explicit TimedPort(std::unique_ptr<pc::SerialPort> inner) : inner_(std::move(inner)) {}
   bool Configure(const pc::SerialSettings& s) override { return inner_->Configure(s); }
   bool SetControlLines(bool dtr, bool rts) override { return inner_->SetControlLines(dtr, rts); }
-  bool WriteByte(std::uint8_t byte) override {
-    if (timing) writes.push_back(Steady::now());
-    const bool ok = inner_->WriteByte(byte);
-    if (onWrite) onWrite(writes.size());
+  bool WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
+  bool WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
+    if (timing) writes.insert(writes.end(), count, Steady::now());
+    const bool ok = inner_->WriteBytes(bytes, count);
+    if (onWrite) onWrite(writes.size() - count, writes.size());
     return ok;
   }
   pc::SerialResult ReadByte(std::uint8_t& b, pc::Clock& c, pc::TimePoint d) override {
@@ -41,7 +42,8 @@ class TimedPort : public pc::SerialPort {
 
   bool timing = false;
   std::vector<Steady::time_point> writes;
-  std::function<void(std::size_t)> onWrite;
+  // The byte count before and after each write.
+  std::function<void(std::size_t, std::size_t)> onWrite;
 
  private:
   std::unique_ptr<pc::SerialPort> inner_;
@@ -97,9 +99,9 @@ int Run() {
   // The start of the run each byte was paced from: its deadline is counted
   // from there.
   std::vector<pc::TimePoint> origins;
-  port.onWrite = [&](std::size_t n) {
-    origins.push_back(link.PacingOrigin());
-    if (n == PromptAfter) term.Key(ui::keys::Enter);  // "OK" at the prompt
+  port.onWrite = [&](std::size_t before, std::size_t after) {
+    origins.insert(origins.end(), after - before, link.PacingOrigin());
+    if (before < PromptAfter && after >= PromptAfter) term.Key(ui::keys::Enter);  // "OK"
   };
 
   std::printf("programming the simulated radio, 100 passes (about 105 s)...\n");
@@ -133,7 +135,8 @@ int Run() {
       if (offset < due) ++early;
       latest = std::max(latest, offset - due);
     }
-    sending += std::chrono::duration<double>(w[last - 1] - w[first]).count() + pacing;
+    // From the start of the run to the end of its last byte.
+    sending += std::chrono::duration<double>(w[last - 1] - origins[first]).count() + pacing;
   }
   const double minimum = 84000 * pacing;
   const double ratio = sending / minimum;
@@ -149,13 +152,14 @@ int Run() {
   std::printf("bytes before deadline: %ld %s\n", early, early == 0 ? "ok" : "EARLY");
   std::printf("latest byte:           %.3f ms after its deadline\n", latest * 1e3);
   std::printf("wall time:             %.3f s\n", wall);
-  std::printf("program CPU time:      %.3f s (%.2f%% of the wall time)\n", cpu, 100.0 * cpu / wall);
+  std::printf("CPU per radio:         %.3f s (%.2f%% of the wall time; limit 0.5) %s\n", cpu,
+              100.0 * cpu / wall, cpu <= 0.5 ? "ok" : "TOO MUCH");
   std::printf("process CPU time:      %.3f s user, %.3f s system (with the simulator)\n",
               seconds(usage.ru_utime), seconds(usage.ru_stime));
   std::printf("simulator:             %d passes complete, %s, %d framing errors\n",
               sim.CompletedPasses(), sim.PassesAgree() ? "all alike" : "NOT all alike",
               sim.FramingErrors());
-  return ratio <= 1.02 && early == 0 && sim.CompletedPasses() == 100 ? 0 : 1;
+  return ratio <= 1.02 && early == 0 && cpu <= 0.5 && sim.CompletedPasses() == 100 ? 0 : 1;
 }
 
 }  // namespace

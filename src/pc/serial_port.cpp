@@ -140,10 +140,16 @@ class TermiosSerialPort : public SerialPort {
     return SetLine(TIOCM_DTR, dtr) && SetLine(TIOCM_RTS, rts);
   }
 
-  bool WriteByte(std::uint8_t byte) override {
-    for (;;) {
-      const ssize_t n = write(fd_, &byte, 1);
-      if (n == 1) return true;
+  bool WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
+
+  bool WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
+    while (count > 0) {
+      const ssize_t n = write(fd_, bytes, count);
+      if (n > 0) {
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+        continue;
+      }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Fail(errno);
       // The output buffer is full; a line without flow control empties it
@@ -161,6 +167,7 @@ class TermiosSerialPort : public SerialPort {
         return false;
       }
     }
+    return true;
   }
 
   SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {

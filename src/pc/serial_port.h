@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,14 @@ class SerialPort {
   // A device without modem lines (a pseudo-terminal) takes this as done.
   virtual bool SetControlLines(bool dtr, bool rts) = 0;
   virtual bool WriteByte(std::uint8_t byte) = 0;
+  // Several bytes in one go; a port that has no better way writes them one
+  // by one.
+  virtual bool WriteBytes(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!WriteByte(bytes[i])) return false;
+    }
+    return true;
+  }
   // One byte, waiting on `clock` until `deadline` at most (a byte already
   // there is taken even when the deadline has passed).
   virtual SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) = 0;

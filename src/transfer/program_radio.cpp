@@ -13,8 +13,8 @@ ProgrammingOutcome SendProgrammingPasses(RadioLink& link, const RadioImage& imag
   link.StartPacing();
   for (int pass = 1; pass <= ProgrammingPasses; ++pass) {
     for (int block = 1; block <= BlocksPerImage; ++block) {
-      for (std::uint8_t byte : MakeTransferBlock(image, block)) {
-        if (link.SendRadioByte(byte) != LinkStatus::Ok) return ProgrammingOutcome::PortFailed;
+      if (link.SendRadioBytes(MakeTransferBlock(image, block)) != LinkStatus::Ok) {
+        return ProgrammingOutcome::PortFailed;
       }
       if (pass == 1 && block == PromptAfterBlock) {
         // The prompt waits for the user: let the first blocks leave first.

@@ -99,10 +99,17 @@ void RadioLink::StartPacing() {
   pacedBytes_ = 0;
 }
 
-LinkStatus RadioLink::SendRadioByte(std::uint8_t byte) {
-  clock_.SleepUntil(pacingOrigin_ + pacedBytes_ * BytePacing);
-  if (!port_->WriteByte(byte)) return Failed();
-  ++pacedBytes_;
+LinkStatus RadioLink::SendRadioByte(std::uint8_t byte) { return SendRadioBytes({&byte, 1}); }
+
+LinkStatus RadioLink::SendRadioBytes(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const std::size_t count = std::min(bytes.size(), PacedBytesPerWrite);
+    const long last = pacedBytes_ + static_cast<long>(count) - 1;
+    clock_.SleepUntil(pacingOrigin_ + last * BytePacing);
+    if (!port_->WriteBytes(bytes.data(), count)) return Failed();
+    pacedBytes_ += static_cast<long>(count);
+    bytes = bytes.subspan(count);
+  }
   return LinkStatus::Ok;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,11 @@ constexpr int ExtraDelaysAfterLine[] = {3, 9, 0};
 constexpr pc::Duration SettleDelay = CommandDelay / 18;
 // One 12-bit character at 9600 baud: the radio line's full rate.
 constexpr pc::Duration BytePacing = std::chrono::microseconds(1250);
+// Paced bytes leave in groups of at most this many, each group once its last
+// byte is due: one wake-up per group instead of one per byte, no byte before
+// its deadline, and a UART sends a group at its own rate of one character
+// per BytePacing. A 35-byte block leaves in two writes.
+constexpr std::size_t PacedBytesPerWrite = 18;
 // Time-outs, in tick changes that must be exceeded.
 constexpr int ByteTickLimit = 100;
 constexpr int HeaderTickLimit = 500;
@@ -80,6 +86,9 @@ class RadioLink {
   // When the current run of paced bytes began.
   pc::TimePoint PacingOrigin() const { return pacingOrigin_; }
   LinkStatus SendRadioByte(std::uint8_t byte);
+  // The bytes in order, in groups of PacedBytesPerWrite, with the deadlines
+  // SendRadioByte would give them one by one.
+  LinkStatus SendRadioBytes(std::span<const std::uint8_t> bytes);
   LinkStatus Drain();
 
   // TimedOut after more than ByteTickLimit tick changes without a byte.

@@ -167,7 +167,7 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
     ASSERT_EQ(link.PrepareForRadio(), LinkStatus::Ok) << link.Error();
     const RadioImage image = PatternImage(5);
     link.StartPacing();
-    for (std::uint8_t b : Pass(image)) ASSERT_EQ(link.SendRadioByte(b), LinkStatus::Ok);
+    ASSERT_EQ(link.SendRadioBytes(Pass(image)), LinkStatus::Ok);
     ASSERT_EQ(link.Drain(), LinkStatus::Ok);
 
     server->Tell("read stray");

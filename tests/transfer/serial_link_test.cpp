@@ -87,26 +87,36 @@ TEST_F(LinkTest, InterfaceBoxPausesAfterEachCharacterAndLongerAfterLines) {
   EXPECT_EQ(clock_.Now() - boxDone, SettleDelay);
 }
 
-// A clock whose sleeps always end a little late, as a loaded machine's do.
+// A clock whose sleeps always end a little late, as a loaded machine's do;
+// it counts the sleeps that wait: the wake-ups.
 class LateClock : public pc::Clock {
  public:
   pc::TimePoint Now() override { return now_; }
   void SleepUntil(pc::TimePoint deadline) override {
-    if (deadline > now_) now_ = deadline + 400us;
+    if (deadline <= now_) return;
+    now_ = deadline + 400us;
+    ++wakeUps;
   }
   void Advance(pc::Duration d) { now_ += d; }
+  int wakeUps = 0;
 
  private:
   pc::TimePoint now_{};
 };
 
-TEST(LinkPacing, EveryByteHasItsOwnDeadlineSoLatenessDoesNotAddUp) {
+// A link on an in-memory line with a late clock, some way into the run.
+struct LateLink {
+  LateLink() { clock.Advance(5s); }
   LateClock clock;
   pc::FakeSerialLine line{clock};
   pc::FakeSerialOpener opener{line};
   std::string error;
-  RadioLink link(opener.Open("x", error), "x", clock);
-  clock.Advance(5s);
+  RadioLink link{opener.Open("x", error), "x", clock};
+};
+
+TEST(LinkPacing, EveryByteHasItsOwnDeadlineSoLatenessDoesNotAddUp) {
+  LateLink late;
+  auto& [clock, line, opener, error, link] = late;
   const TimePoint origin = clock.Now();
   link.StartPacing();
   for (int k = 0; k < 1000; ++k) ASSERT_EQ(link.SendRadioByte(0x55), LinkStatus::Ok);
@@ -125,6 +135,44 @@ TEST(LinkPacing, EveryByteHasItsOwnDeadlineSoLatenessDoesNotAddUp) {
   }
   for (std::size_t k = 0; k < 10; ++k) {
     EXPECT_GE(line.sent[1000 + k].time - resumed, static_cast<long>(k) * BytePacing) << k;
+  }
+}
+
+TEST(LinkPacing, BytesLeaveInGroupsWithNoByteBeforeItsDeadline) {
+  struct Case {
+    std::vector<std::size_t> calls;  // bytes per SendRadioBytes call
+  };
+  // A block, a run of blocks, groups cut at a call's end, single bytes
+  // between blocks.
+  const Case cases[] = {{{35}}, {{35, 35, 35, 35}}, {{8, 1, 13, 6}}, {{35, 1, 1, 35}}};
+  for (const Case& c : cases) {
+    LateLink late;
+    auto& [clock, line, opener, error, link] = late;
+    const TimePoint origin = clock.Now();
+    link.StartPacing();
+    std::vector<std::uint8_t> all;
+    int maxWakeUps = 0;
+    for (std::size_t count : c.calls) {
+      std::vector<std::uint8_t> bytes;
+      for (std::size_t i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(all.size() + i));
+      }
+      ASSERT_EQ(link.SendRadioBytes(bytes), LinkStatus::Ok);
+      all.insert(all.end(), bytes.begin(), bytes.end());
+      maxWakeUps += static_cast<int>((count + PacedBytesPerWrite - 1) / PacedBytesPerWrite);
+    }
+    const std::string what = ::testing::PrintToString(c.calls);
+    EXPECT_EQ(line.SentBytes(), all) << what;
+    EXPECT_LE(clock.wakeUps, maxWakeUps) << what;
+    for (std::size_t k = 0; k < line.sent.size(); ++k) {
+      const pc::Duration due = static_cast<long>(k) * BytePacing;
+      EXPECT_GE(line.sent[k].time - origin, due) << what << " byte " << k;
+      // Late by at most the rest of its group and one late wake-up: the
+      // lateness never adds up over the run.
+      EXPECT_LE(line.sent[k].time - origin,
+                due + static_cast<long>(PacedBytesPerWrite - 1) * BytePacing + 400us)
+          << what << " byte " << k;
+    }
   }
 }
 

@@ -113,12 +113,21 @@ TEST_F(TransferTest, ProgramSendsAllPassesOfTheImageAtTheRadioSettings) {
   // Every radio byte at 9600 8E2; paced from the start and again after the prompt.
   for (std::size_t i = BoxBytes; i < line.sent.size(); ++i) ASSERT_EQ(line.sent[i].setting, 1);
   const auto& sent = line.sent;
-  for (std::size_t k = 0; k < 350; ++k) {
-    ASSERT_GE(sent[BoxBytes + k].time - sent[BoxBytes].time, static_cast<long>(k) * BytePacing);
-  }
-  for (std::size_t k = 0; k < 83650; k += 997) {
-    ASSERT_GE(sent[PromptAt + k].time - sent[PromptAt].time, static_cast<long>(k) * BytePacing);
-  }
+  // A run's first group leaves (on this clock, exactly) when its last byte
+  // is due: that gives the run's start, from which byte k is due after k
+  // paces and leaves at most the rest of its group later.
+  const auto checkRun = [&](std::size_t first, std::size_t count, std::size_t step) {
+    const pc::TimePoint origin =
+        sent[first].time - static_cast<long>(PacedBytesPerWrite - 1) * BytePacing;
+    for (std::size_t k = 0; k < count; k += step) {
+      const pc::Duration due = static_cast<long>(k) * BytePacing;
+      ASSERT_GE(sent[first + k].time - origin, due) << first << " " << k;
+      ASSERT_LT(sent[first + k].time - origin, due + PacedBytesPerWrite * BytePacing)
+          << first << " " << k;
+    }
+  };
+  checkRun(BoxBytes, 350, 1);
+  checkRun(PromptAt, 83650, 997);
   // Drained before the prompt and before the result box.
   ASSERT_EQ(line.drains.size(), 2u);
   EXPECT_EQ(line.drains[0], sent[PromptAt - 1].time);
