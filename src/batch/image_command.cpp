@@ -7,6 +7,7 @@
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
 #include "data/escape_controls.h"
+#include "data/frequency_text.h"
 #include "data/program_state.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
@@ -37,6 +38,33 @@ data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_
   return state.Data;
 }
 
+bool DecodedDataInBand(const data::ProgrammingData& data, std::string_view subject,
+                       std::ostream& err) {
+  std::string first;
+  int outside = 0;
+  for (int number = 1; number <= data::ChannelCount; ++number) {
+    const data::ChannelEntry& channel = data.Channel(number);
+    for (const auto& [direction, frequency] :
+         {std::pair{"RX", channel.RxFrequency}, std::pair{"TX", channel.TxFrequency}}) {
+      if (!data::FrequencyOutOfBand(frequency, data.Band)) continue;
+      if (outside++ == 0) {
+        first = "channel " + std::to_string(number) + ": " + direction + " " +
+                data::FormatFrequency(frequency) + " MHz";
+      }
+    }
+  }
+  if (outside == 0) return true;
+  const bool p3 = data.Model == data::P3;
+  const std::string more =
+      outside > 1 ? " (and " + std::to_string(outside - 1) + " more)" : std::string();
+  PrintFailure(err, subject,
+               first + more + " is outside the " + (data.Band == data::Uhf ? "UHF" : "VHF") +
+                   " band " + data::LimitsOfBand(data.Band).RangeText + " as model " +
+                   (p3 ? "P3" : "P1/P2") + "; is the radio a " + (p3 ? "P1/P2" : "P3") +
+                   "? (--model " + (p3 ? "P1P2" : "P3") + ")");
+  return false;
+}
+
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
   data::ProgrammingData data;
   transfer::RadioImage image{};
@@ -56,8 +84,10 @@ int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& 
     err << "rk570: " << data::EscapeControls(InputName(file)) << ": " << error << "\n";
     return 1;
   }
-  out << files::DataFileText(DataOfImage(image, model));
-  return out ? 0 : 1;
+  const data::ProgrammingData decoded = DataOfImage(image, model);
+  out << files::DataFileText(decoded) << std::flush;
+  if (!out) return 1;
+  return DecodedDataInBand(decoded, InputName(file), err) ? 0 : 1;
 }
 
 }  // namespace rk570::batch

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/programming_data.h"
 #include "transfer/radio_image.h"
@@ -24,6 +25,14 @@ bool LoadProgrammingData(const std::string& file, std::optional<std::int16_t> mo
 // The data a radio image holds for `model`; the rest as a cleared data file
 // has it.
 data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_t model);
+
+// Whether the data decoded from a radio or an image (for `data.Model`) lies
+// in its band, every frequency of it: a radio read for the wrong model
+// comes back with its receive frequencies 23.15 MHz off. True when it does;
+// else false after a message on `err` ("rk570: SUBJECT: ...") naming the
+// first channel outside, the model it was decoded for and the other one.
+bool DecodedDataInBand(const data::ProgrammingData& data, std::string_view subject,
+                       std::ostream& err);
 
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err);
 // file "-" reads the standard input `in`.

@@ -12,14 +12,17 @@ int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& se
   transfer::RadioImage image{};
   if (!ReadRadioImage(options.ports.at(0), image, streams, setup)) return 1;
   const data::ProgrammingData read = DataOfImage(image, options.model.value());
+  // What was read is kept and written even when it does not fit the band,
+  // so that nothing read is lost; the status says it is wrong.
   KeepBackup(data::BackupKind::Read, read, streams, setup);
   if (options.output.empty()) {
     streams.out << files::DataFileText(read) << std::flush;
-    return streams.out ? 0 : 1;
+    if (!streams.out) return 1;
+  } else {
+    if (!WriteOutputFile(options.output, files::DataFileText(read), streams.err)) return 1;
+    streams.err << "Written: " << data::EscapeControls(options.output) << "\n";
   }
-  if (!WriteOutputFile(options.output, files::DataFileText(read), streams.err)) return 1;
-  streams.err << "Written: " << data::EscapeControls(options.output) << "\n";
-  return 0;
+  return DecodedDataInBand(read, options.ports.at(0), streams.err) ? 0 : 1;
 }
 
 }  // namespace rk570::batch

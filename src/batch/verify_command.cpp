@@ -39,9 +39,11 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
        data::DescribeDifferences(fileAsProgrammed, radioData, "the file", "the radio")) {
     streams.out << data::EscapeControls(line) << "\n";
   }
+  const bool inBand = DecodedDataInBand(radioData, options.ports.at(0), streams.err);
   if (differing == 0) {
     streams.out << "The radio holds " << data::EscapeControls(options.file) << "\n";
-    return streams.out ? 0 : 2;
+    if (!streams.out) return 2;
+    return inBand ? 0 : 1;
   }
   streams.out << differing << " of " << transfer::RadioImageSize << " bytes differ between "
               << data::EscapeControls(options.file) << " and the radio\n";

@@ -207,5 +207,57 @@ TEST_F(ImageCommand, ImageThenDecodeGivesTheFileBack) {
   }
 }
 
+// An image decoded for the wrong model has its receive frequencies 23.15 MHz
+// off, out of the band where they get there: decode says so and which model
+// to try, and still writes what it decoded.
+TEST_F(ImageCommand, DecodeForTheWrongModelSaysSoAndKeepsTheData) {
+  struct Case {
+    const char* what;
+    std::int16_t radioModel;
+    std::vector<std::pair<double, double>> channels;  // RX, TX
+    std::int16_t decodeModel;
+    std::string message;  // "" when it fits the band
+  };
+  const Case cases[] = {
+      {"UHF P3 decoded as P1/P2",
+       data::P3,
+       {{403.0125, 403.0125}},
+       data::P1P2,
+       "channel 1: RX 379.8625 MHz is outside the UHF band [402-512] as model P1/P2; "
+       "is the radio a P3? (--model P3)"},
+      {"UHF P3 decoded as P3", data::P3, {{403.0125, 403.0125}}, data::P3, ""},
+      {"VHF P3 decoded as P1/P2, three frequencies out",
+       data::P3,
+       {{150.0, 150.0}, {160.0, 0.0}, {152.5, 152.5}},
+       data::P1P2,
+       "channel 1: RX 126.8500 MHz (and 2 more) is outside the VHF band [138-175] as model "
+       "P1/P2; is the radio a P3? (--model P3)"},
+      {"UHF P1/P2 decoded as P3",
+       data::P1P2,
+       {{450.0, 450.0}, {500.0, 500.0}},
+       data::P3,
+       "channel 2: RX 523.1500 MHz is outside the UHF band [402-512] as model P3; "
+       "is the radio a P1/P2? (--model P1P2)"},
+      {"VHF P1/P2 decoded as P1/P2", data::P1P2, {{138.0, 175.0}}, data::P1P2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data::ProgrammingData radio;
+    radio.Model = c.radioModel;
+    for (std::size_t i = 0; i < c.channels.size(); ++i) {
+      radio.Channel(static_cast<int>(i) + 1).RxFrequency = c.channels[i].first;
+      radio.Channel(static_cast<int>(i) + 1).TxFrequency = c.channels[i].second;
+    }
+    ASSERT_EQ(Image(Write("R.DAT", files::DataFileText(radio))), 0) << err_.str();
+    const std::string image = out_.str();
+    EXPECT_EQ(Decode("-", c.decodeModel, image), c.message.empty() ? 0 : 1);
+    EXPECT_EQ(err_.str(), c.message.empty() ? "" : "rk570: standard input: " + c.message + "\n");
+    transfer::RadioImage parsed{};
+    std::string error;
+    ASSERT_TRUE(transfer::ParseImageText(image, parsed, error)) << error;
+    EXPECT_EQ(out_.str(), files::DataFileText(DataOfImage(parsed, c.decodeModel)));
+  }
+}
+
 }  // namespace
 }  // namespace rk570::batch

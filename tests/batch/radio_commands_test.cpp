@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "batch/image_command.h"
 #include "files/data_file_format.h"
 #include "support/headless_terminal.h"
 #include "support/manual_clock.h"
@@ -497,6 +498,53 @@ TEST_F(ReadCommandTest, VerifyComparesTheImagesByteForByte) {
   RadioOptions same{temp / "RADIO.DAT", {"A"}, std::nullopt, ""};
   EXPECT_EQ(RunVerifyCommand(same, streams, setup), 0) << err.str() << out.str();
   EXPECT_NE(out.str().find("The radio holds"), std::string::npos);
+}
+
+// A P3 radio read as a P1/P2 comes back 23.15 MHz low, below the band: the
+// read says so and fails, and still keeps and writes what it read; verify
+// with the wrong model says so too.
+TEST_F(ReadCommandTest, ARadioReadForTheWrongModelIsKeptAndFails) {
+  data::ProgrammingData p3Radio;
+  p3Radio.Model = data::P3;
+  p3Radio.Channel(1).RxFrequency = 403.0125;
+  p3Radio.Channel(1).TxFrequency = 403.0125;
+  const transfer::RadioImage image = transfer::BuildRadioImage(p3Radio, 12.5);
+  const auto p3Reply = transfer::RadioSimulator(image, nullptr).ReadReply({});
+  const std::string outside =
+      "rk570: A: channel 1: RX 379.8625 MHz is outside the UHF band [402-512] as model P1/P2; "
+      "is the radio a P3? (--model P3)\n";
+  struct Case {
+    std::int16_t model;
+    int status;
+  };
+  for (const Case& c : {Case{data::P1P2, 1}, Case{data::P3, 0}}) {
+    SCOPED_TRACE(c.model);
+    line.input.clear();
+    Deliver(p3Reply);
+    err.str("");
+    backups.saved.clear();
+    EXPECT_EQ(RunRead({"", {"A"}, c.model, temp / "OUT.DAT"}), c.status) << err.str();
+    const data::ProgrammingData read = DataOfImage(image, c.model);
+    EXPECT_EQ(temp.ReadFile("OUT.DAT"), files::DataFileText(read));
+    ASSERT_EQ(backups.saved.size(), 1u);
+    EXPECT_EQ(backups.saved[0].second, read);
+    EXPECT_EQ(err.str().find(outside) != std::string::npos, c.status != 0) << err.str();
+  }
+
+  temp.WriteFile("P3.DAT", files::DataFileText(p3Radio));
+  for (const Case& c : {Case{data::P1P2, 1}, Case{data::P3, 0}}) {
+    SCOPED_TRACE(c.model);
+    line.input.clear();
+    Deliver(p3Reply);
+    err.str("");
+    out.str("");
+    std::istringstream in("\n\n");
+    Streams streams{in, out, err};
+    RadioSetup setup{opener, readClock, nullptr};
+    EXPECT_EQ(RunVerifyCommand({temp / "P3.DAT", {"A"}, c.model, ""}, streams, setup), c.status)
+        << err.str() << out.str();
+    EXPECT_EQ(err.str().find(outside) != std::string::npos, c.status != 0) << err.str();
+  }
 }
 
 }  // namespace

@@ -141,6 +141,76 @@ TEST(BatchEndToEnd, AHostileFileNameIsShownEscapedOnSuccessToo) {
   EXPECT_EQ(verify.Output(), "The radio holds " + shown + "\n");
 }
 
+// A P3 radio (programmed here as one) read as a P1/P2: the frequencies come
+// back below the band. The read says so and exits 1 and still writes the
+// file and the backup; with --model P3 it reads clean; without --model it
+// does not start.
+TEST(BatchEndToEnd, AReadForTheWrongModelSaysSoAndLosesNothing) {
+  SimulatorProcess sim;
+  TempDirectory work;
+  data::ProgramState plan;
+  data::ResetProgrammingData(plan);
+  plan.Data.Model = data::P3;
+  plan.Data.Channel(1).RxFrequency = 403.0125;
+  plan.Data.Channel(1).TxFrequency = 403.0125;
+  WriteFile(work / "P3.DAT", files::DataFileText(plan.Data));
+  {
+    CommandProcess program(work.path(),
+                           {"program", "P3.DAT", "--port", sim.Device(), "--no-backup"});
+    program.Type("\n\n");
+    ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
+    program.Type("\n");
+    for (int k = 0; k < 1000 && !sim.Reported(": stored"); ++k) {
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(sim.Reported(": stored")) << sim.Dump();
+    program.Signal(SIGINT);
+    ASSERT_NE(program.Wait(), -1);
+  }
+
+  const auto readAs = [&](const std::string& model, const std::string& output) {
+    // The runs share the folder: the prompts waited for are this run's.
+    std::filesystem::remove(work / "stderr.txt");
+    auto read = std::make_unique<CommandProcess>(
+        work.path(),
+        std::vector<std::string>{"read", "--port", sim.Device(), "--model", model, "-o", output});
+    read->Type("\n");
+    EXPECT_TRUE(read->WaitForError(ReadSwitchOn)) << read->Error();
+    read->Type("\n");
+    sim.Tell("read");
+    return read;
+  };
+  auto wrong = readAs("p1/p2", "WRONG.DAT");
+  EXPECT_EQ(wrong->Wait(), 1) << wrong->Error();
+  EXPECT_NE(wrong->Error().find("rk570: " + sim.Device() +
+                                ": channel 1: RX 379.8625 MHz is outside the UHF band "
+                                "[402-512] as model P1/P2; is the radio a P3? (--model P3)\n"),
+            std::string::npos)
+      << wrong->Error();
+  const std::string kept = work.ReadFile("WRONG.DAT");
+  EXPECT_NE(kept.find(" 379.8625 "), std::string::npos) << kept;
+  ASSERT_TRUE(std::filesystem::exists(work / "backups"));
+  std::vector<std::string> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
+    backups.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(work.ReadFile("backups/" + backups[0]), kept);
+
+  auto right = readAs("P3", "RIGHT.DAT");
+  EXPECT_EQ(right->Wait(), 0) << right->Error();
+  EXPECT_EQ(right->Error().find("outside"), std::string::npos) << right->Error();
+  EXPECT_EQ(work.ReadFile("RIGHT.DAT"), files::DataFileText(plan.Data));
+
+  CommandProcess unnamed(work.path(), {"read", "--port", sim.Device(), "-o", "NONE.DAT"});
+  EXPECT_EQ(unnamed.Wait(), 2);
+  EXPECT_EQ(
+      unnamed.Error().rfind("rk570: read needs --model P1P2 or --model P3\nusage: rk570 read ", 0),
+      0u)
+      << unnamed.Error();
+  EXPECT_FALSE(std::filesystem::exists(work / "NONE.DAT"));
+}
+
 TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
   SimulatorProcess sim({"--auto-read", "--cut", "100"});
   TempDirectory work;
