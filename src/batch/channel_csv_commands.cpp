@@ -59,15 +59,35 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
   return 0;
 }
 
+files::ChannelCsvImport ImportChannelCsv(std::string_view text,
+                                         const files::ChannelCsvSettings& settings) {
+  files::ChannelCsvImport read = files::ReadChannelCsv(text, settings);
+  if (!read.Data) return read;
+  const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(*read.Data);
+  if (search.result == transfer::CheckPassed) return read;
+  const int line = search.result == transfer::NoChannelProgrammed
+                       ? 0
+                       : read.LineOfChannel[static_cast<std::size_t>(search.faultChannel - 1)];
+  read.Refusals.push_back({line, transfer::CheckFailureLine(search)});
+  read.Data.reset();
+  return read;
+}
+
+void PrintCsvRefusals(std::ostream& err, const std::string& file,
+                      const files::ChannelCsvImport& read) {
+  for (const files::CsvRefusal& refusal : read.Refusals) {
+    const std::string where =
+        refusal.Line == 0 ? "" : "line " + std::to_string(refusal.Line) + ": ";
+    PrintFailure(err, InputName(file), where + refusal.Reason);
+  }
+}
+
 int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& err) {
   const std::optional<std::string> text = ReadTextForBatch(options.File, in, err);
   if (!text) return 1;
-  const files::ChannelCsvImport read = files::ReadChannelCsv(*text, options.Settings);
+  const files::ChannelCsvImport read = ImportChannelCsv(*text, options.Settings);
   if (!read.Data) {
-    for (const files::CsvRefusal& refusal : read.Refusals) {
-      PrintFailure(err, InputName(options.File),
-                   "line " + std::to_string(refusal.Line) + ": " + refusal.Reason);
-    }
+    PrintCsvRefusals(err, options.File, read);
     return 1;
   }
   return WriteOutputFile(options.Output, files::DataFileText(*read.Data), err) ? 0 : 1;
@@ -91,6 +111,17 @@ std::optional<double> TimeOutOption(std::string_view text) {
     return std::nullopt;
   }
   return minutes;
+}
+
+std::optional<double> HighPowerFromOption(std::string_view text) {
+  double watts = 0.0;
+  const auto [ptr, error] =
+      std::from_chars(text.data(), text.data() + text.size(), watts, std::chars_format::fixed);
+  if (error != std::errc{} || ptr != text.data() + text.size() || !(watts > 0.0) ||
+      !std::isfinite(watts)) {
+    return std::nullopt;
+  }
+  return watts;
 }
 
 }  // namespace rk570::batch

@@ -35,15 +35,26 @@ struct ImportOptions {
   files::ChannelCsvSettings Settings;
 };
 
-// Writes the data file of the CSV, atomically. 0 on success; 1 after one
-// message per refusal ("rk570: FILE.CSV: line 3: reason"), with nothing
-// written, or when a file cannot be read or written.
-// File "-" reads the standard input `in`.
+// The CSV read as the file layer reads it, then checked as `program` checks
+// its data: a refusal of the check names the line of the channel at fault
+// (line 0 when it is about no channel: "no channel is programmed").
+files::ChannelCsvImport ImportChannelCsv(std::string_view text,
+                                         const files::ChannelCsvSettings& settings);
+
+// One message per refusal: "rk570: FILE.CSV: line 3: reason", or without
+// the line for line 0.
+void PrintCsvRefusals(std::ostream& err, const std::string& file,
+                      const files::ChannelCsvImport& read);
+
+// Writes the data file of the CSV (refused as ImportChannelCsv refuses), atomically. 0 on success;
+// 1 after one message per refusal ("rk570: FILE.CSV: line 3: reason"), with nothing written, or
+// when a file cannot be read or written. File "-" reads the standard input `in`.
 int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& err);
 
 // The values of the import options; nothing for a value that is not one.
 // Letters in any case.
-std::optional<std::int16_t> BandOption(std::string_view text);  // "UHF", "VHF"
-std::optional<double> TimeOutOption(std::string_view text);     // "OFF", "0" ... "8.5"
+std::optional<std::int16_t> BandOption(std::string_view text);     // "UHF", "VHF"
+std::optional<double> TimeOutOption(std::string_view text);        // "OFF", "0" ... "8.5"
+std::optional<double> HighPowerFromOption(std::string_view text);  // watts above 0: "2", "0.5"
 
 }  // namespace rk570::batch

@@ -1,6 +1,7 @@
 #include "files/channel_csv.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -115,14 +116,17 @@ std::string DecimalText(Decimal value, std::size_t decimals) {
   return fraction.empty() ? integer : integer + "." + fraction;
 }
 
-double DecimalValue(const Decimal& value) {
+// The nearest double; nothing for a text beyond what a double holds: above
+// its largest value, or a number other than zero below its smallest normal
+// value (read as zero, or with digits lost).
+std::optional<double> DecimalValue(const Decimal& value) {
   const std::string text = DecimalText(value, 0);
   double result = 0.0;
   const auto [ptr, error] =
       std::from_chars(text.data(), text.data() + text.size(), result, std::chars_format::fixed);
   (void)ptr;
-  // Hundreds of digits: out of range for a double, and out of every band.
-  if (error != std::errc{}) return HUGE_VAL;
+  if (error != std::errc{} || !std::isfinite(result)) return std::nullopt;
+  if (result != 0.0 && result < DBL_MIN) return std::nullopt;
   return result;
 }
 
@@ -393,6 +397,13 @@ std::optional<std::int16_t> DcsPositionOf(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<double> WattsOf(std::string_view text) {
+  if (text.empty() || (text.back() != 'W' && text.back() != 'w')) return std::nullopt;
+  const std::optional<Decimal> number = ParseDecimal(Trimmed(text.substr(0, text.size() - 1)));
+  if (!number) return std::nullopt;
+  return DecimalValue(*number);
+}
+
 // Reads one row into a channel; each fault adds a reason.
 class RowReader {
  public:
@@ -417,7 +428,12 @@ class RowReader {
       Refuse("Frequency " + Quoted(rxText) + " is not a frequency in MHz");
       return;
     }
-    channel.RxFrequency = DecimalValue(*rx);
+    const std::optional<double> rxValue = DecimalValue(*rx);
+    if (!rxValue) {
+      Refuse("Frequency " + Quoted(rxText) + " is not a frequency in MHz");
+      return;
+    }
+    channel.RxFrequency = *rxValue;
     const std::string_view duplex = row_["Duplex"];
     if (duplex.empty()) {
       channel.TxFrequency = channel.RxFrequency;
@@ -437,15 +453,23 @@ class RowReader {
       Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
       return;
     }
+    std::optional<double> tx;
     if (duplex == "split") {
-      channel.TxFrequency = DecimalValue(*offset);
+      tx = DecimalValue(*offset);
     } else if (duplex == "+") {
-      channel.TxFrequency = DecimalValue(Sum(*rx, *offset));
-    } else if (const auto tx = Difference(*rx, *offset)) {
-      channel.TxFrequency = DecimalValue(*tx);
+      tx = DecimalValue(Sum(*rx, *offset));
+    } else if (const auto difference = Difference(*rx, *offset)) {
+      tx = DecimalValue(*difference);
     } else {
       Refuse("Offset " + std::string(offsetText) + " is larger than the frequency");
+      return;
     }
+    // The offset alone makes a transmit frequency beyond a double.
+    if (!tx || !DecimalValue(*offset)) {
+      Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
+      return;
+    }
+    channel.TxFrequency = *tx;
   }
 
   void Tones(data::ChannelEntry& channel) {
@@ -477,7 +501,9 @@ class RowReader {
       Refuse("Tone " + Quoted(tone) + " is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\"");
       return;
     }
-    const std::string_view polarity = row_["DtcsPolarity"];
+    // Files that leave the polarity out mean both codes non-inverted.
+    const std::string_view polarity =
+        row_["DtcsPolarity"].empty() ? std::string_view("NN") : row_["DtcsPolarity"];
     const bool dcs = txClass == "DTCS" || rxClass == "DTCS";
     if (dcs &&
         (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string_view::npos)) {
@@ -497,12 +523,16 @@ class RowReader {
     }
   }
 
-  void Power(data::ChannelEntry& channel) {
+  // High or Low, or watts ("5.0W", as other radios have them): High from
+  // `highFrom` watts up.
+  void Power(data::ChannelEntry& channel, double highFrom) {
     const std::string_view power = row_["Power"];
     if (power == "High") {
       channel.HighPower = 1;
+    } else if (const std::optional<double> watts = WattsOf(power)) {
+      channel.HighPower = *watts >= highFrom ? 1 : 0;
     } else if (!power.empty() && power != "Low") {
-      Refuse("Power " + Quoted(power) + " is not High or Low");
+      Refuse("Power " + Quoted(power) + " is not High, Low or watts (\"5.0W\")");
     }
   }
 
@@ -646,7 +676,7 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings&
     reader.Frequencies(channel.Entry);
     reader.Tones(channel.Entry);
     reader.Mode();
-    reader.Power(channel.Entry);
+    reader.Power(channel.Entry, settings.HighPowerFrom);
     for (std::string& reason : reasons) result.Refusals.push_back({record.Line, std::move(reason)});
     if (reasons.empty()) channels.push_back(channel);
   }
@@ -662,7 +692,10 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings&
   data.Model = settings.Model;
   data.Band = band.value_or(data::Uhf);
   data.Common.TimeOutTime = settings.TimeOutTime;
-  for (const ReadChannel& channel : channels) data.Channel(channel.Location) = channel.Entry;
+  for (const ReadChannel& channel : channels) {
+    data.Channel(channel.Location) = channel.Entry;
+    result.LineOfChannel[static_cast<std::size_t>(channel.Location - 1)] = channel.Line;
+  }
   result.Data = data;
   return result;
 }

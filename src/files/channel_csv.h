@@ -40,6 +40,7 @@ struct ChannelCsvSettings {
   std::int16_t Model = data::P1P2;
   std::optional<std::int16_t> Band;  // from the frequencies when not given
   double TimeOutTime = 0.0;
+  double HighPowerFrom = 2.0;  // watts: a Power given in watts is High from here up
 };
 
 struct CsvRefusal {
@@ -52,6 +53,8 @@ struct CsvRefusal {
 struct ChannelCsvImport {
   std::optional<data::ProgrammingData> Data;  // only when nothing was refused
   std::vector<CsvRefusal> Refusals;           // every one found, in line order
+  // The line of each channel's row, 0 for a channel that has none.
+  std::array<int, data::ChannelCount> LineOfChannel{};
 };
 
 // Any column order, unknown columns ignored, quoted fields, CRLF or LF line

@@ -40,8 +40,10 @@ constexpr Synopsis Synopses[] = {
     {"diff", "the differences between two data files (exit 1 when any)", "A.DAT B.DAT"},
     {"export", "the channels of a data file as channel CSV", "FILE.DAT [-o FILE.CSV]"},
     {"import", "a data file from channel CSV (\"-\" reads standard input)",
-     "FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]", "[--timeout MIN]",
+     "FILE.CSV -o FILE.DAT [--model P1P2|P3] [--band UHF|VHF]",
+     "[--timeout MIN] [--high-power-from WATTS]",
      "model P1P2, band from the frequencies and time-out OFF\nunless given"},
+    {"check", "the data check of program, without a radio", "FILE.DAT|FILE.CSV [--band UHF|VHF]"},
     {"help", "the usage, or a command's options", "[COMMAND]"},
 };
 
@@ -133,7 +135,8 @@ class Parser {
     app_.add_flag("--version", version_);
     AddPortOptions(app_);
     // Options of a command given without one are named in the message.
-    for (const char* option : {"--model", "--name", "--port", "-o", "--band", "--timeout"}) {
+    for (const char* option :
+         {"--model", "--name", "--port", "-o", "--band", "--timeout", "--high-power-from"}) {
       app_.add_option(option, stray_[option])->expected(0, 1);
     }
     AddCommands();
@@ -398,12 +401,14 @@ class Parser {
           if (auto refused = OneFile("import")) return refused;
           if (auto refused = OutputNamed(*importCommand_, true)) return refused;
           if (auto refused = ModelIfGiven(*importCommand_)) return refused;
-          if (line_.band && !batch::BandOption(*line_.band)) {
-            return "--band must be UHF or VHF, not " + *line_.band;
-          }
+          if (auto refused = BandIfGiven()) return refused;
           if (line_.timeout && !batch::TimeOutOption(*line_.timeout)) {
             return "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not " +
                    *line_.timeout;
+          }
+          if (line_.highPowerFrom && !batch::HighPowerFromOption(*line_.highPowerFrom)) {
+            return "--high-power-from must be a number of watts above 0, not " +
+                   *line_.highPowerFrom;
           }
           return std::nullopt;
         });
@@ -412,12 +417,23 @@ class Parser {
     importCommand.add_option("-o,--output", line_.output, "the data file to write")
         ->type_name("FILE.DAT");
     AddModel(importCommand, "the radio's model (default: P1P2)");
-    importCommand.add_option("--band", band_, "the band (default: from the frequencies)")
-        ->type_name("UHF|VHF")
-        ->each([this](const std::string& band) { line_.band = band; });
+    AddBand(importCommand);
     importCommand.add_option("--timeout", timeout_, "the time-out time in minutes (default: OFF)")
         ->type_name("MIN")
         ->each([this](const std::string& timeout) { line_.timeout = timeout; });
+    importCommand
+        .add_option("--high-power-from", highPowerFrom_,
+                    "a Power in watts is High from WATTS up, Low below (default: 2)")
+        ->type_name("WATTS")
+        ->each([this](const std::string& watts) { line_.highPowerFrom = watts; });
+
+    CLI::App& check =
+        AddCommand("check", CommandLine::Action::Check, [this]() -> std::optional<std::string> {
+          if (auto refused = OneFile("check")) return refused;
+          return BandIfGiven();
+        });
+    AddFiles(check, "FILE.DAT|FILE.CSV", "the data file or channel CSV (\"-\": standard input)");
+    AddBand(check);
 
     // "help COMMAND" has become "COMMAND --help" before parsing (see Parse).
     CLI::App& help =
@@ -428,6 +444,19 @@ class Parser {
           return std::nullopt;
         });
     AddFiles(help, "COMMAND", "the command whose options to print");
+  }
+
+  void AddBand(CLI::App& command) {
+    command.add_option("--band", band_, "the CSV's band (default: from the frequencies)")
+        ->type_name("UHF|VHF")
+        ->each([this](const std::string& band) { line_.band = band; });
+  }
+
+  std::optional<std::string> BandIfGiven() {
+    if (line_.band && !batch::BandOption(*line_.band)) {
+      return "--band must be UHF or VHF, not " + *line_.band;
+    }
+    return std::nullopt;
   }
 
   CLI::App& Named(const std::string& command) { return *app_.get_subcommand(command); }
@@ -533,6 +562,7 @@ class Parser {
   std::optional<std::string> colourName_;
   std::string timeout_;
   std::string modelText_;
+  std::string highPowerFrom_;
   CLI::App* exportCommand_ = nullptr;
   CLI::App* importCommand_ = nullptr;
   std::map<std::string, std::string> stray_;

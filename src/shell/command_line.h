@@ -25,7 +25,8 @@ struct CommandLine {
     Verify,
     Diff,
     Export,
-    Import
+    Import,
+    Check
   };
   Action action = Action::Run;
   std::string com1 = "/dev/ttyS0";
@@ -40,9 +41,10 @@ struct CommandLine {
   std::vector<std::string> ports;      // read, verify (one), program (one or more); ports: named
   bool portNamesOnly = false;          // ports --names
   std::string output;                  // read, export, import -o ("" standard output)
-  std::optional<std::string> band;     // import
+  std::optional<std::string> band;     // import, check
   std::optional<std::string> timeout;  // import
-  std::string trace;                   // --trace FILE ("" none)
+  std::optional<std::string> highPowerFrom;  // import
+  std::string trace;                         // --trace FILE ("" none)
   bool noBackup = false;
   std::string help;  // Action::Help: the text to print
 };

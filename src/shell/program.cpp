@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "batch/channel_csv_commands.h"
+#include "batch/check_command.h"
 #include "batch/diff_command.h"
 #include "batch/failure_message.h"
 #include "batch/image_command.h"
@@ -158,6 +159,18 @@ int RunFullScreen(const CommandLine& line) {
   return 1;
 }
 
+// The CSV settings of import and check: the parser has checked the values.
+files::ChannelCsvSettings CsvSettingsOf(const CommandLine& line) {
+  files::ChannelCsvSettings settings;
+  if (line.model) settings.Model = *line.model;
+  if (line.band) settings.Band = batch::BandOption(*line.band).value();
+  if (line.timeout) settings.TimeOutTime = batch::TimeOutOption(*line.timeout).value();
+  if (line.highPowerFrom) {
+    settings.HighPowerFrom = batch::HighPowerFromOption(*line.highPowerFrom).value();
+  }
+  return settings;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -189,14 +202,11 @@ int RunProgram(int argc, char** argv) {
       return batch::RunExportCommand(
           {line.file, line.output.empty() ? std::nullopt : std::optional(line.output)}, std::cout,
           std::cerr);
-    case CommandLine::Action::Import: {
-      // The parser has checked the values.
-      files::ChannelCsvSettings settings;
-      if (line.model) settings.Model = *line.model;
-      if (line.band) settings.Band = batch::BandOption(*line.band).value();
-      if (line.timeout) settings.TimeOutTime = batch::TimeOutOption(*line.timeout).value();
-      return batch::RunImportCommand({line.file, line.output, settings}, std::cin, std::cerr);
-    }
+    case CommandLine::Action::Import:
+      return batch::RunImportCommand({line.file, line.output, CsvSettingsOf(line)}, std::cin,
+                                     std::cerr);
+    case CommandLine::Action::Check:
+      return batch::RunCheckCommand(line.file, CsvSettingsOf(line), std::cin, std::cout, std::cerr);
     case CommandLine::Action::Ports: {
       batch::Streams streams = StandardStreams();
       return batch::RunPortsCommand(line.ports, line.portNamesOnly, streams);

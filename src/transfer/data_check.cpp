@@ -77,11 +77,8 @@ std::string_view CheckMessage(std::int16_t result) {
 }
 
 std::string CheckFailureLine(const ReferenceSearch& search) {
-  std::string line;
-  for (const std::string& part : ui::BoxTextLines(CheckMessage(search.result))) {
-    line += (line.empty() ? "" : " ") + part;
-  }
-  return line + " (channel " + std::to_string(search.faultChannel) + ")";
+  if (search.result == NoChannelProgrammed) return "no channel is programmed";
+  return "channel " + std::to_string(search.faultChannel) + ": no common reference frequency";
 }
 
 std::int16_t CheckProgrammingData(Session& session) {

@@ -51,8 +51,9 @@ ReferenceSearch SearchReferenceFrequency(const data::ProgrammingData& data);
 // The box text of a failed search, lines separated by "|".
 std::string_view CheckMessage(std::int16_t result);
 
-// The failed search in one line, naming the channel at fault:
-// "At least one channel must be programmed (channel 1)".
+// The failed search as one sentence for the command line: "no channel is
+// programmed", or "channel 4: no common reference frequency" naming the
+// channel at fault. The boxes of the full-screen program keep their texts.
 std::string CheckFailureLine(const ReferenceSearch& search);
 
 // With its status box and its two alert boxes; sets ReferenceFrequency and,

@@ -19,7 +19,7 @@ data::ProgrammingData Plan() {
   data.Band = data::Vhf;
   data.Common.TimeOutTime = 4.5;
   data.Channel(1) = {145.5, 146.1, 1, 12, data::Ctcss, data::Ctcss, 1};
-  data.Channel(7) = {150.00625, 0.0, 104, 0, data::DcsInvert, data::NoTone, 0};
+  data.Channel(7) = {150.0125, 0.0, 104, 0, data::DcsInvert, data::NoTone, 0};
   return data;
 }
 
@@ -47,7 +47,7 @@ TEST(ChannelCsvCommands, ExportThenImportGivesBackTheFile) {
   std::ostringstream out, err;
   ASSERT_EQ(RunExportCommand({dir / "PLAN.DAT", std::nullopt}, out, err), 0) << err.str();
   EXPECT_EQ(out.str().substr(0, 9), "Location,");
-  EXPECT_NE(out.str().find("\n7,,150.006250,off,0.000000,Cross,"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\n7,,150.012500,off,0.000000,Cross,"), std::string::npos) << out.str();
 
   std::ostringstream quiet, exportErr;
   ASSERT_EQ(RunExportCommand({dir / "PLAN.DAT", dir / "PLAN.CSV"}, quiet, exportErr), 0);
@@ -103,6 +103,47 @@ TEST(ChannelCsvCommands, RefusalsAreMessagesAndNothingIsWritten) {
                                  ": channel 3: RX tone kind 2 with index 50 is no tone of the "
                                  "CTCSS or DCS table\n");
   EXPECT_FALSE(dir.Exists("ODD.CSV"));
+}
+
+// Import refuses what `program` would refuse, naming the line of the channel
+// the data check stops at; a CSV with no channel is refused too.
+TEST(ChannelCsvCommands, ImportRunsTheDataCheckOfProgram) {
+  const std::string header = "Location,Frequency,Duplex,Offset\n";
+  const struct {
+    std::string csv;
+    std::string message;  // after "rk570: FILE: "
+  } cases[] = {
+      {header + "1,450.0,,\n2,450.01234,,\n", "line 3: channel 2: no common reference frequency"},
+      {header + "4,450.0,,\n9,450.03750001,,\n",
+       "line 3: channel 9: no common reference frequency"},
+      {header + "16,450.00625,,\n", "line 2: channel 16: no common reference frequency"},
+      {header + "3,450.0,+,0.00625\n", "line 2: channel 3: no common reference frequency"},
+      // Each fits a raster, but no raster fits both.
+      {header + "5,450.0125,off,\n1,450.005,off,\n",
+       "line 3: channel 1: no common reference frequency"},
+      {header, "no channel is programmed"},
+      {header + ",,,\n\n", "no channel is programmed"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDirectory dir;
+    dir.WriteFile("PLAN.CSV", c.csv);
+    std::istringstream noInput;
+    std::ostringstream err;
+    EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "PLAN.DAT", {}}, noInput, err), 1) << c.csv;
+    EXPECT_EQ(err.str(), "rk570: " + dir / "PLAN.CSV" + ": " + c.message + "\n") << c.csv;
+    EXPECT_FALSE(dir.Exists("PLAN.DAT")) << c.csv;
+  }
+  // What the check passes is written.
+  testing::TempDirectory dir;
+  dir.WriteFile("GOOD.CSV", header + "2,450.0125,+,5\n7,450.025,,\n");
+  std::istringstream noInput;
+  std::ostringstream err;
+  ASSERT_EQ(RunImportCommand({dir / "GOOD.CSV", dir / "GOOD.DAT", {}}, noInput, err), 0)
+      << err.str();
+  data::ProgrammingData written;
+  ASSERT_EQ(files::ReadDataFileText(dir.ReadFile("GOOD.DAT"), written),
+            files::DataFileReadResult::Loaded);
+  EXPECT_EQ(written.Channel(2).TxFrequency, 455.0125);
 }
 
 TEST(ChannelCsvCommands, WhatTheCsvLeavesOutIsSaid) {
@@ -166,6 +207,19 @@ TEST(ChannelCsvCommands, OptionValues) {
       {"off", 0.0},           {"Off", 0.0},
       {"of", std::nullopt}};
   for (const auto& [text, minutes] : timeOuts) EXPECT_EQ(TimeOutOption(text), minutes) << text;
+  const std::pair<std::string, std::optional<double>> watts[] = {
+      {"2", 2.0},
+      {"0.5", 0.5},
+      {"12.5", 12.5},
+      {"0", std::nullopt},
+      {"-1", std::nullopt},
+      {"5W", std::nullopt},
+      {"", std::nullopt},
+      {"inf", std::nullopt},
+      {"1e3", std::nullopt},
+      {"nan", std::nullopt},
+      {"1" + std::string(400, '0'), std::nullopt}};
+  for (const auto& [text, value] : watts) EXPECT_EQ(HighPowerFromOption(text), value) << text;
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ TEST_F(ImageCommand, ImageRefusals) {
     std::string message;
   } cases[] = {
       {"no reference", Write("M.DAT", files::DataFileText(misfit)),
-       "INVALID frequency Common Reference Frequency could not be found (channel 2)\n"},
+       "channel 2: no common reference frequency\n"},
       {"no channel", Write("E.DAT", files::DataFileText(data::ProgrammingData{})),
-       "At least one channel must be programmed (channel 1)\n"},
+       "no channel is programmed\n"},
       {"not a data file", Write("X.DAT", "rk570\r\n 1 \r\n"),
        "This is not data file of RK570 radio\n"},
       {"missing file", (dir_ / "NONE.DAT").string(), "No such file or directory\n"},

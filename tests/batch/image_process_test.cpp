@@ -75,9 +75,7 @@ TEST_F(ImageProcess, Failures) {
   const Outcome check = Run("image '" + Write("MISFIT.DAT", misfit) + "'");
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, "");
-  EXPECT_NE(check.err.find("INVALID frequency Common Reference Frequency could not be found "
-                           "(channel 1)"),
-            std::string::npos)
+  EXPECT_NE(check.err.find("channel 1: no common reference frequency"), std::string::npos)
       << check.err;
 
   const Outcome notData = Run("image '" + Write("OTHER.DAT", "hello\r\n") + "'");

@@ -282,9 +282,8 @@ TEST_F(RadioCommandTest, ProgramRefusesDataThatFailsTheCheckBeforeAnyPortOpens) 
   offRaster.Channel(4).RxFrequency = 450.0031;
   data::ProgrammingData empty;
   const std::pair<data::ProgrammingData, std::string> cases[] = {
-      {empty, ": At least one channel must be programmed (channel 1)\n"},
-      {offRaster,
-       ": INVALID frequency Common Reference Frequency could not be found (channel 4)\n"},
+      {empty, ": no channel is programmed\n"},
+      {offRaster, ": channel 4: no common reference frequency\n"},
   };
   opener.Add("A", clock);
   for (const auto& [data, message] : cases) {

@@ -285,16 +285,76 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
         {7, "CrossMode \"Tone=>Tone\" is not a cross mode"},
         {8, "Tone \"DCS\" is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\""},
         {10, "rToneFreq \"67.00000001\" is not a tone of the CTCSS table"}}},
-      {"Location,Frequency,Mode,Power\n1,450,AM,\n2,450,FM,5.0W\n3,450,NFM,Low\n",
+      {"Location,Frequency,Mode,Power\n1,450,AM,\n2,450,FM,Mid\n3,450,NFM,Low\n4,450,,5.0\n"
+       "5,450,,W\n6,450,,-1W\n",
        std::nullopt,
        {{2, "Mode \"AM\": the radio has only FM"},
-        {3, "Power \"5.0W\" is not High or Low"},
-        {4, "Mode \"NFM\": the radio has only FM"}}},
+        {3, "Power \"Mid\" is not High, Low or watts (\"5.0W\")"},
+        {4, "Mode \"NFM\": the radio has only FM"},
+        {5, "Power \"5.0\" is not High, Low or watts (\"5.0W\")"},
+        {6, "Power \"W\" is not High, Low or watts (\"5.0W\")"},
+        {7, "Power \"-1W\" is not High, Low or watts (\"5.0W\")"}}},
   };
   for (const auto& c : cases) {
     const ChannelCsvImport read = ReadChannelCsv(c.text, {data::P1P2, c.band, 0.0});
     EXPECT_FALSE(read.Data) << c.text;
     EXPECT_EQ(read.Refusals, c.refusals) << c.text;
+  }
+}
+
+TEST(ChannelCsvImport, PowerInWattsIsHighFromTheGivenWattsUp) {
+  const struct {
+    const char* power;
+    double highFrom;
+    std::int16_t highPower;
+  } cases[] = {
+      {"5.0W", 2.0, 1}, {"2W", 2.0, 1},   {"1.99W", 2.0, 0}, {"0.5w", 2.0, 0},
+      {"5.0W", 5.5, 0}, {"5.5W", 5.5, 1}, {"High", 9.0, 1},  {"Low", 0.1, 0},
+  };
+  for (const auto& c : cases) {
+    ChannelCsvSettings settings;
+    settings.HighPowerFrom = c.highFrom;
+    const ChannelCsvImport read = ReadChannelCsv(
+        std::string("Location,Frequency,Power\n1,450.0,") + c.power + "\n", settings);
+    ASSERT_TRUE(read.Data) << c.power << ": " << read.Refusals.front().Reason;
+    EXPECT_EQ(read.Data->Channel(1).HighPower, c.highPower) << c.power << " " << c.highFrom;
+  }
+}
+
+// More digits than a double holds, either way: refused in the column's own
+// words, never read as infinity or as zero.
+TEST(ChannelCsvImport, NumbersBeyondADoubleAreRefused) {
+  const std::string huge = "1" + std::string(309, '0');
+  const std::string tiny = "0." + std::string(323, '0') + "1";
+  const std::string subnormal = "0." + std::string(315, '0') + "1";
+  const struct {
+    std::string row;  // Location,Frequency,Duplex,Offset,Tone,rToneFreq,DtcsCode,Power
+    std::string reason;
+  } cases[] = {
+      {"1," + huge + ",,,,,,", "Frequency \"" + huge + "\" is not a frequency in MHz"},
+      {"1," + tiny + ",,,,,,", "Frequency \"" + tiny + "\" is not a frequency in MHz"},
+      {"1," + subnormal + ",,,,,,", "Frequency \"" + subnormal + "\" is not a frequency in MHz"},
+      {"1,450.0,+," + huge + ",,,,", "Offset \"" + huge + "\" is not a frequency in MHz"},
+      {"1,450.0,+," + tiny + ",,,,", "Offset \"" + tiny + "\" is not a frequency in MHz"},
+      {"1,450.0,-," + tiny + ",,,,", "Offset \"" + tiny + "\" is not a frequency in MHz"},
+      {"1,450.0,split," + huge + ",,,,", "Offset \"" + huge + "\" is not a frequency in MHz"},
+      {"1,450.0,split," + tiny + ",,,,", "Offset \"" + tiny + "\" is not a frequency in MHz"},
+      {"1,450.0,,,Tone," + huge + ",,",
+       "rToneFreq \"" + huge + "\" is not a tone of the CTCSS table"},
+      {"1,450.0,,,Tone,67." + std::string(320, '0') + "1,,",
+       "rToneFreq \"67." + std::string(320, '0') + "1\" is not a tone of the CTCSS table"},
+      {"1,450.0,,,DTCS,," + huge + ",", "DtcsCode \"" + huge + "\" is not a code of the DCS table"},
+      {"1,450.0,,,,,," + huge + "W",
+       "Power \"" + huge + "W\" is not High, Low or watts (\"5.0W\")"},
+      {"1,450.0,,,,,," + tiny + "W",
+       "Power \"" + tiny + "W\" is not High, Low or watts (\"5.0W\")"},
+      {huge + ",450.0,,,,,,", "Location \"" + huge + "\" is not a channel 1 to 16"},
+  };
+  for (const auto& c : cases) {
+    const ChannelCsvImport read = ReadChannelCsv(
+        "Location,Frequency,Duplex,Offset,Tone,rToneFreq,DtcsCode,Power\n" + c.row + "\n", {});
+    EXPECT_FALSE(read.Data) << c.row;
+    EXPECT_EQ(read.Refusals, (std::vector<CsvRefusal>{{2, c.reason}})) << c.row;
   }
 }
 

@@ -207,6 +207,17 @@ TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
   EXPECT_EQ(ModelText(imported.line->model), "P3");
   EXPECT_EQ(imported.line->band, "VHF");
   EXPECT_EQ(imported.line->timeout, "OFF");
+  EXPECT_EQ(imported.line->highPowerFrom, std::nullopt);
+  const ParsedCommandLine watts =
+      ParseCommandLine({"import", "A.CSV", "-o", "B.DAT", "--high-power-from", "4.5"});
+  ASSERT_TRUE(watts.line) << watts.error;
+  EXPECT_EQ(watts.line->highPowerFrom, "4.5");
+
+  const ParsedCommandLine checked = ParseCommandLine({"check", "A.CSV", "--band", "UHF"});
+  ASSERT_TRUE(checked.line) << checked.error;
+  EXPECT_EQ(checked.line->action, Action::Check);
+  EXPECT_EQ(checked.line->file, "A.CSV");
+  EXPECT_EQ(checked.line->band, "UHF");
 }
 
 TEST(CommandLineTest, PortsNamesAsksForTheDeviceNamesAlone) {
@@ -262,7 +273,16 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"diff", "A.DAT", "B.DAT", "C.DAT"}, "diff takes exactly two files"},
       {{"export", "A.DAT", "B.DAT"}, "export takes exactly one file"},
       {{"diff", "A.DAT", "B.DAT", "-o", "X"}, "-o belongs to the read, export and import commands"},
-      {{"export", "A.DAT", "--band", "UHF"}, "--band belongs to the import command"},
+      {{"export", "A.DAT", "--band", "UHF"}, "--band belongs to the import and check commands"},
+      {{"check"}, "check takes exactly one file"},
+      {{"check", "A.DAT", "B.DAT"}, "check takes exactly one file"},
+      {{"check", "A.CSV", "--band", "HF"}, "--band must be UHF or VHF, not HF"},
+      {{"check", "A.CSV", "--high-power-from", "3"},
+       "--high-power-from belongs to the import command"},
+      {{"import", "A.CSV", "-o", "A.DAT", "--high-power-from", "0"},
+       "--high-power-from must be a number of watts above 0, not 0"},
+      {{"import", "A.CSV", "-o", "A.DAT", "--high-power-from", "5W"},
+       "--high-power-from must be a number of watts above 0, not 5W"},
       {{"export", "A.DAT", "--model", "P3"},
        "--model belongs to the decode, read, program, verify and import commands"},
       {{"import", "A.CSV"}, "import needs -o FILE.DAT"},
@@ -315,7 +335,7 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
 // A command's help opens with the synopsis the usage text gives it.
 TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
   for (const char* command : {"image", "decode", "report", "ports", "read", "program", "verify",
-                              "diff", "export", "import"}) {
+                              "diff", "export", "import", "check"}) {
     const ParsedCommandLine parsed = ParseCommandLine({command, "--help"});
     ASSERT_TRUE(parsed.line.has_value()) << command << ": " << parsed.error;
     EXPECT_EQ(parsed.line->action, Action::Help);
