@@ -10,9 +10,12 @@ namespace rk570::pc {
 
 std::unique_ptr<SerialTrace> SerialTrace::Open(const std::string& path, Clock& clock,
                                                std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  // Never through a symbolic link: the trace cannot be made to append to
+  // a file that its name only points at.
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = errno == ELOOP ? "a symbolic link; name the file itself" : std::strerror(errno);
     return nullptr;
   }
   std::FILE* file = fdopen(fd, "a");

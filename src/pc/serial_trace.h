@@ -22,7 +22,7 @@ namespace rk570::pc {
 class SerialTrace {
  public:
   // Appends to `path` (created with mode 0644 when missing); null with
-  // `error` set when it cannot be opened.
+  // `error` set when it cannot be opened, or when it is a symbolic link.
   static std::unique_ptr<SerialTrace> Open(const std::string& path, Clock& clock,
                                            std::string& error);
   SerialTrace(std::FILE* file, Clock& clock);

@@ -3,9 +3,12 @@
 #include "pc/serial_trace.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "support/manual_clock.h"
 #include "support/serial_port_fake.h"
@@ -61,11 +64,41 @@ TEST(SerialTraceTest, EveryByteAndSettingWithItsTime) {
             "1501.250 RX A5 /dev/ttyUSB0\n");
 }
 
+// A trace is opened only as a file of its own name: never through a symbolic
+// link (the file it points at is left as it was, and none is created).
 TEST(SerialTraceTest, ATraceThatCannotBeOpenedSaysWhy) {
-  ManualClock clock;
-  std::string error;
-  EXPECT_FALSE(SerialTrace::Open("/nonexistent/dir/trace.txt", clock, error));
-  EXPECT_EQ(error, "No such file or directory");
+  const struct {
+    const char* what;
+    const char* name;      // in a fresh directory holding OTHER.TXT ("old") and SUB/
+    const char* linkedTo;  // the name is a symbolic link to this; "" none
+    const char* error;     // "" opened
+  } cases[] = {
+      {"a new file", "trace.txt", "", ""},
+      {"a file that is there", "OTHER.TXT", "", ""},
+      {"a link to a file", "trace.txt", "OTHER.TXT", "a symbolic link; name the file itself"},
+      {"a dangling link", "trace.txt", "NEW.TXT", "a symbolic link; name the file itself"},
+      {"a link to a directory", "trace.txt", "SUB", "a symbolic link; name the file itself"},
+      {"in a missing directory", "NONE/trace.txt", "", "No such file or directory"},
+      {"a directory", "SUB", "", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    rk570::testing::TempDirectory temp;
+    temp.WriteFile("OTHER.TXT", "old");
+    ASSERT_EQ(::mkdir((temp / "SUB").c_str(), 0755), 0);
+    if (*c.linkedTo != '\0') {
+      ASSERT_EQ(::symlink(c.linkedTo, (temp / c.name).c_str()), 0);
+    }
+    const std::set<std::string> before = temp.Entries();
+    ManualClock clock;
+    std::string error;
+    const auto trace = SerialTrace::Open(temp / c.name, clock, error);
+    EXPECT_EQ(trace == nullptr, *c.error != '\0') << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(temp.ReadFile("OTHER.TXT"), "old") << c.what;
+    if (trace == nullptr) {
+      EXPECT_EQ(temp.Entries(), before) << c.what << ": nothing is created";
+    }
+  }
 }
 
 }  // namespace
