@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/cp437.h"
+#include "ui/palette_contrast.h"
 
 namespace rk570::ui {
 
@@ -23,6 +24,11 @@ bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 std::string Rgb(int rgb) {
   return std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
          std::to_string(rgb & 0xFF);
+}
+
+// A cell that shows no glyph: a blank, NUL or the non-breaking blank.
+bool IsBlank(std::uint8_t character) {
+  return character == ' ' || character == 0x00 || character == 0xFF;
 }
 
 std::string MoveTo(int row, int column) {
@@ -89,7 +95,7 @@ int NearestPalette256(int rgb) {
   return best;
 }
 
-std::string ColourSequence(ColourDepth depth, std::uint8_t attribute) {
+std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, bool blank) {
   const int fore = ForegroundOf(attribute);
   const int back = BackgroundOf(attribute);
   std::string sgr = "\033[0";
@@ -98,13 +104,22 @@ std::string ColourSequence(ColourDepth depth, std::uint8_t attribute) {
       if (fore >= 8) sgr += ";1";
       if (back != Black) sgr += ";7";
       break;
-    case ColourDepth::Eight:
-      // Bold gives the bright foregrounds; dark grey is bold black.
-      if (fore >= 8) sgr += ";1";
-      sgr += ";3" + std::to_string(AnsiOf(fore) & 7) + ";4" + std::to_string(AnsiOf(back) & 7);
+    case ColourDepth::Eight: {
+      // Bold gives the bright foregrounds; dark grey is bold black. The
+      // background loses its bright half.
+      const bool faint = fore != back && HardToTellApartOnUsualPalettes(fore, back & 7);
+      const int f = faint ? PlainForegroundOn(back & 7) : fore;
+      if (f >= 8) sgr += ";1";
+      if (faint && !blank) sgr += ";4";
+      sgr += ";3" + std::to_string(AnsiOf(f) & 7) + ";4" + std::to_string(AnsiOf(back) & 7);
       break;
+    }
     case ColourDepth::Sixteen: {
-      const int f = AnsiOf(fore), b = AnsiOf(back);
+      // A pair the terminal's palette may not tell apart is drawn in black or
+      // white, underlined, so that it still stands out from its neighbours.
+      const bool faint = HardToTellApartOnUsualPalettes(fore, back);
+      const int f = AnsiOf(faint ? PlainForegroundOn(back) : fore), b = AnsiOf(back);
+      if (faint && !blank) sgr += ";4";
       sgr += ";" + std::to_string(f < 8 ? 30 + f : 82 + f);
       sgr += ";" + std::to_string(b < 8 ? 40 + b : 92 + b);
       break;
@@ -130,7 +145,7 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
   out.reserve(shown == nullptr ? 40000 : 2000);
   out += "\033[?25l";           // no cursor flying over the screen while it is drawn
   int atRow = 0, atColumn = 0;  // where the terminal's cursor is; 0 unknown
-  int attribute = -1;
+  std::string sgr;              // the colours the terminal draws in; empty unknown
   for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
     const int terminalRow = row - firstRow + 1;
     for (int column = 1; column <= ScreenColumns; ++column) {
@@ -141,14 +156,11 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
         continue;
       }
       if (terminalRow != atRow || column != atColumn) out += MoveTo(terminalRow, column);
-      if (marked) {
-        std::string underlined = ColourSequence(depth, cell.Attribute);
-        underlined.insert(underlined.size() - 1, ";4");
-        out += underlined;
-        attribute = -1;  // the next cell resets the underline
-      } else if (cell.Attribute != attribute) {
-        out += ColourSequence(depth, cell.Attribute);
-        attribute = cell.Attribute;
+      const std::string cellSgr = ColourSequence(
+          depth, marked ? Reversed(cell.Attribute) : cell.Attribute, IsBlank(cell.Character));
+      if (cellSgr != sgr) {
+        out += cellSgr;
+        sgr = cellSgr;
       }
       const char byte = static_cast<char>(cell.Character);
       out += Cp437ToUtf8({&byte, 1});
@@ -158,7 +170,7 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
     }
   }
   out += "\033[0m";
-  if (cursor.row >= firstRow && cursor.row <= lastRow) {
+  if (!cursor.marked && cursor.row >= firstRow && cursor.row <= lastRow) {
     out += MoveTo(cursor.row - firstRow + 1, cursor.column);
     out += "\033[?25h";
   }

@@ -40,15 +40,19 @@ int VgaRgb(int dos);
 int NearestPalette256(int rgb);
 
 // The select-graphic-rendition sequence for a DOS colour attribute; it resets
-// everything first, so it does not depend on what came before.
-std::string ColourSequence(ColourDepth depth, std::uint8_t attribute);
+// everything first, so it does not depend on what came before. At 16 and 8
+// colours a pair the usual palettes cannot tell apart is drawn in black or
+// white, underlined (see palette_contrast.h); a `blank` cell gets no
+// underline, so that it still shows nothing.
+std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, bool blank = false);
 
 struct FrameCursor {
   int row = 0;  // 0: hidden
   int column = 0;
-  // The cell under the cursor is drawn underlined in its own colours as well,
-  // for a terminal whose own cursor has a fixed colour that a field can hide
-  // (urxvt draws it in the default foreground, black on a black field).
+  // The program draws the cursor itself: the cell under it in its colours
+  // swapped, and the terminal's own cursor hidden. For a terminal that cannot
+  // shape its cursor into a block, or whose cursor a field can hide (urxvt
+  // draws it in the default foreground, black on a black field).
   bool marked = false;
   bool operator==(const FrameCursor&) const = default;
 };
@@ -57,7 +61,7 @@ struct FrameCursor {
 // with `shownCursor` the cursor of the frame that drew it. The terminal shows
 // `rows` screen rows from `firstRow` on its rows 1, 2, ...; the others are
 // left out. The text cursor is shown where `cursor` says (in screen rows),
-// or stays hidden when it is out of view.
+// or stays hidden when it is out of view or marked.
 std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
                        FrameCursor cursor, FrameCursor shownCursor = {}, int firstRow = 1);
 

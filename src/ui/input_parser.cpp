@@ -249,6 +249,18 @@ InputParser::Result InputParser::MatchEscape(bool late) const {
     if (next == 'O') return {Match::Complete, 2, InputEvent::OfKey(keys::AltOf('O'))};
     return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
   }
+  // A terminal's late answer to a question asked at start (a device control
+  // string: ESC P 1 $ r ... ESC \, ESC P > | ... ESC \) is swallowed whole,
+  // so that it does not arrive as Alt+P and typed text.
+  if (next == 'P' && buffer_.size() >= 4) {
+    const std::string_view head = std::string_view(buffer_).substr(2, 2);
+    if (head == "1$" || head == "0$" || head == ">|") {
+      const std::size_t end = buffer_.find("\033\\", 2);
+      if (end != std::string::npos) return {Match::Complete, end + 2};
+      if (!late) return {Match::Partial};
+      return {Match::Complete, buffer_.size()};
+    }
+  }
   // Alt+letter arrives as Escape followed by the letter.
   if (auto alt = AltKey(next)) return {Match::Complete, 2, alt};
   return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};

@@ -20,6 +20,7 @@
 
 #include "pc/fatal_signals.h"
 #include "ui/job_control.h"
+#include "ui/terminal_answers.h"
 #include "ui/terminal_view.h"
 
 namespace rk570::ui {
@@ -70,19 +71,65 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
-// The blinking underline of the DOS text cursor (DECSCUSR), on the terminals
-// that take it: those whose description says so, and the xterm, rxvt, VTE,
-// tmux and screen families (the Linux console's cursor is an underline anyway).
-bool TakesCursorShape(const char* type) {
+// A steady block cursor (DECSCUSR 2), which terminals draw by reversing the
+// cell, on the terminals that take the shape: those whose description says
+// so, and the xterm, VTE, tmux and screen families. urxvt takes it too but
+// draws the block in its default foreground, which a black field hides: there,
+// as on terminals that cannot shape their cursor (the Linux console), the
+// program draws the cursor's cell itself.
+bool IsRxvt(const char* type) { return type != nullptr && std::strncmp(type, "rxvt", 4) == 0; }
+
+bool ShapesCursorAsBlock(const char* type) {
+  if (IsRxvt(type)) return false;
   if (!Capability("Ss").empty()) return true;
   if (std::getenv("XTERM_VERSION") != nullptr || std::getenv("VTE_VERSION") != nullptr) {
     return true;
   }
   const std::string t = type != nullptr ? type : "";
-  for (const char* family : {"xterm", "rxvt", "tmux", "screen", "vte", "gnome", "konsole"}) {
+  for (const char* family : {"xterm", "tmux", "screen", "vte", "gnome", "konsole"}) {
     if (t.rfind(family, 0) == 0) return true;
   }
   return false;
+}
+
+// Inside tmux or GNU screen the questions would be answered by the
+// multiplexer, or passed on to the terminal outside, which is not the one
+// that draws: they are not asked there.
+bool InsideMultiplexer(const char* type) {
+  const std::string t = type != nullptr ? type : "";
+  return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
+         t.rfind("screen", 0) == 0 || t.rfind("tmux", 0) == 0;
+}
+
+// How long the terminal's answers are waited for: a terminal that answers
+// does so within a few milliseconds, even over ssh on a near network.
+constexpr int AnswerWaitMs = 90;
+
+// Asks the questions and reads what comes until the last answer (or the
+// wait ends); the bytes that are no answer are given back in `typed`.
+TerminalAnswers AskTerminal(const std::string& questions, std::string& typed) {
+  WriteAll(questions);
+  using std::chrono::steady_clock;
+  const auto deadline = steady_clock::now() + std::chrono::milliseconds(AnswerWaitMs);
+  std::string received;
+  TerminalAnswers answers;
+  for (;;) {
+    answers = {};
+    typed.clear();
+    TakeTerminalAnswers(received, answers, typed);
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now()).count();
+    if (answers.complete || left <= 0) break;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char bytes[1024];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) break;
+    received.append(bytes, static_cast<std::size_t>(n));
+  }
+  return answers;
 }
 
 }  // namespace
@@ -120,10 +167,20 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours) : parser_({
 
   depth_ = ChooseColourDepth(colours, {std::getenv("COLORTERM"), std::getenv("XTERM_VERSION"),
                                        std::getenv("VTE_VERSION"), tigetnum("colors"), type});
-  cursorShape_ = TakesCursorShape(type);
-  // urxvt draws its cursor in the default foreground (black unless set), which
-  // no field's black background shows.
-  markCursorCell_ = type != nullptr && std::strncmp(type, "rxvt", 4) == 0;
+  cursorShape_ = ShapesCursorAsBlock(type);
+  markCursorCell_ = !cursorShape_;
+  // What TERM does not say, the terminal may: whether it shows 24-bit colour,
+  // and the cursor shape it has now, to be given back at the end.
+  TerminalAnswers answers;
+  const bool askColours = !colours && depth_ != ColourDepth::TrueColour && !InsideMultiplexer(type);
+  const bool askCursor = cursorShape_ && !InsideMultiplexer(type);
+  if (askColours || askCursor) {
+    std::string typed;
+    answers = AskTerminal(TerminalQuestions(askColours, askCursor), typed);
+    WriteAll("\033[0m\033[H\033[2J");  // whatever a terminal printed of a question
+    parser_.Feed(typed, InputClock::now());
+    depth_ = DepthFromAnswers(depth_, answers);
+  }
 
   // Keypad keys in the forms the terminal description lists (smkx), the left
   // button with drags and the wheel reported (SGR form where offered), and
@@ -131,15 +188,14 @@ NcursesTerminal::NcursesTerminal(std::optional<ColourDepth> colours) : parser_({
   // altSendsEscape), so that the terminal's 8-bit Meta does not stand in for it.
   takeOver_ = Capability("smkx") + "\033[?1036h\033[?1039h";
   if (!Capability("kmous").empty()) takeOver_ += "\033[?1000h\033[?1002h\033[?1006h";
-  if (cursorShape_) takeOver_ += "\033[3 q";
+  if (cursorShape_) takeOver_ += "\033[2 q";
   WriteAll(takeOver_);
 
   // Mouse reporting off, normal cursor keys, plain attributes, the normal
   // screen, a visible cursor: written on a signal, and after endwin to make
   // sure of the last two.
   std::string restore = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l\033[?1039l";
-  if (cursorShape_ && Capability("Se").empty()) restore += "\033[0 q";  // the terminal's own
-  if (cursorShape_) restore += WrittenCapability("Se");
+  if (cursorShape_) restore += CursorShapeRestore(answers, WrittenCapability("Se"));
   restore += WrittenCapability("rmkx");
   restore += WrittenCapability("sgr0");
   restore += WrittenCapability("rmcup");

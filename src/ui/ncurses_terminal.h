@@ -42,8 +42,8 @@ class NcursesTerminal : public Terminal {
   bool active_ = false;
   bool tooSmall_ = false;
   bool shownValid_ = false;      // false: every cell is sent on the next Present
-  bool cursorShape_ = false;     // the cursor was made a blinking underline
-  bool markCursorCell_ = false;  // the cursor's cell is underlined too (see FrameCursor)
+  bool cursorShape_ = false;     // the cursor was made a steady block
+  bool markCursorCell_ = false;  // the program draws the cursor's cell (see FrameCursor)
   bool clearFirst_ = false;      // after a resize: the next frame clears the terminal first
   ColourDepth depth_ = ColourDepth::Mono;
   std::string takeOver_;  // the modes asked for at start and after a stop

@@ -37,6 +37,10 @@ constexpr std::uint8_t MakeAttribute(int fore, int back) {
 }
 constexpr int ForegroundOf(std::uint8_t attribute) { return attribute & 0x0F; }
 constexpr int BackgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x0F; }
+// The attribute with foreground and background swapped.
+constexpr std::uint8_t Reversed(std::uint8_t attribute) {
+  return MakeAttribute(BackgroundOf(attribute), ForegroundOf(attribute));
+}
 
 struct Cell {
   std::uint8_t Character = ' ';

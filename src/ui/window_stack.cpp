@@ -119,10 +119,6 @@ int WindowSystem::FieldCount() const {
   return n;
 }
 
-std::uint8_t Reversed(std::uint8_t attribute) {
-  return MakeAttribute(BackgroundOf(attribute), ForegroundOf(attribute));
-}
-
 void Toolkit::InitWindowTables() { *windows_ = WindowSystem{}; }
 
 i16 Toolkit::NextFreeWindow() const {

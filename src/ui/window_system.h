@@ -104,7 +104,6 @@ struct WindowSystem {
 // Drawing shared by the window sources.
 void DrawButton(Screen& screen, const Window& window, const PushButton& button);
 void DrawField(Screen& screen, const Window& window, const EditField& field, bool reversed);
-std::uint8_t Reversed(std::uint8_t attribute);
 // The button or field of the window under a screen position, if any.
 const PushButton* ButtonAt(const Window& window, int row, int column);
 const EditField* FieldAt(const Window& window, int row, int column);

@@ -2,8 +2,10 @@
 // program answers: Ctrl-X and Ctrl-C on a small terminal, Ctrl-Z from a shell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "program_steps.h"
 #include "tmux_harness.h"
@@ -122,37 +124,95 @@ TEST(TerminalsEndToEnd, ATerminalThatCannotPlaceTheCursorEndsWithAMessage) {
   EXPECT_NE(output.find("rk570: TERM=dumb cannot place the cursor"), std::string::npos) << output;
 }
 
-// The screen column (1-based) of the first underlined cell of a row, 0 when
-// none is: read from tmux's copy of the row with its attributes.
-int UnderlinedColumn(const TmuxSession& app, int row) {
+// The screen columns (1-based) of the underlined cells of a row, read from
+// tmux's copy of the row with its attributes.
+std::vector<int> UnderlinedColumns(const TmuxSession& app, int row) {
   const std::string r = std::to_string(row - 1);
   const std::string text = app.Tmux("capture-pane -p -e -t rk570 -S " + r + " -E " + r);
+  std::vector<int> columns;
   int column = 0;
   bool underline = false;
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] == '\033') {
       const std::size_t end = text.find('m', k);
       if (end == std::string::npos) break;
-      const std::string sgr = text.substr(k + 2, end - k - 2);
-      if (sgr == "4") underline = true;
-      if (sgr == "0" || sgr == "24") underline = false;
+      std::string parameters = text.substr(k + 2, end - k - 2);
+      if (parameters.empty()) parameters = "0";
+      std::size_t start = 0;
+      while (start <= parameters.size()) {
+        const std::size_t semicolon = std::min(parameters.find(';', start), parameters.size());
+        const std::string p = parameters.substr(start, semicolon - start);
+        if (p == "4") underline = true;
+        if (p == "0" || p == "24" || p.empty()) underline = false;
+        start = semicolon + 1;
+      }
       k = end;
       continue;
     }
     if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;  // inside a UTF-8 glyph
     if (text[k] == '\n') break;
     ++column;
-    if (underline) return column;
+    if (underline) columns.push_back(column);
   }
-  return 0;
+  return columns;
+}
+
+// At 16 and 8 colours the white brackets of the focused button (white on
+// grey, which xterm's palette shows as #FFFFFF on #E5E5E5) are black and
+// underlined; the other button's brackets are plain black. So are the access
+// letters of the monochrome menu bar.
+TEST(TerminalsEndToEnd, AtSixteenAndEightColoursTheFocusedButtonStandsOut) {
+  for (const char* colours : {"16", "8"}) {
+    SCOPED_TRACE(colours);
+    TmuxOptions options = WithoutPorts();
+    options.arguments.insert(options.arguments.end(), {"--colors", colours});
+    TmuxSession app(options);
+    PassStartUpBoxes(app);
+    EXPECT_EQ(UnderlinedColumns(app, 1), (std::vector<int>{2, 9, 19, 25, 35})) << "F, r, D, T, P";
+    app.SendKeys({"F3"});
+    ASSERT_TRUE(app.WaitForText("erase data of all channels")) << app.Dump();
+    int row = 1;
+    while (row <= 25 && app.Row(row).find("< OK >") == std::string::npos) ++row;
+    ASSERT_LE(row, 25) << app.Dump();
+    const int ok = static_cast<int>(app.Row(row).find("< OK >")) + 1;
+    const int cancel = static_cast<int>(app.Row(row).find("< Cancel >")) + 1;
+    EXPECT_EQ(UnderlinedColumns(app, row), (std::vector<int>{ok, ok + 5})) << "OK has the focus";
+    EXPECT_EQ(app.Colours()[row - 1][ok - 1], (CellColour{0, 7}));
+    EXPECT_EQ(app.Colours()[row - 1][cancel - 1], (CellColour{0, 7}));
+    app.SendKeys({"Tab"});
+    EXPECT_TRUE(app.WaitUntil([&] {
+      return UnderlinedColumns(app, row) == std::vector<int>{cancel, cancel + 9};
+    })) << "then Cancel";
+    app.SendKeys({"Escape"});
+    ASSERT_TRUE(app.WaitForTextGone("erase data of all channels")) << app.Dump();
+    ExitWithOk(app);
+  }
+}
+
+// The column of the one cell among columns first..last of a row that is
+// drawn in the colours of the others swapped (the cursor's cell as the
+// program draws it in a field), 0 when there is none.
+int ReversedCellColumn(const TmuxSession& app, int row, int first, int last) {
+  const std::vector<CellColour> colours = app.Colours()[static_cast<std::size_t>(row - 1)];
+  auto at = [&](int column) { return colours[static_cast<std::size_t>(column - 1)]; };
+  // The field's own colours: those of two of its first three cells.
+  const CellColour other = at(first) == at(first + 1) ? at(first) : at(first + 2);
+  int found = 0;
+  for (int column = first; column <= last; ++column) {
+    if (at(column) == other) continue;
+    if (found != 0 || at(column) != CellColour{other.back, other.fore}) return 0;
+    found = column;
+  }
+  return found;
 }
 
 // urxvt draws its cursor in its default foreground, black on a black field;
-// there the cell under the cursor is underlined in the field's own colours.
-TEST(TerminalsEndToEnd, OnUrxvtTheCursorCellOfAFieldIsUnderlined) {
+// there the program draws the cell under the cursor in its colours swapped.
+// Where the terminal draws a block cursor, no cell is drawn so.
+TEST(TerminalsEndToEnd, OnUrxvtTheProgramDrawsTheCursorCellReversed) {
   const struct {
     const char* term;
-    int firstColumn;  // 0: never underlined
+    int firstColumn;  // 0: never drawn reversed
   } cases[] = {{"rxvt-unicode-256color", 36}, {"xterm-256color", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term);
@@ -162,16 +222,17 @@ TEST(TerminalsEndToEnd, OnUrxvtTheCursorCellOfAFieldIsUnderlined) {
     PassStartUpBoxes(app);
     app.SendKeys({"F8"});
     ASSERT_TRUE(app.WaitForText("RX Frequency")) << app.Dump();
-    auto waitForUnderlineAt = [&](int column) {
-      app.WaitUntil([&] { return UnderlinedColumn(app, 7) == column; }, 2000ms);
-      return UnderlinedColumn(app, 7);
+    auto waitForCursorCellAt = [&](int column) {
+      // The frequency field: columns 36 to 43.
+      app.WaitUntil([&] { return ReversedCellColumn(app, 7, 36, 43) == column; }, 2000ms);
+      return ReversedCellColumn(app, 7, 36, 43);
     };
-    EXPECT_EQ(waitForUnderlineAt(c.firstColumn), c.firstColumn) << app.Dump();
+    EXPECT_EQ(waitForCursorCellAt(c.firstColumn), c.firstColumn) << app.Dump();
     if (c.firstColumn != 0) {
       app.SendText("46");
-      EXPECT_EQ(waitForUnderlineAt(38), 38) << "it follows the cursor";
+      EXPECT_EQ(waitForCursorCellAt(38), 38) << "it follows the cursor";
       app.SendKeys({"Tab"});
-      EXPECT_EQ(waitForUnderlineAt(0), 0) << "and leaves with it";
+      EXPECT_EQ(waitForCursorCellAt(0), 0) << "and leaves with it";
     }
     app.SendKeys({"Escape"});
     ASSERT_TRUE(app.WaitForTextGone("RX Frequency")) << app.Dump();

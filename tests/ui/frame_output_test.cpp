@@ -91,6 +91,48 @@ TEST(FrameOutput, DosColoursOnEachDepth) {
   }
 }
 
+// White on light grey (the focus brackets of a box, the access letters of
+// the monochrome menus) is #FFFFFF on #E5E5E5 in xterm's palette: at 16 and
+// 8 colours it is drawn black, underlined, on grey. Pairs that every usual
+// palette tells apart keep their colours; the 256-colour and 24-bit
+// palettes are exact.
+TEST(FrameOutput, PairsTheUsualPalettesCannotTellApartStandOut) {
+  struct Case {
+    const char* what;
+    ColourDepth depth;
+    std::uint8_t attribute;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"focus brackets, 16", ColourDepth::Sixteen, MakeAttribute(White, LightGrey),
+       "\033[0;4;30;47m"},
+      {"focus brackets, 8", ColourDepth::Eight, MakeAttribute(White, LightGrey), "\033[0;4;30;47m"},
+      {"unfocused brackets, 16", ColourDepth::Sixteen, MakeAttribute(Black, LightGrey),
+       "\033[0;30;47m"},
+      {"yellow on grey, 16", ColourDepth::Sixteen, MakeAttribute(Yellow, LightGrey),
+       "\033[0;4;30;47m"},
+      {"light red on red, 16: white is plainer", ColourDepth::Sixteen, MakeAttribute(LightRed, Red),
+       "\033[0;4;97;41m"},
+      {"light red on red, 8: bold white", ColourDepth::Eight, MakeAttribute(LightRed, Red),
+       "\033[0;1;4;37;41m"},
+      {"white on white at 8 colours stays unseen", ColourDepth::Eight, MakeAttribute(White, White),
+       "\033[0;1;37;47m"},
+      {"white on bright cyan at 8: on cyan, plain", ColourDepth::Eight,
+       MakeAttribute(White, LightCyan), "\033[0;1;37;46m"},
+      {"colour menus' access letter: red on grey", ColourDepth::Sixteen,
+       MakeAttribute(Red, LightGrey), "\033[0;31;47m"},
+      {"the selected entry's access letter, white on black", ColourDepth::Sixteen,
+       MakeAttribute(White, Black), "\033[0;97;40m"},
+      {"disabled entry, dark grey on grey", ColourDepth::Sixteen,
+       MakeAttribute(DarkGrey, LightGrey), "\033[0;90;47m"},
+      {"focus brackets, 256: exact colours", ColourDepth::Palette256,
+       MakeAttribute(White, LightGrey), "\033[0;38;5;231;48;5;248m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColourSequence(c.depth, c.attribute), c.expected) << c.what;
+  }
+}
+
 TEST(FrameOutput, NearestOfThe256ColourPalette) {
   const std::pair<int, int> cases[] = {
       {0x000000, 16},  {0xFFFFFF, 231}, {0x0000AA, 19}, {0xAA5500, 130},
@@ -123,31 +165,47 @@ TEST(FrameOutput, OnlyChangedCellsAndOnlyTheRowsShown) {
   EXPECT_NE(full.find("\033[2;1H"), std::string::npos) << "next row placed";
 }
 
-TEST(FrameOutput, AMarkedCursorCellIsUnderlinedInItsOwnColoursAndFollowsTheCursor) {
+TEST(FrameOutput, AMarkedCursorCellIsDrawnReversedAndFollowsTheCursor) {
   const std::uint8_t field = MakeAttribute(LightGrey, Black);
   Screen screen;
   screen.PutText(7, 36, "446", field);
   const std::string plain = "\033[0;37;40m";
-  const std::string underlined = "\033[0;37;40;4m";
+  const std::string reversed = "\033[0;30;47m";
 
-  // Unknown contents: the cell under the cursor alone is underlined, the next
-  // cell goes back to plain colours.
+  // Unknown contents: the cell under the cursor alone is drawn in its colours
+  // swapped, the next cell goes back to plain colours; the terminal's own
+  // cursor stays hidden.
   const std::string full = FrameBytes(nullptr, screen, 25, ColourDepth::Sixteen, {7, 37, true});
-  EXPECT_NE(full.find("4" + underlined + "4" + plain + "6"), std::string::npos);
-  EXPECT_EQ(full.find(";4m"), full.rfind(";4m")) << "one underlined cell";
+  EXPECT_NE(full.find("4" + reversed + "4" + plain + "6"), std::string::npos);
+  EXPECT_EQ(full.find(reversed), full.rfind(reversed)) << "one reversed cell";
+  EXPECT_EQ(full.find("\033[?25h"), std::string::npos);
 
   // The cursor moves on an unchanged screen: the old cell is drawn plain, the
-  // new one underlined, nothing else.
+  // new one reversed, nothing else.
   EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 38, true}, {7, 37, true}),
-            "\033[?25l\033[7;37H" + plain + "4" + underlined + "6\033[0m\033[7;38H\033[?25h");
+            "\033[?25l\033[7;37H" + plain + "4" + reversed + "6\033[0m");
   // The cursor leaves the field: its cell is drawn plain again.
   EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {}, {7, 38, true}),
             "\033[?25l\033[7;38H" + plain + "6\033[0m");
-  // Without marking nothing is underlined, and an unmoved cursor sends no cell.
+  // Without marking the terminal's cursor is shown there and no cell is sent;
+  // an unmoved marked cursor sends no cell either.
   EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 37}, {7, 37}),
             "\033[?25l\033[0m\033[7;37H\033[?25h");
   EXPECT_EQ(FrameBytes(&screen, screen, 25, ColourDepth::Sixteen, {7, 37, true}, {7, 37, true}),
-            "\033[?25l\033[0m\033[7;37H\033[?25h");
+            "\033[?25l\033[0m");
+  // Monochrome: the swapped colours are reverse video.
+  EXPECT_NE(FrameBytes(nullptr, screen, 25, ColourDepth::Mono, {7, 37, true}).find("4\033[0;7m4"),
+            std::string::npos);
+}
+
+// A blank in a pair the palettes cannot tell apart gets no underline: it
+// shows nothing, as on the VGA screen.
+TEST(FrameOutput, BlanksOfAFaintPairAreNotUnderlined) {
+  Screen screen;
+  const std::uint8_t faint = MakeAttribute(White, LightGrey);
+  screen.PutText(1, 40, " A", faint);
+  const std::string frame = FrameBytes(nullptr, screen, 25, ColourDepth::Sixteen, {});
+  EXPECT_NE(frame.find("\033[0;30;47m \033[0;4;30;47mA"), std::string::npos);
 }
 
 }  // namespace
