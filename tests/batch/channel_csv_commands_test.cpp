@@ -8,6 +8,7 @@
 
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
+#include "support/posix_acl.h"
 #include "support/temp_directory.h"
 
 namespace rk570::batch {
@@ -67,6 +68,34 @@ TEST(ChannelCsvCommands, ExportThenImportGivesBackTheFile) {
   ASSERT_EQ(RunImportCommand({"-", dir / "PIPED.DAT", settings}, piped, importErr), 0)
       << importErr.str();
   EXPECT_EQ(dir.ReadFile("PIPED.DAT"), original);
+}
+
+// The outputs replace a file as Save does: its ACL stays.
+TEST(ChannelCsvCommands, AnOutputThatReplacesAFileKeepsItsAcl) {
+  constexpr const char* Shared = "u::rw-,u:4341:rw-,g::r--,m::rw-,o::---";
+  const struct {
+    const char* command;
+    const char* output;
+  } cases[] = {{"export", "PLAN.CSV"}, {"import", "BACK.DAT"}};
+  for (const auto& c : cases) {
+    testing::TempDirectory dir;
+    dir.WriteFile("PLAN.DAT", files::DataFileText(Plan()));
+    std::ostringstream csv, err;
+    ASSERT_EQ(RunExportCommand({dir / "PLAN.DAT", std::nullopt}, csv, err), 0) << err.str();
+    dir.WriteFile("PLAN.CSV", csv.str());
+    dir.WriteFile("BACK.DAT", "old");
+    const std::string refused = testing::SetAcl(dir / c.output, testing::AccessAclName, Shared);
+    if (!refused.empty()) GTEST_SKIP() << refused;
+    std::ostringstream out;
+    std::istringstream noInput;
+    const int status =
+        std::string(c.command) == "export"
+            ? RunExportCommand({dir / "PLAN.DAT", dir / c.output}, out, err)
+            : RunImportCommand({dir / "PLAN.CSV", dir / c.output, {data::P3, std::nullopt, 4.5}},
+                               noInput, err);
+    ASSERT_EQ(status, 0) << c.command << ": " << err.str();
+    EXPECT_EQ(testing::AclOf(dir / c.output), Shared) << c.command;
+  }
 }
 
 TEST(ChannelCsvCommands, RefusalsAreMessagesAndNothingIsWritten) {
