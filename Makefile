@@ -5,7 +5,7 @@ FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test sanitize fuzz bench install clean format format-check
+.PHONY: all deps build run test sanitize fuzz bench install deb clean format format-check
 
 all: build
 
@@ -42,6 +42,10 @@ bench: build
 # PREFIX (default /usr/local) and DESTDIR (for packaging) choose where.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# build/rk570_VERSION_ARCH.deb, for `apt install ./build/rk570_*.deb` (cmake/Package.cmake).
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
