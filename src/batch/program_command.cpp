@@ -1,6 +1,3 @@
-#include <pthread.h>
-#include <signal.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "batch/failure_message.h"
 #include "batch/image_command.h"
 #include "batch/radio_session.h"
 #include "data/escape_controls.h"
@@ -69,17 +67,13 @@ class PromptGate {
 // One radio's run, in a thread of its own.
 class PortRun : public transfer::ProgrammingObserver {
  public:
-  PortRun(std::unique_ptr<transfer::RadioLink> link, PromptGate& gate, RadioSetup& setup)
-      : link_(std::move(link)), gate_(gate), setup_(setup) {}
+  PortRun(RunPort& port, PromptGate& gate, RadioSetup& setup)
+      : port_(port), gate_(gate), setup_(setup) {}
 
   void Start(const transfer::RadioImage& image, std::function<void()> onEnd) {
     thread_ = std::thread([this, image, onEnd = std::move(onEnd)] {
-      // Ctrl-C is for the thread that reads the prompts.
-      sigset_t interrupt;
-      sigemptyset(&interrupt);
-      sigaddset(&interrupt, SIGINT);
-      pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
-      outcome_ = transfer::SendProgrammingPasses(*link_, image, *this);
+      LeaveStopSignalsToTheMainThread();
+      outcome_ = transfer::SendProgrammingPasses(*port_.Link, image, *this);
       if (!atGate_) gate_.Leave();
       done_ = true;
       onEnd();
@@ -98,13 +92,14 @@ class PortRun : public transfer::ProgrammingObserver {
     return !setup_.stopRequested();
   }
 
-  const transfer::RadioLink& Link() const { return *link_; }
+  const RunPort& Port() const { return port_; }
   long BlocksSent() const { return blocksSent_; }
   bool Done() const { return done_; }
+  // Once Done.
   ProgrammingOutcome Outcome() const { return outcome_; }
 
  private:
-  std::unique_ptr<transfer::RadioLink> link_;
+  RunPort& port_;
   PromptGate& gate_;
   RadioSetup& setup_;
   std::thread thread_;
@@ -121,69 +116,166 @@ int BlockOf(long blocks) {
   return blocks == 0 ? 0 : static_cast<int>((blocks - 1) % transfer::BlocksPerImage + 1);
 }
 
-std::string ProgressLine(const PortRun& run) {
-  const long blocks = run.BlocksSent();
-  const long bytes = blocks * transfer::TransferBlockSize;
-  return data::EscapeControls(run.Link().Device()) + " " + ProgressBar(blocks, TotalBlocks, 10) +
-         " " + transfer::ProgressText(PassOf(blocks), BlockOf(blocks)) + ", " +
-         std::to_string(bytes) + " of " +
-         std::to_string(TotalBlocks * transfer::TransferBlockSize) + " bytes";
+// "failed after 4935 bytes: Input/output error"
+std::string FailureText(const PortRun& run) {
+  return "failed after " + std::to_string(run.BlocksSent() * transfer::TransferBlockSize) +
+         " bytes: " + run.Port().Link->Error();
 }
 
-// Progress until every run has ended: on a terminal a bar per port,
-// redrawn in place; otherwise a line each time a port completes a pass.
-void ShowProgress(std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams, std::mutex& mutex,
-                  std::condition_variable& ended) {
-  std::vector<int> passesShown(runs.size(), 0);
-  bool drawn = false;
-  for (;;) {
-    bool allDone = true;
-    for (const auto& run : runs) allDone = allDone && run->Done();
-    if (streams.errIsTerminal) {
-      if (drawn && runs.size() > 1) streams.err << "\033[" << runs.size() - 1 << "A";
-      for (std::size_t i = 0; i < runs.size(); ++i) {
-        streams.err << "\r\033[K" << FitToTerminal(ProgressLine(*runs[i]), streams)
-                    << (i + 1 < runs.size() ? "\n" : "");
-      }
-      streams.err << std::flush;
-      drawn = true;
-    } else {
-      for (std::size_t i = 0; i < runs.size(); ++i) {
-        const int passes = static_cast<int>(runs[i]->BlocksSent() / transfer::BlocksPerImage);
-        for (int p = passesShown[i] + 1; p <= passes; ++p) {
-          streams.err << data::EscapeControls(runs[i]->Link().Device()) << ": pass " << p << " of "
-                      << transfer::ProgrammingPasses << " sent\n";
-        }
-        passesShown[i] = passes;
-      }
+// What each port is doing, on the error stream while the radios are sent
+// their passes: the full device names once, then on a terminal a line per
+// port redrawn in place, otherwise a line each time a port completes a pass.
+// A port that fails is told at once, above the lines.
+class ProgressDisplay {
+ public:
+  ProgressDisplay(const std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams)
+      : runs_(runs), streams_(streams), passesShown_(runs.size(), 0), told_(runs.size(), 0) {
+    for (const auto& run : runs_) {
+      labelWidth_ = std::max(labelWidth_, std::min(run->Port().Label.Text().size(), LabelMost));
     }
-    if (allDone) break;
-    std::unique_lock<std::mutex> lock(mutex);
-    ended.wait_for(lock, std::chrono::milliseconds(streams.errIsTerminal ? 500 : 1000));
   }
-  if (streams.errIsTerminal) streams.err << "\n";
-}
 
-// "DEV: programmed (100 passes)" and the like; true when programmed.
-bool Report(const PortRun& run, Streams& streams) {
+  // "1 ttyUSB0: /dev/serial/by-id/usb-..." for each port.
+  void ListDevices() {
+    for (const auto& run : runs_) {
+      streams_.err << run->Port().Label.Text() << ": " << data::EscapeControls(run->Port().Device)
+                   << "\n";
+    }
+  }
+
+  // The ports that have failed since the last call, one message each.
+  void TellFailures() {
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+      const PortRun& run = *runs_[i];
+      if (told_[i] != 0 || !run.Done() || run.Outcome() != ProgrammingOutcome::PortFailed) {
+        continue;
+      }
+      told_[i] = 1;
+      // Where the first bar was: the message takes its row, the bars move down.
+      if (drawn_) BackToFirstBar();
+      PrintFailure(streams_.err, run.Port().Label.Text(), FailureText(run));
+      if (drawn_) DrawBars(false);
+    }
+  }
+
+  void Show() {
+    if (streams_.errIsTerminal) {
+      DrawBars(drawn_);
+    } else {
+      WritePasses();
+    }
+  }
+
+  void Finish() {
+    if (drawn_) streams_.err << "\n" << std::flush;
+  }
+
+ private:
+  static constexpr std::size_t LabelMost = 16;
+
+  // "1 ttyUSB0 sending [###.......] Pass 31 of 100, 1:09 left, 25865 bytes"
+  std::string Line(const PortRun& run) const {
+    std::string label = run.Port().Label.Text().substr(0, LabelMost);
+    label.resize(labelWidth_, ' ');
+    std::string status = Status(run);
+    status.resize(7, ' ');
+    const long blocks = run.BlocksSent();
+    return label + " " + status + " " + ProgressBar(blocks, TotalBlocks, 10) + " " +
+           transfer::ProgressText(PassOf(blocks), BlockOf(blocks)) + ", " +
+           std::to_string(blocks * transfer::TransferBlockSize) + " bytes";
+  }
+
+  static std::string Status(const PortRun& run) {
+    if (!run.Done()) return "sending";
+    switch (run.Outcome()) {
+      case ProgrammingOutcome::Completed:
+        return "sent";
+      case ProgrammingOutcome::PortFailed:
+        return "failed";
+      case ProgrammingOutcome::Stopped:
+      case ProgrammingOutcome::Cancelled:
+        break;
+    }
+    return "stopped";
+  }
+
+  // From the end of the last bar to the start of the first, clearing them.
+  // A terminal made narrower since has wrapped each onto more rows (most
+  // terminals do), so the rows are counted at its width now.
+  void BackToFirstBar() {
+    TakeNewWidth();
+    const auto width = static_cast<std::size_t>(std::max(streams_.errColumns, 1));
+    std::size_t rows = 0;
+    for (const std::size_t length : drawnLengths_) {
+      rows += std::max<std::size_t>(1, (length + width - 1) / width);
+    }
+    if (rows > 1) streams_.err << "\033[" << rows - 1 << "A";
+    streams_.err << "\r\033[J";
+  }
+
+  void TakeNewWidth() {
+    if (const int columns = streams_.newColumns(); columns > 0) streams_.errColumns = columns;
+  }
+
+  // Every bar, from the cursor's row (or, `over`, over those drawn before).
+  void DrawBars(bool over) {
+    if (over) {
+      BackToFirstBar();
+    } else {
+      TakeNewWidth();
+    }
+    drawnLengths_.clear();
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+      const std::string line = FitToTerminal(Line(*runs_[i]), streams_);
+      streams_.err << "\r\033[K" << line << (i + 1 < runs_.size() ? "\n" : "");
+      drawnLengths_.push_back(line.size());
+    }
+    streams_.err << std::flush;
+    drawn_ = true;
+  }
+
+  void WritePasses() {
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+      const int passes = static_cast<int>(runs_[i]->BlocksSent() / transfer::BlocksPerImage);
+      for (int p = passesShown_[i] + 1; p <= passes; ++p) {
+        streams_.err << runs_[i]->Port().Label.Text() << ": pass " << p << " of "
+                     << transfer::ProgrammingPasses << " sent\n";
+      }
+      passesShown_[i] = passes;
+    }
+    streams_.err << std::flush;
+  }
+
+  const std::vector<std::unique_ptr<PortRun>>& runs_;
+  Streams& streams_;
+  std::vector<int> passesShown_;
+  std::vector<char> told_;
+  std::size_t labelWidth_ = 0;
+  bool drawn_ = false;
+  std::vector<std::size_t> drawnLengths_;  // of the bars on the terminal now
+};
+
+// "1 ttyUSB0: sent 100 passes" and the like; true when all were sent.
+bool Report(const PortRun& run, Streams& streams, const RadioSetup& setup) {
   const long blocks = run.BlocksSent();
-  const std::string device = data::EscapeControls(run.Link().Device());
+  streams.out << run.Port().Label.Text() << ": ";
   switch (run.Outcome()) {
     case ProgrammingOutcome::Completed:
-      streams.out << device << ": programmed (" << transfer::ProgrammingPasses << " passes)\n";
+      // The radio answers nothing while it is programmed: what is known is
+      // what was sent; its LED tells the rest.
+      streams.out << "sent " << transfer::ProgrammingPasses << " passes\n";
       return true;
     case ProgrammingOutcome::Stopped:
-      streams.out << device << ": stopped by Ctrl-C after pass " << PassOf(blocks) << ", block "
-                  << BlockOf(blocks) << "\n";
+      streams.out << "stopped by " << setup.stopCause() << " after pass " << PassOf(blocks)
+                  << ", block " << BlockOf(blocks) << "\n";
       return false;
     case ProgrammingOutcome::Cancelled:
-      streams.out << device << ": stopped before the radio was switched on\n";
+      streams.out << "stopped before the radio was switched on\n";
       return false;
     case ProgrammingOutcome::PortFailed:
       break;
   }
-  streams.out << device << ": failed after " << blocks * transfer::TransferBlockSize
-              << " bytes: " << data::EscapeControls(run.Link().Error()) << "\n";
+  streams.out << data::EscapeControls(FailureText(run)) << "\n";
   return false;
 }
 
@@ -194,38 +286,75 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
   transfer::RadioImage image{};
   if (!LoadProgrammingData(options.file, options.model, data, image, streams.err)) return 1;
 
-  std::vector<std::unique_ptr<transfer::RadioLink>> links =
-      PrepareInterfaceBoxes(options.ports, "nothing was sent", streams, setup);
-  if (links.empty()) return 1;
-  if (!Instruct(transfer::ContinueProgrammingText, streams, setup)) {
-    SayStopped("the interface boxes are set up, nothing was sent", streams);
-    return 1;
+  constexpr std::string_view nothingSent = "nothing was sent";
+  std::vector<RunPort> ports;
+  if (const StepEnd end =
+          OpenPorts(options.ports, options.skipBadPorts, nothingSent, ports, streams, setup);
+      end != StepEnd::GoOn) {
+    return ExitStatusOf(end);
+  }
+  if (const StepEnd end =
+          PrepareInterfaceBoxes(ports, options.skipBadPorts, nothingSent, streams, setup);
+      end != StepEnd::GoOn) {
+    return ExitStatusOf(end);
+  }
+  if (const StepEnd end = Instruct(transfer::ContinueProgrammingText, streams, setup);
+      end != StepEnd::GoOn) {
+    SayStopped("the interface boxes are set up, nothing was sent", streams, setup);
+    return ExitStatusOf(end);
   }
   KeepBackup(data::BackupKind::Programmed, data, streams, setup);
 
-  PromptGate gate(links.size());
+  std::vector<RunPort*> usable;
+  for (RunPort& port : ports) {
+    if (port.Link) usable.push_back(&port);
+  }
+  PromptGate gate(usable.size());
   std::mutex mutex;
   std::condition_variable ended;
   std::vector<std::unique_ptr<PortRun>> runs;
-  for (auto& link : links) runs.push_back(std::make_unique<PortRun>(std::move(link), gate, setup));
+  for (RunPort* port : usable) runs.push_back(std::make_unique<PortRun>(*port, gate, setup));
   for (auto& run : runs) {
     run->Start(image, [&] {
       const std::lock_guard<std::mutex> lock(mutex);
       ended.notify_all();
     });
   }
+  ProgressDisplay display(runs, streams);
+  bool prompted = false;
   if (gate.AllArrived()) {
-    gate.Answer(Instruct(transfer::ProgramSwitchOnText, streams, setup));
-    streams.err << "Programming... (Ctrl-C stops at the next block)\n";
+    display.TellFailures();  // those that failed in their first blocks
+    prompted = true;
+    const bool switchedOn =
+        Instruct(transfer::ProgramSwitchOnText, streams, setup) == StepEnd::GoOn;
+    gate.Answer(switchedOn);
+    if (switchedOn) streams.err << "Programming... (Ctrl-C stops at the next block)\n";
   }
-  ShowProgress(runs, streams, mutex, ended);
+  if (prompted) display.ListDevices();
+  for (;;) {
+    bool allDone = true;
+    for (const auto& run : runs) allDone = allDone && run->Done();
+    display.TellFailures();
+    display.Show();
+    if (allDone) break;
+    std::unique_lock<std::mutex> lock(mutex);
+    ended.wait_for(lock, std::chrono::milliseconds(streams.errIsTerminal ? 500 : 1000));
+  }
+  display.Finish();
   for (auto& run : runs) run->Join();
 
-  bool all = true;
+  bool all = usable.size() == ports.size();
   bool anyRadioHeard = false;  // the LED tells the result of a run the port did not end
-  for (const auto& run : runs) {
-    all = Report(*run, streams) && all;
-    anyRadioHeard = anyRadioHeard || run->Outcome() != ProgrammingOutcome::PortFailed;
+  auto run = runs.begin();
+  for (const RunPort& port : ports) {
+    if (!port.Link) {
+      streams.out << port.Label.Text() << ": not used: " << data::EscapeControls(port.Problem)
+                  << "\n";
+      continue;
+    }
+    all = Report(**run, streams, setup) && all;
+    anyRadioHeard = anyRadioHeard || (*run)->Outcome() != ProgrammingOutcome::PortFailed;
+    ++run;
   }
   // As the full-screen tool: a port failure is its message, not the LED box.
   if (anyRadioHeard) {
@@ -233,7 +362,8 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
       streams.err << line << "\n";
     }
   }
-  return all ? 0 : 1;
+  if (all) return 0;
+  return setup.stopRequested() ? ExitInterrupted : 1;
 }
 
 }  // namespace rk570::batch

@@ -3,7 +3,7 @@
 // program and verify. Each takes its parsed options, its streams and the
 // outside things it uses, and returns the exit status: 0 success, 1 failure
 // (after a one-line message on the error stream); verify, as cmp(1): 0 the
-// same, 1 different, 2 trouble.
+// same, 1 different, 2 trouble. Stopped by Ctrl-C, SIGTERM or SIGHUP: 130.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,8 @@ struct Streams {
   bool errIsTerminal = false;  // a progress bar instead of a line per pass
   bool inIsTerminal = false;   // the terminal echoes the Enter; else a line end is added
   int errColumns = 80;         // the terminal's width: a progress line is cut to fit it
+  // The terminal's width when it has changed since last asked (SIGWINCH), else 0.
+  std::function<int()> newColumns = [] { return 0; };
   // Before each prompt: on a terminal the keys typed meanwhile are dropped, so
   // that only an Enter pressed after the instruction appears answers it.
   std::function<void()> dropTypeAhead = [] {};
@@ -34,9 +36,15 @@ struct RadioSetup {
   pc::SerialOpener& serial;
   pc::Clock& clock;
   data::BackupStore* backups = nullptr;  // null: --no-backup
-  // Ctrl-C: the run stops at the next block boundary.
+  // Ctrl-C, SIGTERM or SIGHUP: every wait ends and each port stops at its
+  // next block boundary. `stopCause` names what asked ("Ctrl-C").
   std::function<bool()> stopRequested = [] { return false; };
+  std::function<std::string()> stopCause = [] { return std::string("Ctrl-C"); };
+  // --yes: the instructions are printed and taken as done, no Enter is read.
+  bool answerYes = false;
 };
+
+constexpr int ExitInterrupted = 130;
 
 struct RadioOptions {
   std::string file;                // program, verify
@@ -44,7 +52,8 @@ struct RadioOptions {
   // The --model given; else the file's (P1P2 when it holds neither). Read
   // needs it.
   std::optional<std::int16_t> model;
-  std::string output;  // read -o ("" standard output)
+  std::string output;         // read -o ("" standard output)
+  bool skipBadPorts = false;  // program: go on with the ports that can be used
 };
 
 // One line per device: path (by-id name), kind, and whether it opens; with

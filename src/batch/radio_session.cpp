@@ -1,5 +1,7 @@
 #include "batch/radio_session.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <istream>
 #include <ostream>
@@ -12,64 +14,134 @@
 
 namespace rk570::batch {
 
-bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
+int ExitStatusOf(StepEnd end) {
+  switch (end) {
+    case StepEnd::GoOn:
+      return 0;
+    case StepEnd::Interrupted:
+      return ExitInterrupted;
+    case StepEnd::Failed:
+      break;
+  }
+  return 1;
+}
+
+StepEnd FailedOrInterrupted(const RadioSetup& setup) {
+  return setup.stopRequested() ? StepEnd::Interrupted : StepEnd::Failed;
+}
+
+StepEnd Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
+  if (setup.stopRequested()) return StepEnd::Interrupted;
   streams.dropTypeAhead();
   for (const std::string& line : ui::BoxTextLines(boxText)) streams.err << line << "\n";
+  if (setup.answerYes) {
+    streams.err << "[--yes: taken as done]\n" << std::flush;
+    return StepEnd::GoOn;
+  }
   streams.err << "[Enter: go on, Ctrl-C: stop] " << std::flush;
   std::string answer;
   const bool entered = static_cast<bool>(std::getline(streams.in, answer));
   if (!streams.inIsTerminal || !entered) streams.err << "\n";
-  return entered && !setup.stopRequested();
+  if (setup.stopRequested()) return StepEnd::Interrupted;
+  return entered ? StepEnd::GoOn : StepEnd::Failed;
+}
+
+void SayStopped(std::string_view nothingDone, Streams& streams, const RadioSetup& setup) {
+  streams.err << "rk570: stopped"
+              << (setup.stopRequested() ? " by " + setup.stopCause() : std::string()) << "; "
+              << nothingDone << "\n";
 }
 
 namespace {
 
-// The port opened; null after a message ("rk570: DEV: reason").
-std::unique_ptr<transfer::RadioLink> OpenPort(const std::string& device, Streams& streams,
-                                              RadioSetup& setup) {
-  std::string error;
-  std::unique_ptr<pc::SerialPort> port = setup.serial.Open(device, error);
-  if (!port) {
-    PrintFailure(streams.err, device, error);
-    return nullptr;
+// The ports still in use.
+std::size_t Usable(const std::vector<RunPort>& ports) {
+  return static_cast<std::size_t>(std::count_if(
+      ports.begin(), ports.end(), [](const RunPort& p) { return p.Link != nullptr; }));
+}
+
+// After some ports have been found unusable: stop, or go on with the others.
+StepEnd GoOnWithoutBadPorts(const std::vector<RunPort>& ports, bool skipBadPorts,
+                            std::string_view nothingDone, Streams& streams) {
+  const std::size_t usable = Usable(ports);
+  if (usable == ports.size()) return StepEnd::GoOn;
+  // One port has said why in its own line.
+  if (ports.size() == 1) return StepEnd::Failed;
+  streams.err << "rk570: " << ports.size() - usable << " of " << ports.size()
+              << " ports cannot be used";
+  if (skipBadPorts && usable > 0) {
+    streams.err << "; going on with the other " << usable << "\n";
+    return StepEnd::GoOn;
   }
-  return std::make_unique<transfer::RadioLink>(std::move(port), device, setup.clock);
+  streams.err << "; " << nothingDone
+              << (skipBadPorts ? "" : " (--skip-bad-ports goes on with the others)") << "\n";
+  return StepEnd::Failed;
 }
 
 }  // namespace
 
-void SayStopped(std::string_view nothingDone, Streams& streams) {
-  streams.err << "rk570: stopped; " << nothingDone << "\n";
+void LeaveStopSignalsToTheMainThread() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGWINCH})
+    sigaddset(&stops, signalNumber);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 }
 
-std::vector<std::unique_ptr<transfer::RadioLink>> PrepareInterfaceBoxes(
-    const std::vector<std::string>& devices, std::string_view nothingDone, Streams& streams,
-    RadioSetup& setup) {
-  if (!Instruct(transfer::DeactivateBoxText, streams, setup)) {
-    SayStopped(nothingDone, streams);
-    return {};
+StepEnd OpenPorts(const std::vector<std::string>& devices, bool skipBadPorts,
+                  std::string_view nothingDone, std::vector<RunPort>& ports, Streams& streams,
+                  RadioSetup& setup) {
+  ports.clear();
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    RunPort port{devices[i], LabelOfPort(static_cast<int>(i + 1), devices[i]), nullptr, {}};
+    std::unique_ptr<pc::SerialPort> serial = setup.serial.Open(port.Device, port.Problem);
+    if (serial) {
+      port.Link =
+          std::make_unique<transfer::RadioLink>(std::move(serial), port.Device, setup.clock);
+      port.Link->SetStopCheck(setup.stopRequested);
+    } else {
+      PrintFailure(streams.err, port.Device, port.Problem);
+    }
+    ports.push_back(std::move(port));
   }
-  std::vector<std::unique_ptr<transfer::RadioLink>> links;
-  for (const std::string& device : devices) {
-    links.push_back(OpenPort(device, streams, setup));
-    if (!links.back()) return {};
+  if (setup.stopRequested()) {
+    SayStopped(nothingDone, streams, setup);
+    return StepEnd::Interrupted;
   }
-  std::vector<char> ready(links.size(), 0);
+  return GoOnWithoutBadPorts(ports, skipBadPorts, nothingDone, streams);
+}
+
+StepEnd PrepareInterfaceBoxes(std::vector<RunPort>& ports, bool skipBadPorts,
+                              std::string_view nothingDone, Streams& streams, RadioSetup& setup) {
+  if (const StepEnd end = Instruct(transfer::DeactivateBoxText, streams, setup);
+      end != StepEnd::GoOn) {
+    SayStopped(nothingDone, streams, setup);
+    return end;
+  }
+  std::vector<char> ready(ports.size(), 0);
   {
     std::vector<std::thread> setUps;
-    for (std::size_t i = 0; i < links.size(); ++i) {
-      setUps.emplace_back(
-          [&, i] { ready[i] = links[i]->PrepareForRadio() == transfer::LinkStatus::Ok; });
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      if (!ports[i].Link) continue;
+      setUps.emplace_back([&, i] {
+        LeaveStopSignalsToTheMainThread();
+        ready[i] = ports[i].Link->PrepareForRadio() == transfer::LinkStatus::Ok;
+      });
     }
     for (std::thread& setUp : setUps) setUp.join();
   }
-  for (std::size_t i = 0; i < links.size(); ++i) {
-    if (ready[i] == 0) {
-      PrintFailure(streams.err, links[i]->Device(), links[i]->Error());
-      return {};
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    if (ports[i].Link && ready[i] == 0) {
+      ports[i].Problem = ports[i].Link->Error();
+      PrintFailure(streams.err, ports[i].Device, ports[i].Problem);
+      ports[i].Link.reset();
     }
   }
-  return links;
+  if (setup.stopRequested()) {
+    SayStopped(nothingDone, streams, setup);
+    return StepEnd::Interrupted;
+  }
+  return GoOnWithoutBadPorts(ports, skipBadPorts, nothingDone, streams);
 }
 
 std::string ProgressBar(long done, long total, int width) {
@@ -84,10 +156,12 @@ std::string FitToTerminal(std::string line, const Streams& streams) {
   return line;
 }
 
-bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams) {
+StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams,
+                     RadioSetup& setup) {
   streams.err << "Reading...\n";
   const auto onBlock = [&](int bytes) {
     if (!streams.errIsTerminal) return;
+    if (const int columns = streams.newColumns(); columns > 0) streams.errColumns = columns;
     const std::string line = ProgressBar(bytes, transfer::ReceiveBufferSize, 40) + " " +
                              std::to_string(bytes) + " of " +
                              std::to_string(transfer::ReceiveBufferSize) + " bytes";
@@ -98,7 +172,7 @@ bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Stream
   switch (reception.status) {
     case transfer::LinkStatus::Ok:
       image = reception.image;
-      return true;
+      return StepEnd::GoOn;
     case transfer::LinkStatus::TimedOut:
       if (reception.bytes == 0) {
         streams.err << "rk570: the radio did not answer\n";
@@ -106,24 +180,39 @@ bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Stream
         streams.err << "rk570: the read was cut short after " << reception.bytes << " of "
                     << transfer::ReceiveBufferSize << " bytes\n";
       }
-      return false;
+      return StepEnd::Failed;
+    case transfer::LinkStatus::Stopped:
+      SayStopped(reception.bytes == 0
+                     ? "nothing was read"
+                     : "the read was cut short after " + std::to_string(reception.bytes) + " of " +
+                           std::to_string(transfer::ReceiveBufferSize) + " bytes",
+                 streams, setup);
+      return StepEnd::Interrupted;
     case transfer::LinkStatus::PortFailed:
       break;
   }
   PrintFailure(streams.err, link.Device(), link.Error());
-  return false;
+  return StepEnd::Failed;
 }
 
-bool ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
-                    RadioSetup& setup) {
+StepEnd ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
+                       RadioSetup& setup) {
   constexpr std::string_view nothingDone = "nothing was read";
-  const auto links = PrepareInterfaceBoxes({device}, nothingDone, streams, setup);
-  if (links.empty()) return false;
-  if (!Instruct(transfer::ReadSwitchOnText, streams, setup)) {
-    SayStopped(nothingDone, streams);
-    return false;
+  std::vector<RunPort> ports;
+  if (const StepEnd end = OpenPorts({device}, false, nothingDone, ports, streams, setup);
+      end != StepEnd::GoOn) {
+    return end;
   }
-  return ReceiveImage(*links.front(), image, streams);
+  if (const StepEnd end = PrepareInterfaceBoxes(ports, false, nothingDone, streams, setup);
+      end != StepEnd::GoOn) {
+    return end;
+  }
+  if (const StepEnd end = Instruct(transfer::ReadSwitchOnText, streams, setup);
+      end != StepEnd::GoOn) {
+    SayStopped(nothingDone, streams, setup);
+    return end;
+  }
+  return ReceiveImage(*ports.front().Link, image, streams, setup);
 }
 
 void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,

@@ -1,44 +1,74 @@
 #pragma once
-// What the radio commands share: the instructions and Enter prompts,
-// opening the ports and setting up their interface boxes, the read with its
-// messages, the backups and the progress lines.
+// What the radio commands share: the ports opened and checked before the
+// first instruction, the instructions and Enter prompts, the interface boxes
+// set up, the read with its messages, the backups and the progress lines.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/port_label.h"
 #include "batch/radio_commands.h"
 #include "transfer/read_radio.h"
 #include "transfer/serial_link.h"
 
 namespace rk570::batch {
 
-// The box text as plain lines on the error stream, then waits for Enter.
-// False when the input ended or Ctrl-C came instead.
-bool Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup);
+// How a step of a run ended: the run goes on, or ends with a failure (exit
+// status 1, after its message) or because it was asked to stop (130).
+enum class StepEnd { GoOn, Failed, Interrupted };
+int ExitStatusOf(StepEnd end);
+// Failed, or Interrupted when the user has asked the run to stop.
+StepEnd FailedOrInterrupted(const RadioSetup& setup);
 
-// The "Deactivate" instructions and their Enter, then every port opened
-// (all before any box hears a byte) and each box sent its command lines and
-// the radio line set up, side by side (each takes about a second). Empty
-// after a message when the user stopped ("rk570: stopped; " and
-// `nothingDone`) or a port could not be used ("rk570: DEV: reason").
-std::vector<std::unique_ptr<transfer::RadioLink>> PrepareInterfaceBoxes(
-    const std::vector<std::string>& devices, std::string_view nothingDone, Streams& streams,
-    RadioSetup& setup);
+// The box text as plain lines on the error stream, then waits for Enter;
+// with --yes the instructions are taken as done without a wait. GoOn, or
+// Failed when the input ended, Interrupted when a stop was asked for.
+StepEnd Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup);
 
-// "rk570: stopped; " and what was not done, as a line.
-void SayStopped(std::string_view nothingDone, Streams& streams);
+// For a thread of the run beside the main one: Ctrl-C, SIGTERM, SIGHUP and
+// SIGWINCH go to the main thread, whose wait for a line they must end.
+void LeaveStopSignalsToTheMainThread();
+
+// One --port of the run.
+struct RunPort {
+  std::string Device;  // as given
+  PortLabel Label;
+  std::unique_ptr<transfer::RadioLink> Link;  // null once the port cannot be used
+  std::string Problem;                        // why it cannot
+};
+
+// Every device opened and checked (it exists, is a serial device, may be
+// opened, is not in use), all before the first instruction, each failure
+// named at once ("rk570: DEV: reason"). When one fails nothing goes on
+// ("rk570: stopped; " and `nothingDone`), unless `skipBadPorts` lets the
+// others go on; Failed when no port can be used.
+StepEnd OpenPorts(const std::vector<std::string>& devices, bool skipBadPorts,
+                  std::string_view nothingDone, std::vector<RunPort>& ports, Streams& streams,
+                  RadioSetup& setup);
+
+// The "Deactivate" instructions and their Enter, then each open port's box
+// sent its command lines and the radio line set up, side by side (each takes
+// about a second). A box that cannot be set up is named and stops the run
+// before any radio hears a byte, unless `skipBadPorts` lets the others go on.
+StepEnd PrepareInterfaceBoxes(std::vector<RunPort>& ports, bool skipBadPorts,
+                              std::string_view nothingDone, Streams& streams, RadioSetup& setup);
+
+// "rk570: stopped; " (or "stopped by Ctrl-C; ") and what was not done, as a line.
+void SayStopped(std::string_view nothingDone, Streams& streams, const RadioSetup& setup);
 
 // The read from the header to the last byte, with its progress on the
-// error stream; false after a message ("the radio did not answer", "the
-// read was cut short after N of 840 bytes", or the port's failure).
-bool ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams);
+// error stream; after a message ("the radio did not answer", "the read was
+// cut short after N of 840 bytes", "stopped by Ctrl-C", or the port's
+// failure) when it does not end well.
+StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams,
+                     RadioSetup& setup);
 
-// Reads the radio behind `device` (instructions, prompts, progress) into
-// `image`; false after a message.
-bool ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
-                    RadioSetup& setup);
+// Reads the radio behind `device` (checks, instructions, prompts, progress)
+// into `image`.
+StepEnd ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
+                       RadioSetup& setup);
 
 // A backup of data read or programmed; a failure is a message only.
 void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,

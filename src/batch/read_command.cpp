@@ -10,7 +10,10 @@ namespace rk570::batch {
 
 int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   transfer::RadioImage image{};
-  if (!ReadRadioImage(options.ports.at(0), image, streams, setup)) return 1;
+  if (const StepEnd end = ReadRadioImage(options.ports.at(0), image, streams, setup);
+      end != StepEnd::GoOn) {
+    return ExitStatusOf(end);
+  }
   const data::ProgrammingData read = DataOfImage(image, options.model.value());
   // What was read is kept and written even when it does not fit the band,
   // so that nothing read is lost; the status says it is wrong.

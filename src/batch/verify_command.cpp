@@ -16,7 +16,10 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
     return 2;
   }
   transfer::RadioImage read{};
-  if (!ReadRadioImage(options.ports.at(0), read, streams, setup)) return 2;
+  if (const StepEnd end = ReadRadioImage(options.ports.at(0), read, streams, setup);
+      end != StepEnd::GoOn) {
+    return end == StepEnd::Interrupted ? ExitInterrupted : 2;
+  }
   data::ProgrammingData radioData = fileData;
   std::int16_t channel = 1;
   transfer::DecodeRadioImage(read, radioData, channel);

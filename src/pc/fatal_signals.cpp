@@ -86,6 +86,19 @@ EndingSignalsBlocked::EndingSignalsBlocked() {
 
 EndingSignalsBlocked::~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
+void EndBySignal(int signalNumber) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signalNumber, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  CleanUpAndDie(signalNumber);
+  _exit(128 + signalNumber);  // a signal that does not end the process by default
+}
+
 void InstallSignalHandlers() {
   stack_t stack{};
   stack.ss_sp = alternateStack;

@@ -31,6 +31,11 @@ void ClearTerminalRestore();
 // Writes the restore bytes and sets the modes now; async-signal-safe.
 void RestoreTerminalNow();
 
+// What the handler does, from another handler that has caught the signal
+// itself: gives back what it gives back and ends the process by the signal.
+// Async-signal-safe.
+[[noreturn]] void EndBySignal(int signalNumber);
+
 // The temporary file of a save in progress, removed when a signal ends the
 // program before the save is done. A path too long for the handler's buffer
 // is not kept (the save itself is unaffected).

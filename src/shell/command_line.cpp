@@ -21,7 +21,7 @@ struct Synopsis {
   const char* name;
   const char* summary;  // its help's first line, and its line in the usage text
   const char* arguments;
-  const char* more = "";   // a second line of arguments, under the first
+  const char* more = "";   // more lines of arguments, under the first
   const char* notes = "";  // lines under its summary in the usage text
 };
 constexpr Synopsis Synopses[] = {
@@ -31,12 +31,12 @@ constexpr Synopsis Synopses[] = {
     {"report", "print the report of a data file", "FILE.DAT [--name NAME]"},
     {"ports", "list the serial devices and whether they open", "[--names] [DEVICE ...]"},
     {"read", "read the radio into a data file", "--port DEVICE --model P1P2|P3 [-o FILE.DAT]",
-     "[--trace FILE] [--no-backup]"},
+     "[--trace FILE] [--no-backup] [--yes]"},
     {"program", "program one radio per --port at the same time",
      "FILE.DAT --port DEVICE [--port DEVICE ...]",
-     "[--model P1P2|P3] [--trace FILE] [--no-backup]"},
+     "[--skip-bad-ports] [--model P1P2|P3] [--yes]\n[--trace FILE] [--no-backup]"},
     {"verify", "read the radio and compare it with the data file",
-     "FILE.DAT --port DEVICE [--model P1P2|P3] [--trace FILE]", "[--no-backup]"},
+     "FILE.DAT --port DEVICE [--model P1P2|P3] [--trace FILE]", "[--no-backup] [--yes]"},
     {"diff", "the differences between two data files (exit 1 when any)", "A.DAT B.DAT"},
     {"export", "the channels of a data file as channel CSV", "FILE.DAT [-o FILE.CSV]"},
     {"import", "a data file from channel CSV (\"-\" reads standard input)",
@@ -58,7 +58,10 @@ const Synopsis& SynopsisOf(const std::string& name) {
 std::string SynopsisLines(const Synopsis& synopsis, const std::string& lead) {
   const std::string first = lead + "rk570 " + synopsis.name + " ";
   std::string text = first + synopsis.arguments + "\n";
-  if (*synopsis.more != '\0') text += std::string(first.size(), ' ') + synopsis.more + "\n";
+  std::istringstream more(synopsis.more);
+  for (std::string line; std::getline(more, line);) {
+    text += std::string(first.size(), ' ') + line + "\n";
+  }
   return text;
 }
 
@@ -283,6 +286,8 @@ class Parser {
         ->allow_extra_args(false);
     AddModel(command, modelHelp);
     AddPortOptions(command);
+    command.add_flag("--yes", line_.yes,
+                     "take every instruction as done, without waiting for Enter");
   }
 
   std::optional<std::string> OneFile(const std::string& command) {
@@ -367,6 +372,8 @@ class Parser {
         });
     AddFiles(program, "FILE.DAT", "the data file");
     AddRadioOptions(program, "a serial device with an interface box and radio (repeatable)");
+    program.add_flag("--skip-bad-ports", line_.skipBadPorts,
+                     "go on with the other ports when some cannot be used");
 
     CLI::App& verify =
         AddCommand("verify", CommandLine::Action::Verify, [this]() -> std::optional<std::string> {
@@ -475,7 +482,8 @@ class Parser {
   std::optional<std::string> RefuseFlagValues(const std::vector<std::string>& arguments) {
     for (const std::string& word : arguments) {
       if (word == "--") break;
-      for (const char* flag : {"--help", "--version", "--simulate", "--no-backup", "--names"}) {
+      for (const char* flag : {"--help", "--version", "--simulate", "--no-backup", "--names",
+                               "--yes", "--skip-bad-ports"}) {
         if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
       }
     }
@@ -595,7 +603,8 @@ std::string UsageText() {
          "\n"
          "Exit status: 0 done (diff, verify: the data are the same), 1 failed (diff,\n"
          "verify: the data differ), 2 usage error (diff, verify: also a file or a read\n"
-         "that failed).\n";
+         "that failed), 130 stopped by Ctrl-C, SIGTERM or SIGHUP (read, program,\n"
+         "verify).\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -46,7 +46,9 @@ struct CommandLine {
   std::optional<std::string> highPowerFrom;  // import
   std::string trace;                         // --trace FILE ("" none)
   bool noBackup = false;
-  std::string help;  // Action::Help: the text to print
+  bool yes = false;           // read, program, verify: the instructions taken as done
+  bool skipBadPorts = false;  // program
+  std::string help;           // Action::Help: the text to print
 };
 
 struct ParsedCommandLine {

@@ -1,11 +1,9 @@
 #include "shell/program.h"
 
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "pc/printer.h"
 #include "pc/serial_port.h"
 #include "pc/serial_trace.h"
+#include "pc/stop_signals.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
@@ -33,10 +32,6 @@
 namespace rk570::shell {
 
 namespace {
-
-// Ctrl-C during a batch transfer: the run stops at the next block boundary.
-volatile std::sig_atomic_t interrupted = 0;
-void NoteInterrupt(int) { interrupted = 1; }
 
 // The serial devices as the command line asks for them: traced with
 // --trace FILE.
@@ -61,14 +56,18 @@ struct SerialAccess {
   pc::SerialOpener& Opener() { return traced ? *traced : *opener; }
 };
 
+// The width of the terminal on standard error; 0 when it is none.
+int ErrorColumns() {
+  struct winsize size {};
+  return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
 batch::Streams StandardStreams() {
   batch::Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
                          isatty(STDIN_FILENO) != 0};
   if (streams.inIsTerminal) streams.dropTypeAhead = [] { tcflush(STDIN_FILENO, TCIFLUSH); };
-  struct winsize size {};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-    streams.errColumns = size.ws_col;
-  }
+  if (const int columns = ErrorColumns(); columns > 0) streams.errColumns = columns;
+  streams.newColumns = [] { return pc::TakeResize() ? ErrorColumns() : 0; };
   return streams;
 }
 
@@ -77,15 +76,19 @@ int RunRadioCommand(const CommandLine& line) {
   SerialAccess serial;
   if (!serial.Open(line, clock)) return 1;
   files::BackupFolder backups;
-  batch::RadioSetup setup{serial.Opener(), clock, line.noBackup ? nullptr : &backups,
-                          [] { return interrupted != 0; }};
-  // No SA_RESTART: Ctrl-C also ends a wait for Enter.
-  struct sigaction interrupt {};
-  interrupt.sa_handler = NoteInterrupt;
-  sigemptyset(&interrupt.sa_mask);
-  sigaction(SIGINT, &interrupt, nullptr);
+  batch::RadioSetup setup{serial.Opener(),
+                          clock,
+                          line.noBackup ? nullptr : &backups,
+                          [] { return pc::StopSignal() != 0; },
+                          [] { return std::string(pc::StopSignalName(pc::StopSignal())); },
+                          line.yes};
+  // Ctrl-C, SIGTERM and SIGHUP stop the run at its next step; SIGWINCH has
+  // the progress lines fit the terminal's new width.
+  pc::CatchStopSignals();
+  pc::CatchResize();
   batch::Streams streams = StandardStreams();
-  const batch::RadioOptions options{line.file, line.ports, line.model, line.output};
+  const batch::RadioOptions options{line.file, line.ports, line.model, line.output,
+                                    line.skipBadPorts};
   int status = 1;
   switch (line.action) {
     case CommandLine::Action::Read:

@@ -115,18 +115,31 @@ LinkStatus RadioLink::SendRadioBytes(std::span<const std::uint8_t> bytes) {
 
 LinkStatus RadioLink::Drain() { return port_->Drain() ? LinkStatus::Ok : Failed(); }
 
-LinkStatus RadioLink::ReceiveRadioByte(std::uint8_t& byte) {
-  const pc::TimePoint deadline = TickDeadline(clock_.Now(), ByteTickLimit);
-  switch (port_->ReadByte(byte, clock_, deadline)) {
-    case pc::SerialResult::Ok:
-      return LinkStatus::Ok;
-    case pc::SerialResult::TimedOut:
-      byte = 0;
-      return LinkStatus::TimedOut;
-    case pc::SerialResult::Failed:
-      break;
+void RadioLink::SetStopCheck(std::function<bool()> stopRequested) {
+  stopRequested_ = std::move(stopRequested);
+}
+
+LinkStatus RadioLink::ReadByteBy(std::uint8_t& byte, pc::TimePoint deadline) {
+  for (;;) {
+    if (stopRequested_ && stopRequested_()) return LinkStatus::Stopped;
+    const pc::TimePoint until =
+        stopRequested_ ? std::min(deadline, clock_.Now() + StopCheckInterval) : deadline;
+    switch (port_->ReadByte(byte, clock_, until)) {
+      case pc::SerialResult::Ok:
+        return LinkStatus::Ok;
+      case pc::SerialResult::TimedOut:
+        if (until >= deadline) return LinkStatus::TimedOut;
+        break;
+      case pc::SerialResult::Failed:
+        return Failed();
+    }
   }
-  return Failed();
+}
+
+LinkStatus RadioLink::ReceiveRadioByte(std::uint8_t& byte) {
+  const LinkStatus status = ReadByteBy(byte, TickDeadline(clock_.Now(), ByteTickLimit));
+  if (status == LinkStatus::TimedOut) byte = 0;
+  return status;
 }
 
 LinkStatus RadioLink::AwaitRadioHeader() {
@@ -136,13 +149,8 @@ LinkStatus RadioLink::AwaitRadioHeader() {
   std::size_t matched = 0;
   while (matched < std::size(Header)) {
     std::uint8_t byte = 0;
-    switch (port_->ReadByte(byte, clock_, deadline)) {
-      case pc::SerialResult::Ok:
-        break;
-      case pc::SerialResult::TimedOut:
-        return LinkStatus::TimedOut;
-      case pc::SerialResult::Failed:
-        return Failed();
+    if (const LinkStatus status = ReadByteBy(byte, deadline); status != LinkStatus::Ok) {
+      return status;
     }
     // A byte that breaks the sequence is dropped, even a 0x11 that could
     // start it again.

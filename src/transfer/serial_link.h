@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -63,7 +64,8 @@ constexpr std::size_t PacedBytesPerWrite = 18;
 constexpr int ByteTickLimit = 100;
 constexpr int HeaderTickLimit = 500;
 
-enum class LinkStatus { Ok, TimedOut, PortFailed };
+// Stopped: the user asked the wait to end (see RadioLink::SetStopCheck).
+enum class LinkStatus { Ok, TimedOut, PortFailed, Stopped };
 
 // The first tick boundary after `ticks` more tick changes than now: waiting
 // until then has seen ticks + 1 changes, i.e. more than `ticks`.
@@ -97,6 +99,11 @@ class RadioLink {
   // than HeaderTickLimit tick changes in all.
   LinkStatus AwaitRadioHeader();
 
+  // Asked at least every StopCheckInterval while waiting for the radio;
+  // true ends the wait with Stopped. None: the waits run their length.
+  void SetStopCheck(std::function<bool()> stopRequested);
+  static constexpr pc::Duration StopCheckInterval = std::chrono::milliseconds(100);
+
   const std::string& Device() const { return device_; }
   // Why the port failed (after PortFailed).
   const std::string& Error() const { return error_; }
@@ -104,6 +111,8 @@ class RadioLink {
  private:
   LinkStatus Failed();
   LinkStatus SetUp(const pc::SerialSettings& settings);
+  // One byte by `deadline`, looking at the stop check on the way.
+  LinkStatus ReadByteBy(std::uint8_t& byte, pc::TimePoint deadline);
 
   std::unique_ptr<pc::SerialPort> port_;
   std::string device_;
@@ -111,6 +120,7 @@ class RadioLink {
   pc::TimePoint pacingOrigin_{};
   long pacedBytes_ = 0;
   std::string error_;
+  std::function<bool()> stopRequested_;
 };
 
 }  // namespace rk570::transfer

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "batch/image_command.h"
@@ -83,10 +84,12 @@ class RadioCommandTest : public ::testing::Test {
     Streams streams{in, out, err};
     streams.errIsTerminal = errColumns > 0;
     if (errColumns > 0) streams.errColumns = errColumns;
+    streams.newColumns = newColumns;
     // The other ports' threads ask too: the count they read is atomic.
     RadioSetup setup{opener, clock, &backups, [this] {
                        return stopAfterBlocks >= 0 && blocksOnA.load() >= stopAfterBlocks;
                      }};
+    setup.answerYes = yes;
     return command(options, streams, setup);
   }
   RadioOptions Options(std::vector<std::string> ports) {
@@ -141,6 +144,8 @@ class RadioCommandTest : public ::testing::Test {
   std::ostringstream out, err;
   long stopAfterBlocks = -1;
   int errColumns = 0;  // the error stream a terminal this wide; 0: no terminal
+  bool yes = false;    // --yes
+  std::function<int()> newColumns = [] { return 0; };  // the width after a resize
   std::atomic<long> blocksOnA{0};
 };
 
@@ -156,10 +161,14 @@ TEST_F(RadioCommandTest, ProgramSendsWhatTheFullScreenToolSendsOnEveryPort) {
     out.str("");
     err.str("");
     EXPECT_EQ(Run(RunProgramCommand, Options(ports), "\n\n\n"), 0) << err.str();
-    for (const auto& p : ports) {
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      const std::string& p = ports[i];
       EXPECT_EQ(opener.lines.at(p)->SentBytes(), expected) << p;
       EXPECT_EQ(opener.lines.at(p)->settings.size(), 2u) << p;
-      EXPECT_NE(out.str().find(p + ": programmed (100 passes)\n"), std::string::npos) << out.str();
+      // Each port's lines start with its number and name.
+      const std::string label = std::to_string(i + 1) + " " + p;
+      EXPECT_NE(out.str().find(label + ": sent 100 passes\n"), std::string::npos) << out.str();
+      EXPECT_NE(err.str().find(label + ": pass 100 of 100 sent\n"), std::string::npos);
     }
     // The instructions and prompts come once for all ports.
     EXPECT_EQ(Count(err.str(), "***** Deactivate the Q7700 programmer *****"), 1u);
@@ -176,29 +185,64 @@ TEST_F(RadioCommandTest, ProgramSendsWhatTheFullScreenToolSendsOnEveryPort) {
 }
 
 // On a terminal the bars are redrawn in place, one row per port: a line
-// that wrapped would push the others down at every redraw.
+// that wrapped would push the others down at every redraw. Each line starts
+// with the port's short label, so that at 80 columns the pass, the time left
+// and the bytes show in full however long the device names are; the full
+// names are listed once above the bars. A resized terminal (SIGWINCH) has
+// the lines drawn after it fit its new width.
 TEST_F(RadioCommandTest, ProgressLinesOnATerminalFitItsWidth) {
-  const std::vector<std::string> ports = {"/dev/serial/by-id/usb-FTDI_FT232R_A1", "/dev/ttyUSB1"};
+  const std::vector<std::string> ports = {
+      "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10KXYZQ-if00-port0",
+      "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0",
+      "/dev/ttyUSB7", "/dev/ttyUSB10"};
   for (const auto& p : ports) opener.Add(p, clock);
-  for (const int columns : {80, 40}) {
-    SCOPED_TRACE(columns);
+  struct Case {
+    int columns;
+    int resizedTo;  // 0: not resized
+  };
+  for (const Case& c : {Case{80, 0}, Case{40, 0}, Case{80, 40}, Case{40, 120}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + " to " + std::to_string(c.resizedTo));
     err.str("");
-    errColumns = columns;
+    errColumns = c.columns;
+    bool resized = false;
+    newColumns = [&] {
+      if (resized || c.resizedTo == 0) return 0;
+      resized = true;
+      return c.resizedTo;
+    };
     ASSERT_EQ(Run(RunProgramCommand, Options(ports), "\n\n\n"), 0) << err.str();
     const std::string text = err.str();
-    std::size_t lines = 0;
+    // Every port's full name once, after its label.
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      const std::string base = ports[i].substr(ports[i].rfind('/') + 1);
+      EXPECT_EQ(Count(text, std::to_string(i + 1) + " " + base + ": " + ports[i] + "\n"), 1u)
+          << text;
+    }
+    std::vector<std::string> lines;
     for (auto at = text.find("\r\033[K"); at != std::string::npos;
          at = text.find("\r\033[K", at + 1)) {
       const std::size_t start = at + 4;
-      const std::string line = text.substr(start, text.find_first_of("\r\n\033", start) - start);
-      EXPECT_LT(line.size(), static_cast<std::size_t>(columns)) << line;
-      ++lines;
+      lines.push_back(text.substr(start, text.find_first_of("\r\n\033", start) - start));
     }
-    EXPECT_GE(lines, 2u) << text;
-    if (columns == 80) {
-      EXPECT_NE(text.find("/dev/ttyUSB1 [##########] Pass 100 of 100, 0:00 left, 84000 of 84000"),
+    ASSERT_GE(lines.size(), ports.size()) << text;
+    const std::size_t width = static_cast<std::size_t>(c.resizedTo != 0 ? c.resizedTo : c.columns);
+    const std::regex whole(
+        R"(\d+ \S+ +(sending|sent) +\[[#.]{10}\] Pass \d+ of 100, \d+:\d\d left, \d+ bytes)");
+    for (const std::string& line : lines) {
+      EXPECT_LT(line.size(), width) << line;
+      // Only the label may have been cut to make room.
+      if (width >= 80) {
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+      }
+    }
+    if (width < 80) continue;
+    // The last bars: every port has sent its passes.
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      const std::string& line = lines[lines.size() - ports.size() + i];
+      EXPECT_EQ(line.rfind(std::to_string(i + 1) + " ", 0), 0u) << line;
+      EXPECT_NE(line.find(" sent    [##########] Pass 100 of 100, 0:00 left, 84000 bytes"),
                 std::string::npos)
-          << text;
+          << line;
     }
   }
 }
@@ -238,7 +282,7 @@ TEST_F(RadioCommandTest, ProgramStopsAtABlockBoundaryOnCtrlC) {
   opener.Add("B", clock);
   CountBlocksOnA();
   stopAfterBlocks = 57;
-  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), ExitInterrupted);
   // Each port stops after the block it was sending, wherever it was.
   for (const char* p : {"A", "B"}) {
     const std::size_t sent = opener.lines.at(p)->sent.size();
@@ -247,7 +291,7 @@ TEST_F(RadioCommandTest, ProgramStopsAtABlockBoundaryOnCtrlC) {
     EXPECT_LT(sent, FullRun) << p;
   }
   EXPECT_EQ(opener.lines.at("A")->sent.size(), BoxBytes + 57 * transfer::TransferBlockSize);
-  EXPECT_NE(out.str().find("A: stopped by Ctrl-C after pass 3, block"), std::string::npos)
+  EXPECT_NE(out.str().find("1 A: stopped by Ctrl-C after pass 3, block"), std::string::npos)
       << out.str();
 }
 
@@ -315,22 +359,159 @@ TEST_F(RadioCommandTest, APortThatCannotBeUsedStopsTheRunBeforeTheRadiosHearAByt
   EXPECT_TRUE(backups.saved.empty());
 }
 
+// Every port is checked before the first instruction, so that a wrong path
+// is found before the technician has switched anything; each failure is
+// named, and nothing is sent unless --skip-bad-ports goes on with the rest.
+TEST_F(RadioCommandTest, EveryPortIsCheckedBeforeTheFirstInstruction) {
+  const std::vector<std::string> ports = {"A", "B", "C", "D"};
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> refusals;
+    std::string boxFails;  // a port whose interface box cannot be set up
+    bool skip;
+    std::vector<std::string> said;  // on the error stream
+    bool instructed;                // the first instruction was given
+    std::vector<std::string> programmed;
+    std::vector<std::string> summary;  // on standard output
+  };
+  const Case cases[] = {
+      {"one bad of four",
+       {{"C", "no such device"}},
+       "",
+       false,
+       {"rk570: C: no such device\n",
+        "rk570: 1 of 4 ports cannot be used; nothing was sent (--skip-bad-ports goes on with the "
+        "others)\n"},
+       false,
+       {},
+       {}},
+      {"two bad of four",
+       {{"B", "permission denied"}, {"D", "not a serial device"}},
+       "",
+       false,
+       {"rk570: B: permission denied\n", "rk570: D: not a serial device\n",
+        "rk570: 2 of 4 ports cannot be used; nothing was sent"},
+       false,
+       {},
+       {}},
+      {"one bad of four skipped",
+       {{"C", "no such device"}},
+       "",
+       true,
+       {"rk570: C: no such device\n",
+        "rk570: 1 of 4 ports cannot be used; going on with the "
+        "other 3\n"},
+       true,
+       {"A", "B", "D"},
+       {"1 A: sent 100 passes\n2 B: sent 100 passes\n3 C: not used: no such device\n"
+        "4 D: sent 100 passes\n"}},
+      {"all bad, skipped",
+       {{"A", "busy"}, {"B", "busy"}, {"C", "busy"}, {"D", "busy"}},
+       "",
+       true,
+       {"rk570: 4 of 4 ports cannot be used; nothing was sent\n"},
+       false,
+       {},
+       {}},
+      {"a box that cannot be set up, skipped",
+       {},
+       "B",
+       true,
+       {"rk570: B: Input/output error\n",
+        "rk570: 1 of 4 ports cannot be used; going on with the other 3\n"},
+       true,
+       {"A", "C", "D"},
+       {"2 B: not used: Input/output error\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& p : ports) opener.Add(p, clock);
+    opener.refusals = c.refusals;
+    if (!c.boxFails.empty()) opener.lines.at(c.boxFails)->failAfterWrites = 10;
+    out.str("");
+    err.str("");
+    RadioOptions options = Options(ports);
+    options.skipBadPorts = c.skip;
+    EXPECT_EQ(Run(RunProgramCommand, options, "\n\n\n"), 1);
+    for (const std::string& said : c.said) {
+      EXPECT_NE(err.str().find(said), std::string::npos) << said << "\n" << err.str();
+    }
+    EXPECT_EQ(err.str().find("Deactivate the Q7700") != std::string::npos, c.instructed)
+        << err.str();
+    for (const auto& p : ports) {
+      const bool programmed =
+          std::find(c.programmed.begin(), c.programmed.end(), p) != c.programmed.end();
+      const std::size_t sent = opener.lines.at(p)->sent.size();
+      if (programmed) {
+        EXPECT_EQ(sent, FullRun) << p;
+      } else if (p == c.boxFails) {
+        EXPECT_EQ(sent, 10u) << p;  // the box's first line, no radio block
+      } else {
+        EXPECT_EQ(sent, 0u) << p;
+      }
+    }
+    for (const std::string& line : c.summary) {
+      EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    }
+  }
+}
+
 TEST_F(RadioCommandTest, APortThatVanishesFailsAloneAndTheOthersFinish) {
   opener.Add("A", clock);
   opener.Add("B", clock).failAfterWrites = 5000;
   EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
   EXPECT_EQ(opener.lines.at("A")->sent.size(), FullRun);
-  EXPECT_NE(out.str().find("A: programmed (100 passes)"), std::string::npos);
-  EXPECT_NE(out.str().find("B: failed after 4935 bytes: Input/output error"), std::string::npos)
+  EXPECT_NE(out.str().find("1 A: sent 100 passes"), std::string::npos);
+  EXPECT_NE(out.str().find("2 B: failed after 4935 bytes: Input/output error"), std::string::npos)
       << out.str();
+  // The failure is told on the error stream as it happens, once, besides
+  // the summary at the end.
+  EXPECT_EQ(Count(err.str(), "rk570: 2 B: failed after 4935 bytes: Input/output error\n"), 1u)
+      << err.str();
   EXPECT_NE(err.str().find("If the LED is blinking"), std::string::npos);
   // Where every port failed there is no radio whose LED could tell.
   opener.Add("C", clock).failAfterWrites = 5000;
   out.str("");
   err.str("");
   EXPECT_EQ(Run(RunProgramCommand, Options({"C"}), "\n\n\n"), 1);
-  EXPECT_NE(out.str().find("C: failed after 4935 bytes"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("1 C: failed after 4935 bytes"), std::string::npos) << out.str();
   EXPECT_EQ(err.str().find("If the LED is blinking"), std::string::npos) << err.str();
+}
+
+// A port that fails in its first blocks is told before the prompt to switch
+// the radios on, not after the others have finished.
+TEST_F(RadioCommandTest, APortThatFailsBeforeTheSwitchOnPromptIsToldBeforeIt) {
+  opener.Add("A", clock);
+  opener.Add("B", clock).failAfterWrites = BoxBytes + 100;
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 1);
+  const std::string text = err.str();
+  const std::size_t told = text.find("rk570: 2 B: failed after 70 bytes: Input/output error\n");
+  ASSERT_NE(told, std::string::npos) << text;
+  EXPECT_LT(told, text.find("1. Press and hold Key Lock and Monitor switch")) << text;
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), FullRun);
+}
+
+// --yes, for jigs that switch the radios themselves: every instruction is
+// printed with a line that it was taken as done, and the run goes on
+// without a line of input.
+TEST_F(RadioCommandTest, YesTakesEveryInstructionOfAProgrammingRunAsDone) {
+  opener.Add("A", clock);
+  opener.Add("B", clock);
+  yes = true;
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), ""), 0) << err.str();
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), FullRun);
+  EXPECT_EQ(opener.lines.at("B")->sent.size(), FullRun);
+  const std::string text = err.str();
+  EXPECT_EQ(Count(text, "[--yes: taken as done]\n"), 3u) << text;
+  EXPECT_EQ(text.find("[Enter"), std::string::npos) << text;
+  std::size_t at = 0;
+  for (const char* instruction : {"***** Deactivate the Q7700 programmer *****",
+                                  "Press Enter to continue programming the radio",
+                                  "1. Press and hold Key Lock and Monitor switch"}) {
+    at = text.find(instruction, at);
+    ASSERT_NE(at, std::string::npos) << instruction << "\n" << text;
+    EXPECT_EQ(text.find("[--yes: taken as done]", at), text.find("[", at)) << instruction;
+  }
 }
 
 TEST_F(RadioCommandTest, ABackupThatCannotBeWrittenIsAMessageOnly) {
@@ -364,16 +545,19 @@ class ReadCommandTest : public RadioCommandTest {
   void Deliver(const std::vector<std::uint8_t>& bytes) {
     line.Deliver(bytes, readClock.Now() + std::chrono::seconds(5));
   }
-  int RunRead(RadioOptions options, const std::string& input = "\n\n") {
+  int RunRead(RadioOptions options, const std::string& input = "\n\n",
+              int (*command)(const RadioOptions&, Streams&, RadioSetup&) = RunReadCommand) {
     std::istringstream in(input);
     Streams streams{in, out, err};
     streams.errIsTerminal = errColumns > 0;
     if (errColumns > 0) streams.errColumns = errColumns;
-    RadioSetup setup{opener, readClock, &backups};
-    return RunReadCommand(options, streams, setup);
+    RadioSetup setup{opener, readClock, &backups, [this] { return readClock.Now() >= stopAt; }};
+    setup.answerYes = yes;
+    return command(options, streams, setup);
   }
 
   pc::ManualClock readClock;
+  pc::TimePoint stopAt = pc::TimePoint::max();  // Ctrl-C from then on
   FakeSerialLine& line;
   transfer::RadioImage radioImage{};
   std::vector<std::uint8_t> reply;
@@ -458,6 +642,66 @@ TEST_F(ReadCommandTest, AFailedReadWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(temp / "OUT.DAT"));
     EXPECT_TRUE(backups.saved.empty());
   }
+}
+
+// Ctrl-C ends a read or a verify wherever it waits: at a prompt, for the
+// radio's first block (27.5 s at most otherwise), or for the rest of its
+// data; it exits 130 and writes and keeps nothing.
+TEST_F(ReadCommandTest, CtrlCEndsEveryWaitOfAReadOrVerify) {
+  using std::chrono::seconds;
+  const auto cut = transfer::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;  // sent by the radio 5 s into the run
+    pc::TimePoint stopAt;
+    std::string said;
+    std::size_t sent;  // to the box
+  };
+  const Case cases[] = {
+      {"before the first prompt", reply, pc::TimePoint{},
+       "rk570: stopped by Ctrl-C; nothing was read\n", 0},
+      {"waiting for the radio",
+       {},
+       pc::TimePoint{seconds(3)},
+       "rk570: stopped by Ctrl-C; nothing was read\n",
+       BoxBytes},
+      {"during the data", cut, pc::TimePoint{seconds(8)},
+       "rk570: stopped by Ctrl-C; the read was cut short after 100 of 840 bytes\n", BoxBytes},
+  };
+  for (auto command : {RunReadCommand, RunVerifyCommand}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      readClock = pc::ManualClock();
+      line.input.clear();
+      line.sent.clear();
+      Deliver(c.bytes);
+      stopAt = c.stopAt;
+      err.str("");
+      out.str("");
+      RadioOptions options = Options({"A"});
+      options.model = data::P1P2;  // read needs one; verify takes it over the file's
+      options.output = temp / "OUT.DAT";
+      EXPECT_EQ(RunRead(options, "\n\n", command), ExitInterrupted);
+      EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+      EXPECT_EQ(line.sent.size(), c.sent);
+      // The wait ended soon after the stop, not at its time-out.
+      EXPECT_LE(readClock.Now(), std::max(c.stopAt, pc::TimePoint{seconds(2)}) + seconds(1));
+      EXPECT_FALSE(std::filesystem::exists(temp / "OUT.DAT"));
+      EXPECT_TRUE(out.str().empty()) << out.str();
+      EXPECT_TRUE(backups.saved.empty());
+    }
+  }
+}
+
+// --yes: the instructions are printed and taken as done; no line is read.
+TEST_F(ReadCommandTest, YesTakesEveryInstructionOfAReadAsDone) {
+  Deliver(reply);
+  yes = true;
+  ASSERT_EQ(RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"}, ""), 0) << err.str();
+  EXPECT_EQ(temp.ReadFile("OUT.DAT"), files::DataFileText(expected));
+  EXPECT_EQ(Count(err.str(), "[--yes: taken as done]\n"), 2u) << err.str();
+  EXPECT_EQ(err.str().find("[Enter"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("1. Press and hold Key Lock and Lamp switch"), std::string::npos);
 }
 
 TEST_F(ReadCommandTest, VerifyComparesTheImagesByteForByte) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "command_process.h"
 #include "data/program_state.h"
 #include "files/data_file_format.h"
 #include "simulator_process.h"
@@ -23,62 +24,6 @@
 
 namespace rk570::e2e {
 namespace {
-
-// rk570 with `arguments` in `directory`: standard input a pipe, standard
-// output and error in files.
-class CommandProcess {
- public:
-  CommandProcess(const std::string& directory, std::vector<std::string> arguments,
-                 std::vector<std::string> runAs = {})
-      : directory_(directory),
-        child_(ToolCommand(directory, std::move(arguments), std::move(runAs))) {}
-
-  void Type(const std::string& text) const { child_.Write(text); }
-  void CloseInput() { child_.CloseInput(); }
-  void Signal(int signal) const { child_.Signal(signal); }
-  // The exit status, or -1 when it has not ended within `seconds`.
-  int Wait(int seconds = 30) { return child_.Wait(seconds); }
-  bool WaitForError(const std::string& part, int seconds = 20) const {
-    for (int k = 0; k < seconds * 50; ++k) {
-      if (Error().find(part) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-  std::string Output() const { return ReadFile(directory_ + "/stdout.txt"); }
-  std::string Error() const { return ReadFile(directory_ + "/stderr.txt"); }
-
- private:
-  static ChildCommand ToolCommand(const std::string& directory, std::vector<std::string> arguments,
-                                  std::vector<std::string> words) {
-    words.push_back(std::getenv("RK570_BINARY"));
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    return {words, directory, "stdout.txt", "stderr.txt"};
-  }
-
-  std::string directory_;
-  ChildProcess child_;
-};
-
-constexpr const char* DeactivateLine = "***** Deactivate the Q7700 programmer *****";
-constexpr const char* ReadSwitchOn = "1. Press and hold Key Lock and Lamp switch";
-constexpr const char* ProgramSwitchOn = "1. Press and hold Key Lock and Monitor switch";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// PLAN.DAT in `work`: the data of a simulated radio, read without a backup.
-void ReadDemoPlan(const TempDirectory& work) {
-  SimulatorProcess source({"--auto-read"});
-  CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", source.Device(), "-o",
-                                    "PLAN.DAT", "--no-backup"});
-  read.Type("\n\n");
-  ASSERT_EQ(read.Wait(), 0) << read.Error();
-}
 
 TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   SimulatorProcess sim({"--auto-read"});
@@ -226,30 +171,40 @@ TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(work / "backups"));
 }
 
-TEST(BatchEndToEnd, ProgramStopsOnCtrlCAtABlockBoundaryAndSaysSo) {
-  SimulatorProcess sim;
-  TempDirectory work;
-  ReadDemoPlan(work);
-  CommandProcess program(work.path(), {"program", "PLAN.DAT", "--port", sim.Device()});
-  program.Type("\n\n");
-  ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
-  program.Type("\n");
-  ASSERT_TRUE(program.WaitForError(": pass 2 of 100 sent")) << program.Error();
-  program.Signal(SIGINT);
-  EXPECT_EQ(program.Wait(), 1) << program.Error();
-  EXPECT_NE(program.Output().find(sim.Device() + ": stopped by Ctrl-C after pass "),
-            std::string::npos)
-      << program.Output();
-  ASSERT_TRUE(sim.Quit());
-  EXPECT_TRUE(sim.Reported("framing errors 0")) << sim.Dump();
-  // What was sent is kept; the read with --no-backup kept nothing.
-  std::vector<std::string> backups;
-  for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
-    backups.push_back(entry.path().filename().string());
+// Ctrl-C, SIGTERM and SIGHUP alike: every port stops at a block boundary,
+// the summary is printed, and the run exits 130.
+TEST(BatchEndToEnd, ProgramStopsOnCtrlCSigtermOrSighupAtABlockBoundaryAndSaysSo) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    SimulatorProcess sim;
+    TempDirectory work;
+    ReadDemoPlan(work);
+    CommandProcess program(work.path(), {"program", "PLAN.DAT", "--port", sim.Device()});
+    program.Type("\n\n");
+    ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
+    program.Type("\n");
+    ASSERT_TRUE(program.WaitForError(": pass 2 of 100 sent")) << program.Error();
+    program.Signal(signalNumber);
+    EXPECT_EQ(program.Wait(), 130) << program.Error();
+    const std::string name = signalNumber == SIGINT    ? "Ctrl-C"
+                             : signalNumber == SIGTERM ? "SIGTERM"
+                                                       : "SIGHUP";
+    EXPECT_NE(
+        program.Output().find(PtyLabel(1, sim.Device()) + ": stopped by " + name + " after pass "),
+        std::string::npos)
+        << program.Output();
+    EXPECT_NE(program.Error().find("If the LED is blinking"), std::string::npos);
+    ASSERT_TRUE(sim.Quit());
+    EXPECT_TRUE(sim.Reported("framing errors 0")) << sim.Dump();
+    // What was sent is kept; the read with --no-backup kept nothing.
+    std::vector<std::string> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
+      backups.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].rfind("PROG-", 0), 0u);
+    EXPECT_EQ(work.ReadFile("backups/" + backups[0]), work.ReadFile("PLAN.DAT"));
   }
-  ASSERT_EQ(backups.size(), 1u);
-  EXPECT_EQ(backups[0].rfind("PROG-", 0), 0u);
-  EXPECT_EQ(work.ReadFile("backups/" + backups[0]), work.ReadFile("PLAN.DAT"));
 }
 
 // On a terminal an Enter typed before a prompt is shown does not answer it, so
@@ -267,9 +222,9 @@ TEST(BatchEndToEnd, OnATerminalAnEnterTypedAheadDoesNotAnswerTheNextPrompt) {
   ASSERT_TRUE(app.WaitForText("Press Enter to continue programming the radio")) << app.Dump();
   app.SendKeys({"C-c"});
   ASSERT_TRUE(app.WaitForExit()) << app.Dump();
-  EXPECT_EQ(app.ExitStatus(), 1);
-  EXPECT_TRUE(
-      app.ScreenContains("rk570: stopped; the interface boxes are set up, nothing was sent"))
+  EXPECT_EQ(app.ExitStatus(), 130);
+  EXPECT_TRUE(app.ScreenContains(
+      "rk570: stopped by Ctrl-C; the interface boxes are set up, nothing was sent"))
       << app.Dump();
   EXPECT_FALSE(app.ScreenContains("Pass 1 of 100")) << app.Dump();
 }
@@ -286,7 +241,7 @@ TEST(BatchEndToEnd, ARadioPortThatVanishesEndsTheRunWithTheReason) {
   ASSERT_TRUE(program.WaitForError(": pass 1 of 100 sent")) << program.Error();
   sim.reset();  // the device goes away under the program
   EXPECT_EQ(program.Wait(), 1) << program.Error();
-  EXPECT_NE(program.Output().find(device + ": failed after "), std::string::npos)
+  EXPECT_NE(program.Output().find(PtyLabel(1, device) + ": failed after "), std::string::npos)
       << program.Output() << program.Error();
   EXPECT_FALSE(std::filesystem::exists(work / "backups"));
 }

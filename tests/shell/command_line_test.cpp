@@ -324,11 +324,35 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
       {{"image", "A.DAT", "--port", "A"},
        "--port belongs to the read, program and verify commands"},
       {{"--no-backup=yes"}, "unknown option --no-backup=yes"},
+      {{"read", "--port", "A", "--skip-bad-ports"},
+       "--skip-bad-ports belongs to the program command"},
+      {{"export", "A.DAT", "--yes"}, "--yes belongs to the read, program and verify commands"},
+      {{"read", "--port", "A", "--yes=no"}, "unknown option --yes=no"},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     EXPECT_FALSE(parsed.line.has_value()) << ::testing::PrintToString(arguments);
     EXPECT_EQ(parsed.error, message);
+  }
+}
+
+TEST(CommandLineTest, RadioCommandsTakeYesAndProgramSkipsBadPortsWhenAsked) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool yes, skipBadPorts;
+  };
+  const Case cases[] = {
+      {{"read", "--port", "A", "--model", "P3"}, false, false},
+      {{"read", "--yes", "--port", "A", "--model", "P3"}, true, false},
+      {{"verify", "A.DAT", "--port", "A", "--yes"}, true, false},
+      {{"program", "A.DAT", "--port", "A", "--port", "B", "--skip-bad-ports"}, false, true},
+      {{"program", "--yes", "A.DAT", "--skip-bad-ports", "--port", "A"}, true, true},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    ASSERT_TRUE(parsed.line) << ::testing::PrintToString(c.arguments) << ": " << parsed.error;
+    EXPECT_EQ(parsed.line->yes, c.yes) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(parsed.line->skipBadPorts, c.skipBadPorts) << ::testing::PrintToString(c.arguments);
   }
 }
 
