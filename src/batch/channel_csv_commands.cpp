@@ -73,12 +73,16 @@ files::ChannelCsvImport ImportChannelCsv(std::string_view text,
   return read;
 }
 
-void PrintCsvRefusals(std::ostream& err, const std::string& file,
+void PrintCsvMessages(std::ostream& err, const std::string& file,
                       const files::ChannelCsvImport& read) {
+  for (const std::string& note : read.Notes) PrintFailure(err, InputName(file), note);
   for (const files::CsvRefusal& refusal : read.Refusals) {
     const std::string where =
         refusal.Line == 0 ? "" : "line " + std::to_string(refusal.Line) + ": ";
     PrintFailure(err, InputName(file), where + refusal.Reason);
+  }
+  if (read.MoreRefusals > 0) {
+    PrintFailure(err, InputName(file), "... and " + std::to_string(read.MoreRefusals) + " more");
   }
 }
 
@@ -86,10 +90,8 @@ int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostrea
   const std::optional<std::string> text = ReadTextForBatch(options.File, in, err);
   if (!text) return 1;
   const files::ChannelCsvImport read = ImportChannelCsv(*text, options.Settings);
-  if (!read.Data) {
-    PrintCsvRefusals(err, options.File, read);
-    return 1;
-  }
+  PrintCsvMessages(err, options.File, read);
+  if (!read.Data) return 1;
   return WriteOutputFile(options.Output, files::DataFileText(*read.Data), err) ? 0 : 1;
 }
 

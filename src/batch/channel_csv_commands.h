@@ -41,9 +41,9 @@ struct ImportOptions {
 files::ChannelCsvImport ImportChannelCsv(std::string_view text,
                                          const files::ChannelCsvSettings& settings);
 
-// One message per refusal: "rk570: FILE.CSV: line 3: reason", or without
-// the line for line 0.
-void PrintCsvRefusals(std::ostream& err, const std::string& file,
+// The notes, then one message per refusal told ("rk570: FILE.CSV: line 3:
+// reason", without the line for line 0) and "... and N more" for the rest.
+void PrintCsvMessages(std::ostream& err, const std::string& file,
                       const files::ChannelCsvImport& read);
 
 // Writes the data file of the CSV (refused as ImportChannelCsv refuses), atomically. 0 on success;

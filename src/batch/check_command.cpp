@@ -29,7 +29,7 @@ bool CheckDataFile(const std::string& file, const std::string& text, std::ostrea
 bool CheckChannelCsv(const std::string& file, const std::string& text,
                      const files::ChannelCsvSettings& settings, std::ostream& err) {
   const files::ChannelCsvImport read = ImportChannelCsv(text, settings);
-  if (!read.Data) PrintCsvRefusals(err, file, read);
+  PrintCsvMessages(err, file, read);
   return read.Data.has_value();
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "data/tone_tables.h"
+#include "pc/file_system.h"
 
 namespace rk570::files {
 
@@ -19,8 +20,11 @@ namespace {
 
 constexpr int FrequencyDecimals = 6;
 constexpr int MostSignificantDigits = 15;  // what a data file keeps of a double
+// The format's values of a tone column that is not used.
 constexpr const char* NeutralCtcss = "88.5";
 constexpr const char* NeutralDcs = "023";
+constexpr std::int16_t NeutralCtcssPosition = 8;  // 88.5 in the CTCSS table
+constexpr std::int16_t NeutralDcsPosition = 1;    // 023 in the DCS table
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,9 +46,13 @@ struct Decimal {
   std::size_t Scale = 0;
 };
 
-// Digits with at most one point and at least one digit; nothing else.
+// Digits with at most one point and at least one digit; nothing else. The
+// digits come without the zeros that do not change the value (leading ones,
+// and trailing ones after the point), so that a long text of zeros costs
+// nothing further.
 std::optional<Decimal> ParseDecimal(std::string_view text) {
   Decimal value;
+  value.Digits.reserve(text.size());
   bool point = false;
   for (char c : text) {
     if (c == '.' && !point) {
@@ -57,6 +65,14 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     }
   }
   if (value.Digits.empty()) return std::nullopt;
+  std::size_t trailing = 0;
+  while (trailing < value.Scale && value.Digits[value.Digits.size() - 1 - trailing] == '0') {
+    ++trailing;
+  }
+  value.Digits.resize(value.Digits.size() - trailing);
+  value.Scale -= trailing;
+  value.Digits.erase(0, std::min(value.Digits.find_first_not_of('0'), value.Digits.size() - 1));
+  if (value.Digits.empty()) value.Digits = "0";
   return value;
 }
 
@@ -120,10 +136,12 @@ std::string DecimalText(Decimal value, std::size_t decimals) {
 // its largest value, or a number other than zero below its smallest normal
 // value (read as zero, or with digits lost).
 std::optional<double> DecimalValue(const Decimal& value) {
-  const std::string text = DecimalText(value, 0);
+  std::string text;
+  text.reserve(value.Digits.size() + 24);
+  text.append(value.Digits).append("e-").append(std::to_string(value.Scale));
   double result = 0.0;
-  const auto [ptr, error] =
-      std::from_chars(text.data(), text.data() + text.size(), result, std::chars_format::fixed);
+  const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), result,
+                                            std::chars_format::scientific);
   (void)ptr;
   if (error != std::errc{} || !std::isfinite(result)) return std::nullopt;
   if (result != 0.0 && result < DBL_MIN) return std::nullopt;
@@ -189,11 +207,12 @@ ToneColumns ToneColumnsOf(const data::ChannelEntry& channel) {
     columns.Tone = "Tone";
     columns.RTone = data::CtcssFrequencyText(channel.TxToneIndex);
   } else if (tx == ToneClass::Ctcss && sameTone) {
+    // Programs read a squelch tone from either column: both hold it.
     columns.Tone = "TSQL";
-    columns.CTone = data::CtcssFrequencyText(channel.RxToneIndex);
+    columns.RTone = columns.CTone = data::CtcssFrequencyText(channel.RxToneIndex);
   } else if (tx == ToneClass::Dcs && sameTone) {
     columns.Tone = "DTCS";
-    columns.Code = data::DcsCodeText(channel.TxToneIndex);
+    columns.Code = columns.RxCode = data::DcsCodeText(channel.TxToneIndex);
   } else {
     columns.Tone = "Cross";
     columns.CrossMode = std::string(ClassName(tx)) + "->" + ClassName(rx);
@@ -201,6 +220,8 @@ ToneColumns ToneColumnsOf(const data::ChannelEntry& channel) {
     if (tx == ToneClass::Dcs) columns.Code = data::DcsCodeText(channel.TxToneIndex);
     if (rx == ToneClass::Ctcss) columns.CTone = data::CtcssFrequencyText(channel.RxToneIndex);
     if (rx == ToneClass::Dcs) columns.RxCode = data::DcsCodeText(channel.RxToneIndex);
+    // A receive code alone may be read from DtcsCode as well.
+    if (rx == ToneClass::Dcs && tx != ToneClass::Dcs) columns.Code = columns.RxCode;
   }
   return columns;
 }
@@ -293,92 +314,199 @@ namespace {
 
 // ---- Import ----
 
-struct CsvRecord {
-  int Line = 0;
-  std::vector<std::string> Fields;
+// The columns import reads; the others are ignored.
+enum Column : std::size_t {
+  LocationColumn,
+  FrequencyColumn,
+  DuplexColumn,
+  OffsetColumn,
+  ToneColumn,
+  RToneColumn,
+  CToneColumn,
+  CodeColumn,
+  PolarityColumn,
+  RxCodeColumn,
+  CrossModeColumn,
+  ModeColumn,
+  PowerColumn,
+  ReadColumnCount
 };
+constexpr std::array<std::string_view, ReadColumnCount> ReadColumnNames = {
+    "Location", "Frequency",    "Duplex",     "Offset",    "Tone", "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "Power"};
 
-// Splits the text into records: fields separated by commas, records by LF or
-// CRLF, a field in double quotes may hold commas, line ends and doubled
-// quotes. Blank lines give no record.
-bool SplitRecords(std::string_view text, std::vector<CsvRecord>& records, CsvRefusal& refusal) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte order mark
-  int line = 1;
-  CsvRecord record{1, {}};
-  std::string field;
-  bool quoted = false;     // inside quotes
-  bool wasQuoted = false;  // the field began with a quote
-  const auto endField = [&] {
-    record.Fields.push_back(std::move(field));
-    field.clear();
-    wasQuoted = false;
-  };
-  const auto endRecord = [&] {
-    // Spreadsheets end a sheet with rows of empty cells, ",,,,": no channel.
-    const bool blank = std::all_of(record.Fields.begin(), record.Fields.end(),
-                                   [](const std::string& f) { return Trimmed(f).empty(); });
-    if (!blank) records.push_back(std::move(record));
-    record = CsvRecord{line, {}};
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        if (c == '\n') ++line;
-        field += c;
-      }
-    } else if (c == '"' && field.empty() && !wasQuoted) {
-      quoted = wasQuoted = true;
-    } else if (c == ',') {
-      endField();
-    } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-      if (c == '\r') ++i;
-      ++line;
-      endField();
-      endRecord();
-    } else {
-      field += c;
-    }
+std::optional<Column> ColumnNamed(std::string_view name) {
+  for (std::size_t c = 0; c < ReadColumnCount; ++c) {
+    if (pc::SameIgnoringCase(name, ReadColumnNames[c])) return static_cast<Column>(c);
   }
-  if (quoted) {
-    refusal = {record.Line, "a quoted field is not closed"};
-    return false;
-  }
-  if (!field.empty() || wasQuoted || !record.Fields.empty()) {
-    endField();
-    endRecord();
-  }
-  return true;
+  return std::nullopt;
 }
 
-// One row's fields by column name; a column the header lacks reads as "".
-class Row {
+// The separator is the first comma, semicolon or tab outside quotes on the
+// first line that holds anything; a comma when there is none.
+char SeparatorOf(std::string_view text) {
+  bool quoted = false;
+  bool content = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == ',' || c == ';' || c == '\t') return c;
+    if (c == '\n' && content) break;
+    if (c != ' ' && c != '\r' && c != '\n') content = true;
+  }
+  return ',';
+}
+
+// The fields of the text one by one, so that no more than one field and one
+// record's columns are held at a time: fields separated by the separator,
+// records by LF or CRLF; a field that begins with a double quote may hold
+// separators, line ends and doubled quotes.
+class CsvFields {
  public:
-  Row(const std::map<std::string, std::size_t, std::less<>>& columns, const CsvRecord& record)
-      : columns_(columns), record_(record) {}
-  std::string_view operator[](std::string_view name) const {
-    const auto found = columns_.find(name);
-    if (found == columns_.end()) return {};
-    return Trimmed(record_.Fields[found->second]);
+  CsvFields(std::string_view text, char separator) : text_(text), separator_(separator) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // a UTF-8 byte order mark
+  }
+
+  // The next field into `field`; false at the end of the text.
+  bool Next(std::string& field) {
+    field.clear();
+    if (pos_ >= text_.size() && !afterSeparator_) return false;
+    afterSeparator_ = false;
+    if (endsRecord_) recordLine_ = line_;
+    // Room for the field at once: to its closing quote, or to what ends it.
+    const std::size_t end = pos_ < text_.size() && text_[pos_] == '"'
+                                ? text_.find('"', pos_ + 1)
+                                : text_.find_first_of(Stops(), pos_);
+    field.reserve(std::min(end, text_.size()) - pos_);
+    bool quoted = false;
+    bool wasQuoted = false;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_++];
+      if (quoted) {
+        if (c == '"' && pos_ < text_.size() && text_[pos_] == '"') {
+          field += '"';
+          ++pos_;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          if (c == '\n') ++line_;
+          field += c;
+        }
+      } else if (c == '"' && field.empty() && !wasQuoted) {
+        quoted = wasQuoted = true;
+      } else if (c == separator_) {
+        afterSeparator_ = true;
+        endsRecord_ = false;
+        return true;
+      } else if (c == '\n' || (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')) {
+        if (c == '\r') ++pos_;
+        ++line_;
+        endsRecord_ = true;
+        return true;
+      } else {
+        field += c;
+      }
+    }
+    unclosed_ = quoted;
+    endsRecord_ = true;
+    return true;
+  }
+
+  std::string_view Stops() const {
+    return separator_ == ',' ? ",\r\n" : separator_ == ';' ? ";\r\n" : "\t\r\n";
+  }
+  bool EndsRecord() const { return endsRecord_; }  // the last field was its record's last
+  int RecordLine() const { return recordLine_; }   // the line its record begins on
+  bool Unclosed() const { return unclosed_; }      // the text ended inside quotes
+
+ private:
+  std::string_view text_;
+  char separator_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  int recordLine_ = 1;
+  bool endsRecord_ = true;
+  bool afterSeparator_ = false;
+  bool unclosed_ = false;
+};
+
+// Where each read column stands in the header.
+using ColumnPositions = std::array<std::optional<std::size_t>, ReadColumnCount>;
+
+// A record with the fields of the read columns, trimmed; a column the
+// header lacks reads as "".
+struct CsvRecord {
+  int Line = 0;
+  std::size_t FieldCount = 0;
+  std::array<std::string, ReadColumnCount> Values;
+  std::string_view operator[](Column column) const { return Values[column]; }
+};
+
+// The next record that is not blank (spreadsheets end a sheet with rows of
+// empty cells, ",,,,": no channel); false at the end of the text.
+bool NextRecord(CsvFields& fields, const ColumnPositions& positions, CsvRecord& record) {
+  std::string field;
+  record = CsvRecord{};
+  bool blank = true;
+  while (fields.Next(field)) {
+    if (record.FieldCount == 0) record.Line = fields.RecordLine();
+    const std::string_view trimmed = Trimmed(field);
+    if (!trimmed.empty()) blank = false;
+    for (std::size_t c = 0; c < ReadColumnCount; ++c) {
+      if (positions[c] == record.FieldCount) {
+        // Taken over, not copied: the field may be as long as the text.
+        field.erase(0, static_cast<std::size_t>(trimmed.data() - field.data()));
+        field.resize(trimmed.size());
+        record.Values[c] = std::move(field);
+        field = std::string();
+        break;
+      }
+    }
+    ++record.FieldCount;
+    if (fields.EndsRecord()) {
+      if (!blank || fields.Unclosed()) return true;
+      record = CsvRecord{};
+    }
+  }
+  return false;
+}
+
+// The first refusals in line order, and how many more there are: a file
+// of faults costs no more than the first few to tell.
+class Refusals {
+ public:
+  void Add(int line, std::string reason) {
+    if (told_.size() < MostRefusalsTold) {
+      told_.push_back({line, std::move(reason)});
+    } else {
+      ++more_;
+    }
+  }
+  bool Any() const { return !told_.empty(); }
+  void MoveInto(ChannelCsvImport& result) {
+    result.Refusals = std::move(told_);
+    result.MoreRefusals = more_;
   }
 
  private:
-  const std::map<std::string, std::size_t, std::less<>>& columns_;
-  const CsvRecord& record_;
+  std::vector<CsvRefusal> told_;
+  int more_ = 0;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A field quoted in a refusal; a long one by its start and its length.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t MostQuoted = 40;
+  if (text.size() <= MostQuoted) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, MostQuoted)) + "...\" (" + std::to_string(text.size()) +
+         " characters)";
+}
 
 // The table position whose tone text the number is, written with one
 // decimal: 67, 67.0 and 67.00 name the tone 67.0.
 std::optional<std::int16_t> CtcssPositionOf(std::string_view text) {
   const std::optional<Decimal> value = ParseDecimal(text);
-  if (!value) return std::nullopt;
+  // Every tone has one decimal and at most four digits.
+  if (!value || value->Scale > 1 || value->Digits.size() > 4) return std::nullopt;
   const std::string tone = DecimalText(*value, 1);
   for (std::int16_t position = 1; !data::CtcssFrequencyText(position).empty(); ++position) {
     if (data::CtcssFrequencyText(position) == tone) return position;
@@ -404,57 +532,78 @@ std::optional<double> WattsOf(std::string_view text) {
   return DecimalValue(*number);
 }
 
+enum class ToneClassName { None, Tone, Dtcs };
+
+std::optional<ToneClassName> ToneClassNamed(std::string_view name) {
+  if (name.empty()) return ToneClassName::None;
+  if (pc::SameIgnoringCase(name, "Tone")) return ToneClassName::Tone;
+  if (pc::SameIgnoringCase(name, "DTCS")) return ToneClassName::Dtcs;
+  return std::nullopt;
+}
+
+// What the whole file says of how to read a row.
+struct RowRules {
+  bool DecimalComma = false;  // a ";" file: "450,0125"
+  int LocationShift = 0;      // 1 when the file counts its locations from 0
+  double HighPowerFrom = 2.0;
+};
+
 // Reads one row into a channel; each fault adds a reason.
 class RowReader {
  public:
-  RowReader(const Row& row, std::vector<std::string>& reasons) : row_(row), reasons_(reasons) {}
+  RowReader(const CsvRecord& row, const RowRules& rules, std::vector<std::string>& reasons)
+      : row_(row), rules_(rules), reasons_(reasons) {}
 
   std::optional<int> Location() {
-    const std::string_view text = row_["Location"];
+    const std::string_view text = row_[LocationColumn];
     int value = 0;
     const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || ptr != text.data() + text.size() || value < 1 ||
-        value > data::ChannelCount) {
-      Refuse("Location " + Quoted(text) + " is not a channel 1 to 16");
+    const int channel = value + rules_.LocationShift;
+    if (text.empty() || error != std::errc{} || ptr != text.data() + text.size() || channel < 1 ||
+        channel > data::ChannelCount) {
+      Refuse("Location " + Quoted(text) + " is not a channel " +
+             (rules_.LocationShift == 0 ? "1 to 16" : "0 to 15 (the file counts from 0)"));
       return std::nullopt;
     }
     return value;
   }
 
   void Frequencies(data::ChannelEntry& channel) {
-    const std::string_view rxText = row_["Frequency"];
-    const std::optional<Decimal> rx = ParseDecimal(rxText);
-    if (!rx) {
-      Refuse("Frequency " + Quoted(rxText) + " is not a frequency in MHz");
-      return;
-    }
-    const std::optional<double> rxValue = DecimalValue(*rx);
+    const std::string_view rxText = row_[FrequencyColumn];
+    const std::optional<Decimal> rx = Number(rxText);
+    const std::optional<double> rxValue = rx ? DecimalValue(*rx) : std::nullopt;
     if (!rxValue) {
       Refuse("Frequency " + Quoted(rxText) + " is not a frequency in MHz");
       return;
     }
     channel.RxFrequency = *rxValue;
-    const std::string_view duplex = row_["Duplex"];
+    const std::string_view duplex = row_[DuplexColumn];
     if (duplex.empty()) {
       channel.TxFrequency = channel.RxFrequency;
       return;
     }
-    if (duplex == "off") {
+    if (pc::SameIgnoringCase(duplex, "off")) {
       channel.TxFrequency = 0.0;
       return;
     }
-    if (duplex != "+" && duplex != "-" && duplex != "split") {
+    const bool split = pc::SameIgnoringCase(duplex, "split");
+    if (duplex != "+" && duplex != "-" && !split) {
       Refuse("Duplex " + Quoted(duplex) + " is not \"\", \"+\", \"-\", \"split\" or \"off\"");
       return;
     }
-    const std::string_view offsetText = row_["Offset"];
-    const std::optional<Decimal> offset = ParseDecimal(offsetText);
+    const std::string_view offsetText = row_[OffsetColumn];
+    const std::optional<Decimal> offset = Number(offsetText);
     if (!offset) {
       Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
       return;
     }
+    // An offset beyond a double (so small it would read as 0) is not added.
+    if (!DecimalValue(*offset)) {
+      Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
+      return;
+    }
     std::optional<double> tx;
-    if (duplex == "split") {
+    if (split) {
       tx = DecimalValue(*offset);
     } else if (duplex == "+") {
       tx = DecimalValue(Sum(*rx, *offset));
@@ -464,8 +613,7 @@ class RowReader {
       Refuse("Offset " + std::string(offsetText) + " is larger than the frequency");
       return;
     }
-    // The offset alone makes a transmit frequency beyond a double.
-    if (!tx || !DecimalValue(*offset)) {
+    if (!tx) {
       Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
       return;
     }
@@ -473,107 +621,177 @@ class RowReader {
   }
 
   void Tones(data::ChannelEntry& channel) {
-    const std::string_view tone = row_["Tone"];
-    std::string_view txClass, rxClass;
-    std::string_view txColumn = "rToneFreq", rxColumn = "cToneFreq";
-    std::string_view txCodeColumn = "DtcsCode", rxCodeColumn = "RxDtcsCode";
-    if (tone == "Tone") {
-      txClass = "Tone";
-    } else if (tone == "TSQL") {
-      txClass = rxClass = "Tone";
-      txColumn = "cToneFreq";
-    } else if (tone == "DTCS") {
-      txClass = rxClass = "DTCS";
-      rxCodeColumn = "DtcsCode";
-    } else if (tone == "Cross") {
-      const std::string_view mode = row_["CrossMode"];
+    const std::string_view tone = row_[ToneColumn];
+    ToneClassName tx = ToneClassName::None;
+    ToneClassName rx = ToneClassName::None;
+    if (pc::SameIgnoringCase(tone, "Tone")) {
+      tx = ToneClassName::Tone;
+    } else if (pc::SameIgnoringCase(tone, "TSQL")) {
+      tx = rx = ToneClassName::Tone;
+    } else if (pc::SameIgnoringCase(tone, "DTCS")) {
+      tx = rx = ToneClassName::Dtcs;
+    } else if (pc::SameIgnoringCase(tone, "Cross")) {
+      const std::string_view mode = row_[CrossModeColumn];
       const std::size_t arrow = mode.find("->");
-      if (arrow != std::string_view::npos) {
-        txClass = mode.substr(0, arrow);
-        rxClass = mode.substr(arrow + 2);
-      }
-      const auto known = [](std::string_view c) { return c.empty() || c == "Tone" || c == "DTCS"; };
-      if (arrow == std::string_view::npos || !known(txClass) || !known(rxClass)) {
+      const auto txClass = arrow == std::string_view::npos
+                               ? std::nullopt
+                               : ToneClassNamed(Trimmed(mode.substr(0, arrow)));
+      const auto rxClass = arrow == std::string_view::npos
+                               ? std::nullopt
+                               : ToneClassNamed(Trimmed(mode.substr(arrow + 2)));
+      if (!txClass || !rxClass) {
         Refuse("CrossMode " + Quoted(mode) + " is not a cross mode");
         return;
       }
+      tx = *txClass;
+      rx = *rxClass;
     } else if (!tone.empty()) {
       Refuse("Tone " + Quoted(tone) + " is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\"");
       return;
     }
     // Files that leave the polarity out mean both codes non-inverted.
-    const std::string_view polarity =
-        row_["DtcsPolarity"].empty() ? std::string_view("NN") : row_["DtcsPolarity"];
-    const bool dcs = txClass == "DTCS" || rxClass == "DTCS";
-    if (dcs &&
-        (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string_view::npos)) {
-      Refuse("DtcsPolarity " + Quoted(polarity) + " is not two letters N or R");
+    std::string polarity(row_[PolarityColumn].empty() ? "NN" : row_[PolarityColumn]);
+    for (char& c : polarity) c = c == 'n' ? 'N' : c == 'r' ? 'R' : c;
+    const bool dcs = tx == ToneClassName::Dtcs || rx == ToneClassName::Dtcs;
+    if (dcs && (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string::npos)) {
+      Refuse("DtcsPolarity " + Quoted(row_[PolarityColumn]) + " is not two letters N or R");
       return;
     }
-    ReadTone(txClass, txColumn, txCodeColumn, dcs ? polarity[0] : 'N', channel.TxToneKind,
-             channel.TxToneIndex);
-    ReadTone(rxClass, rxColumn, rxCodeColumn, dcs ? polarity[1] : 'N', channel.RxToneKind,
-             channel.RxToneIndex);
+    const bool sameTone = pc::SameIgnoringCase(tone, "TSQL") || pc::SameIgnoringCase(tone, "DTCS");
+    // A squelch tone that programs read from either of two columns.
+    if (sameTone && tx == ToneClassName::Tone) {
+      SetCtcss(channel.TxToneKind, channel.TxToneIndex, CtcssOfPair());
+      SetCtcss(channel.RxToneKind, channel.RxToneIndex, CtcssOfPair());
+      return;
+    }
+    if (sameTone) {
+      const std::optional<std::int16_t> code = DcsOfPair(CodeColumn);
+      SetDcs(channel.TxToneKind, channel.TxToneIndex, polarity[0], code);
+      SetDcs(channel.RxToneKind, channel.RxToneIndex, polarity[1], code);
+      return;
+    }
+    if (tx == ToneClassName::Tone) {
+      SetCtcss(channel.TxToneKind, channel.TxToneIndex, CtcssOf(RToneColumn, false));
+    }
+    if (tx == ToneClassName::Dtcs) {
+      SetDcs(channel.TxToneKind, channel.TxToneIndex, polarity[0], DcsOf(CodeColumn, false));
+    }
+    if (rx == ToneClassName::Tone) {
+      SetCtcss(channel.RxToneKind, channel.RxToneIndex, CtcssOf(CToneColumn, false));
+    }
+    if (rx == ToneClassName::Dtcs) {
+      // With no transmit code, DtcsCode is free to hold the receive code.
+      SetDcs(channel.RxToneKind, channel.RxToneIndex, polarity[1],
+             tx == ToneClassName::Dtcs ? DcsOf(RxCodeColumn, false) : DcsOfPair(RxCodeColumn));
+    }
   }
 
-  void Mode() {
-    const std::string_view mode = row_["Mode"];
-    if (!mode.empty() && mode != "FM") {
+  // FM, or NFM (narrow FM of other radios) taken as FM: true for NFM.
+  bool Mode() {
+    const std::string_view mode = row_[ModeColumn];
+    if (pc::SameIgnoringCase(mode, "NFM")) return true;
+    if (!mode.empty() && !pc::SameIgnoringCase(mode, "FM")) {
       Refuse("Mode " + Quoted(mode) + ": the radio has only FM");
     }
+    return false;
   }
 
   // High or Low, or watts ("5.0W", as other radios have them): High from
-  // `highFrom` watts up.
-  void Power(data::ChannelEntry& channel, double highFrom) {
-    const std::string_view power = row_["Power"];
-    if (power == "High") {
+  // the rules' watts up.
+  void Power(data::ChannelEntry& channel) {
+    const std::string_view power = row_[PowerColumn];
+    const std::string watts = DecimalPoint(power);
+    if (pc::SameIgnoringCase(power, "High")) {
       channel.HighPower = 1;
-    } else if (const std::optional<double> watts = WattsOf(power)) {
-      channel.HighPower = *watts >= highFrom ? 1 : 0;
-    } else if (!power.empty() && power != "Low") {
+    } else if (const std::optional<double> value = WattsOf(watts)) {
+      channel.HighPower = *value >= rules_.HighPowerFrom ? 1 : 0;
+    } else if (!power.empty() && !pc::SameIgnoringCase(power, "Low")) {
       Refuse("Power " + Quoted(power) + " is not High, Low or watts (\"5.0W\")");
     }
   }
 
  private:
-  void ReadTone(std::string_view toneClass, std::string_view ctcssColumn,
-                std::string_view codeColumn, char polarity, std::int16_t& kind,
-                std::int16_t& index) {
-    if (toneClass == "Tone") {
-      const std::string_view text = row_[ctcssColumn];
-      if (const auto position = CtcssPositionOf(text)) {
-        kind = data::Ctcss;
-        index = *position;
-      } else {
-        Refuse(std::string(ctcssColumn) + " " + Quoted(text) + " is not a tone of the CTCSS table");
-      }
-    } else if (toneClass == "DTCS") {
-      const std::string_view text = row_[codeColumn];
-      if (const auto position = DcsPositionOf(text)) {
-        kind = polarity == 'R' ? data::DcsInvert : data::DcsNonInvert;
-        index = *position;
-      } else {
-        Refuse(std::string(codeColumn) + " " + Quoted(text) + " is not a code of the DCS table");
-      }
-    }
+  std::string DecimalPoint(std::string_view text) const {
+    std::string number(text);
+    if (rules_.DecimalComma) std::replace(number.begin(), number.end(), ',', '.');
+    return number;
+  }
+  std::optional<Decimal> Number(std::string_view text) const {
+    return rules_.DecimalComma ? ParseDecimal(DecimalPoint(text)) : ParseDecimal(text);
   }
 
-  // TSQL and DTCS read one column for both directions: its fault is told once.
+  // Nothing for an empty column; a refusal for one that names no tone.
+  std::optional<std::int16_t> CtcssOf(Column column, bool mayBeEmpty) {
+    const std::string_view text = row_[column];
+    if (mayBeEmpty && text.empty()) return std::nullopt;
+    const std::optional<std::int16_t> position =
+        rules_.DecimalComma ? CtcssPositionOf(DecimalPoint(text)) : CtcssPositionOf(text);
+    if (!position) {
+      Refuse(std::string(ReadColumnNames[column]) + " " + Quoted(text) +
+             " is not a tone of the CTCSS table");
+    }
+    return position;
+  }
+  std::optional<std::int16_t> DcsOf(Column column, bool mayBeEmpty) {
+    const std::string_view text = row_[column];
+    if (mayBeEmpty && text.empty()) return std::nullopt;
+    const std::optional<std::int16_t> position = DcsPositionOf(text);
+    if (!position) {
+      Refuse(std::string(ReadColumnNames[column]) + " " + Quoted(text) +
+             " is not a code of the DCS table");
+    }
+    return position;
+  }
+
+  using ToneReader = std::optional<std::int16_t> (RowReader::*)(Column, bool);
+
+  // The two columns agree, or one holds the format's neutral value (table
+  // position 1 for 023, 8 for 88.5) and the other the tone; an empty column
+  // says nothing; when both are empty, `whenEmpty` is refused as empty.
+  std::optional<std::int16_t> OfPair(Column first, Column second, Column whenEmpty, ToneReader read,
+                                     std::int16_t neutral) {
+    if (row_[first].empty() && row_[second].empty()) return (this->*read)(whenEmpty, false);
+    const std::size_t before = reasons_.size();
+    const std::optional<std::int16_t> a = (this->*read)(first, true);
+    const std::optional<std::int16_t> b = (this->*read)(second, true);
+    if (reasons_.size() != before) return std::nullopt;
+    if (!a || !b || *a == *b) return a ? a : b;
+    if (*a == neutral) return b;
+    if (*b == neutral) return a;
+    Refuse(std::string(ReadColumnNames[first]) + " " + Quoted(row_[first]) + " and " +
+           std::string(ReadColumnNames[second]) + " " + Quoted(row_[second]) + " disagree");
+    return std::nullopt;
+  }
+  std::optional<std::int16_t> CtcssOfPair() {
+    return OfPair(RToneColumn, CToneColumn, CToneColumn, &RowReader::CtcssOf, NeutralCtcssPosition);
+  }
+  std::optional<std::int16_t> DcsOfPair(Column whenEmpty) {
+    return OfPair(CodeColumn, RxCodeColumn, whenEmpty, &RowReader::DcsOf, NeutralDcsPosition);
+  }
+
+  static void SetCtcss(std::int16_t& kind, std::int16_t& index,
+                       std::optional<std::int16_t> position) {
+    if (!position) return;
+    kind = data::Ctcss;
+    index = *position;
+  }
+  static void SetDcs(std::int16_t& kind, std::int16_t& index, char polarity,
+                     std::optional<std::int16_t> position) {
+    if (!position) return;
+    kind = polarity == 'R' ? data::DcsInvert : data::DcsNonInvert;
+    index = *position;
+  }
+
+  // A pair read for both directions: its fault is told once.
   void Refuse(std::string reason) {
     if (std::find(reasons_.begin(), reasons_.end(), reason) == reasons_.end()) {
       reasons_.push_back(std::move(reason));
     }
   }
 
-  const Row& row_;
+  const CsvRecord& row_;
+  const RowRules& rules_;
   std::vector<std::string>& reasons_;
-};
-
-struct ReadChannel {
-  int Line;
-  int Location;
-  data::ChannelEntry Entry;
 };
 
 std::string BandName(std::int16_t band) { return band == data::Uhf ? "UHF" : "VHF"; }
@@ -585,88 +803,155 @@ bool InBand(double frequency, std::int16_t band) {
 
 // The band of the rows: the one given, or the one the first frequency lies
 // in; every frequency must lie in it (a transmit frequency may be off).
-void CheckBand(const std::vector<ReadChannel>& channels, std::optional<std::int16_t>& band,
-               std::vector<CsvRefusal>& refusals) {
-  int bandLine = 0;
-  for (const ReadChannel& channel : channels) {
+class BandCheck {
+ public:
+  explicit BandCheck(std::optional<std::int16_t> band) : band_(band) {}
+
+  void Check(int line, const data::ChannelEntry& channel, Refusals& refusals) {
     for (const auto& [frequency, direction] :
-         {std::pair{channel.Entry.RxFrequency, "Frequency"},
-          std::pair{channel.Entry.TxFrequency, "transmit frequency"}}) {
+         {std::pair{channel.RxFrequency, "Frequency"},
+          std::pair{channel.TxFrequency, "transmit frequency"}}) {
       // A transmit frequency that is off, or the receive one again, is not
       // looked at twice.
       const bool transmit = direction != std::string_view("Frequency");
-      if (transmit && (frequency == 0.0 || frequency == channel.Entry.RxFrequency)) continue;
+      if (transmit && (frequency == 0.0 || frequency == channel.RxFrequency)) continue;
       const std::string text = FrequencyText(frequency);
-      if (!band) {
+      if (!band_) {
         if (InBand(frequency, data::Uhf) || InBand(frequency, data::Vhf)) {
-          band = InBand(frequency, data::Uhf) ? data::Uhf : data::Vhf;
-          bandLine = channel.Line;
+          band_ = InBand(frequency, data::Uhf) ? data::Uhf : data::Vhf;
+          bandLine_ = line;
         } else {
-          refusals.push_back({channel.Line, std::string(direction) + " " + text +
-                                                " is in neither band, UHF [402-512] nor VHF "
-                                                "[138-175]"});
+          refusals.Add(line, std::string(direction) + " " + text +
+                                 " is in neither band, UHF [402-512] nor VHF [138-175]");
           continue;
         }
       }
-      if (!InBand(frequency, *band)) {
+      if (!InBand(frequency, *band_)) {
         std::string reason = std::string(direction) + " " + text + " is outside the " +
-                             BandName(*band) + " band " + data::LimitsOfBand(*band).RangeText;
-        if (bandLine != 0) reason += " of line " + std::to_string(bandLine);
-        refusals.push_back({channel.Line, reason});
+                             BandName(*band_) + " band " + data::LimitsOfBand(*band_).RangeText;
+        if (bandLine_ != 0) reason += " of line " + std::to_string(bandLine_);
+        refusals.Add(line, reason);
       }
     }
   }
+
+  std::optional<std::int16_t> Band() const { return band_; }
+
+ private:
+  std::optional<std::int16_t> band_;
+  int bandLine_ = 0;
+};
+
+struct Header {
+  ColumnPositions Positions;
+  std::size_t FieldCount = 0;
+};
+
+// The first record that is not blank: the read columns found by name in any
+// letter case, the others ignored.
+std::optional<Header> ReadHeader(CsvFields& fields, Refusals& refusals) {
+  Header header;
+  std::string field;
+  bool blank = true;
+  int line = 1;
+  while (fields.Next(field)) {
+    if (header.FieldCount == 0) line = fields.RecordLine();
+    const std::string_view name = Trimmed(field);
+    if (!name.empty()) blank = false;
+    if (const std::optional<Column> column = ColumnNamed(name)) {
+      if (header.Positions[*column]) {
+        refusals.Add(line, "the column " + std::string(name) + " is there twice");
+      } else {
+        header.Positions[*column] = header.FieldCount;
+      }
+    }
+    ++header.FieldCount;
+    if (fields.EndsRecord()) {
+      if (!blank) break;
+      header = Header{};
+    }
+  }
+  if (blank) {
+    refusals.Add(1, "no header line");
+    return std::nullopt;
+  }
+  for (const Column required : {LocationColumn, FrequencyColumn}) {
+    if (!header.Positions[required]) {
+      refusals.Add(line, "no " + std::string(ReadColumnNames[required]) + " column");
+    }
+  }
+  if (refusals.Any()) return std::nullopt;
+  return header;
 }
+
+// Whether the file counts its locations from 0, as other radios' files do.
+bool CountsFromZero(std::string_view text, char separator, const Header& header) {
+  CsvFields fields(text, separator);
+  CsvRecord record;
+  ColumnPositions locationOnly{};
+  locationOnly[LocationColumn] = header.Positions[LocationColumn];
+  NextRecord(fields, ColumnPositions{}, record);  // the header
+  while (NextRecord(fields, locationOnly, record)) {
+    const std::string_view location = record[LocationColumn];
+    int value = -1;
+    const auto [ptr, error] =
+        std::from_chars(location.data(), location.data() + location.size(), value);
+    if (error == std::errc{} && ptr == location.data() + location.size() && value == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct ReadChannel {
+  int Line;
+  int Location;
+  data::ChannelEntry Entry;
+};
 
 }  // namespace
 
 ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings& settings) {
   ChannelCsvImport result;
-  std::vector<CsvRecord> records;
-  CsvRefusal splitRefusal;
-  if (!SplitRecords(text, records, splitRefusal)) {
-    result.Refusals.push_back(splitRefusal);
+  Refusals refusals;
+  const char separator = SeparatorOf(text);
+  CsvFields fields(text, separator);
+  const std::optional<Header> header = ReadHeader(fields, refusals);
+  if (!header) {
+    refusals.MoveInto(result);
     return result;
   }
-  if (records.empty()) {
-    result.Refusals.push_back({1, "no header line"});
-    return result;
+  RowRules rules;
+  rules.DecimalComma = separator == ';';
+  rules.HighPowerFrom = settings.HighPowerFrom;
+  if (CountsFromZero(text, separator, *header)) {
+    rules.LocationShift = 1;
+    result.Notes.push_back("Location counts from 0 here: each row is the channel one higher");
   }
-  const CsvRecord& header = records.front();
-  std::map<std::string, std::size_t, std::less<>> columns;
-  for (std::size_t i = 0; i < header.Fields.size(); ++i) {
-    const std::string name(Trimmed(header.Fields[i]));
-    if (!columns.emplace(name, i).second) {
-      result.Refusals.push_back({header.Line, "the column " + name + " is there twice"});
-    }
-  }
-  for (const char* required : {"Location", "Frequency"}) {
-    if (!columns.contains(required)) {
-      result.Refusals.push_back({header.Line, std::string("no ") + required + " column"});
-    }
-  }
-  if (!result.Refusals.empty()) return result;
 
   std::vector<ReadChannel> channels;
   std::map<int, int> lineOfLocation;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const CsvRecord& record = records[r];
-    if (r == data::ChannelCount + 1) {
-      result.Refusals.push_back({record.Line, "more than 16 channels"});
+  BandCheck bandCheck(settings.Band);
+  int rows = 0;
+  int firstNarrowLine = 0;
+  CsvRecord record;
+  while (NextRecord(fields, header->Positions, record)) {
+    if (fields.Unclosed()) {
+      refusals.Add(record.Line, "a quoted field is not closed");
+      break;
     }
-    if (record.Fields.size() != header.Fields.size()) {
-      const std::size_t count = record.Fields.size();
-      result.Refusals.push_back(
-          {record.Line, std::to_string(count) + (count == 1 ? " field" : " fields") +
-                            " where the header has " + std::to_string(header.Fields.size())});
+    if (++rows == data::ChannelCount + 1) refusals.Add(record.Line, "more than 16 channels");
+    if (record.FieldCount != header->FieldCount) {
+      const std::size_t count = record.FieldCount;
+      refusals.Add(record.Line, std::to_string(count) + (count == 1 ? " field" : " fields") +
+                                    " where the header has " + std::to_string(header->FieldCount));
       continue;
     }
-    const Row row(columns, record);
     std::vector<std::string> reasons;
-    RowReader reader(row, reasons);
+    RowReader reader(record, rules, reasons);
     ReadChannel channel{record.Line, 0, {}};
     if (const auto location = reader.Location()) {
-      channel.Location = *location;
+      channel.Location = *location + rules.LocationShift;
       const auto [first, isNew] = lineOfLocation.emplace(*location, record.Line);
       if (!isNew) {
         reasons.push_back("Location " + std::to_string(*location) + " is already on line " +
@@ -675,22 +960,24 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings&
     }
     reader.Frequencies(channel.Entry);
     reader.Tones(channel.Entry);
-    reader.Mode();
-    reader.Power(channel.Entry, settings.HighPowerFrom);
-    for (std::string& reason : reasons) result.Refusals.push_back({record.Line, std::move(reason)});
-    if (reasons.empty()) channels.push_back(channel);
+    if (reader.Mode() && firstNarrowLine == 0) firstNarrowLine = record.Line;
+    reader.Power(channel.Entry);
+    for (std::string& reason : reasons) refusals.Add(record.Line, std::move(reason));
+    if (!reasons.empty()) continue;
+    bandCheck.Check(record.Line, channel.Entry, refusals);
+    if (channels.size() < data::ChannelCount) channels.push_back(channel);
   }
-
-  std::optional<std::int16_t> band = settings.Band;
-  CheckBand(channels, band, result.Refusals);
-  if (!result.Refusals.empty()) {
-    std::stable_sort(result.Refusals.begin(), result.Refusals.end(),
-                     [](const CsvRefusal& a, const CsvRefusal& b) { return a.Line < b.Line; });
+  if (firstNarrowLine != 0) {
+    result.Notes.push_back("Mode NFM (from line " + std::to_string(firstNarrowLine) +
+                           ") is taken as FM, the radio's only mode");
+  }
+  if (refusals.Any()) {
+    refusals.MoveInto(result);
     return result;
   }
   data::ProgrammingData data;
   data.Model = settings.Model;
-  data.Band = band.value_or(data::Uhf);
+  data.Band = bandCheck.Band().value_or(data::Uhf);
   data.Common.TimeOutTime = settings.TimeOutTime;
   for (const ReadChannel& channel : channels) {
     data.Channel(channel.Location) = channel.Entry;

@@ -4,6 +4,7 @@
 // the header's column names.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,18 +51,35 @@ struct CsvRefusal {
   friend bool operator==(const CsvRefusal&, const CsvRefusal&) = default;
 };
 
+// A file of faults is told by its first refusals and a count of the rest.
+constexpr std::size_t MostRefusalsTold = 20;
+
 struct ChannelCsvImport {
   std::optional<data::ProgrammingData> Data;  // only when nothing was refused
-  std::vector<CsvRefusal> Refusals;           // every one found, in line order
+  std::vector<CsvRefusal> Refusals;           // the first MostRefusalsTold, in line order
+  int MoreRefusals = 0;                       // those found beyond them
+  std::vector<std::string> Notes;             // what was read otherwise than written
   // The line of each channel's row, 0 for a channel that has none.
   std::array<int, data::ChannelCount> LineOfChannel{};
 };
 
 // Any column order, unknown columns ignored, quoted fields, CRLF or LF line
-// ends, blank lines and rows of empty fields skipped. Refused: what the radio
-// cannot hold (more than 16 rows, a location outside 1 to 16 or repeated, a
-// frequency outside the band, a tone not in the CTCSS table or a code not in
-// the DCS table, a mode other than FM) and what does not read as the format.
+// ends, blank lines and rows of empty fields skipped. The header's first
+// comma, semicolon or tab is the separator (a ";" file may write a decimal
+// comma); column names and the words of Tone, Duplex, CrossMode, Mode,
+// Power and DtcsPolarity in any letter case; no DtcsPolarity is NN. Files
+// of other radios: a Location 0 anywhere means the file counts from 0 (each
+// row is the channel one higher, with a note), Mode NFM is FM (with a note),
+// a Power in watts ("5.0W") is High from settings.HighPowerFrom up. A
+// squelch tone that two columns may hold (TSQL: rToneFreq and cToneFreq;
+// DTCS, Tone->DTCS and ->DTCS: DtcsCode and RxDtcsCode) is taken from the
+// two when they agree or when one holds the neutral value (88.5, 023).
+// Refused: what the radio cannot hold (more than 16 rows, a location outside
+// 1 to 16 or repeated, a frequency outside the band, a tone not in the CTCSS
+// table or a code not in the DCS table, a mode other than FM, two tone
+// columns that disagree) and what does not read as the format, such as a
+// number beyond what a double holds. Memory stays within a few times the
+// text: the text is read a field at a time.
 ChannelCsvImport ReadChannelCsv(std::string_view text, const ChannelCsvSettings& settings);
 
 }  // namespace rk570::files

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -173,6 +174,38 @@ TEST(ChannelCsvCommands, ImportRunsTheDataCheckOfProgram) {
   ASSERT_EQ(files::ReadDataFileText(dir.ReadFile("GOOD.DAT"), written),
             files::DataFileReadResult::Loaded);
   EXPECT_EQ(written.Channel(2).TxFrequency, 455.0125);
+}
+
+TEST(ChannelCsvCommands, ImportSaysWhatItReadOtherwiseAndCountsRefusalsBeyondTheFirst) {
+  testing::TempDirectory dir;
+  dir.WriteFile("OTHER.CSV",
+                "Location,Frequency,Mode,Power\n0,446.0125,NFM,5.0W\n1,446.025,FM,0.5W\n");
+  std::istringstream noInput;
+  std::ostringstream err;
+  ASSERT_EQ(RunImportCommand({dir / "OTHER.CSV", dir / "OTHER.DAT", {}}, noInput, err), 0)
+      << err.str();
+  EXPECT_EQ(err.str(), "rk570: " + dir / "OTHER.CSV" +
+                           ": Location counts from 0 here: each row is the channel one higher\n"
+                           "rk570: " +
+                           dir / "OTHER.CSV" +
+                           ": Mode NFM (from line 2) is taken as FM, the radio's only mode\n");
+  data::ProgrammingData written;
+  ASSERT_EQ(files::ReadDataFileText(dir.ReadFile("OTHER.DAT"), written),
+            files::DataFileReadResult::Loaded);
+  EXPECT_EQ(written.Channel(1).RxFrequency, 446.0125);
+  EXPECT_EQ(written.Channel(1).HighPower, 1);
+  EXPECT_EQ(written.Channel(2).HighPower, 0);
+
+  std::string bad = "Location,Frequency\n";
+  for (int row = 0; row < 25; ++row) bad += "1,9" + std::to_string(row) + "\n";
+  dir.WriteFile("BAD.CSV", bad);
+  std::ostringstream badErr;
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "BAD.DAT", {}}, noInput, badErr), 1);
+  const std::string said = badErr.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 21) << said;
+  // 25 rows, and "more than 16 channels": 26 refusals.
+  EXPECT_EQ(said.substr(said.rfind("rk570: ")), "rk570: " + dir / "BAD.CSV" + ": ... and 6 more\n");
+  EXPECT_FALSE(dir.Exists("BAD.DAT"));
 }
 
 TEST(ChannelCsvCommands, WhatTheCsvLeavesOutIsSaid) {

@@ -72,11 +72,11 @@ TEST(ChannelCsvExport, ColumnsOfEachToneAndDuplex) {
       {Entry(450.0125, 455.0, NoTone, Ctcss100),
        "1,,450.012500,+,4.987500,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,12.50,,Low,"},
       {Entry(455.0, 450.0125, Ctcss67, Ctcss67),
-       "1,,455.000000,-,4.987500,TSQL,88.5,67.0,023,NN,023,Tone->Tone,FM,12.50,,Low,"},
+       "1,,455.000000,-,4.987500,TSQL,67.0,67.0,023,NN,023,Tone->Tone,FM,12.50,,Low,"},
       {Entry(145.5, 145.5, Dcs023Inv, Dcs023Inv),
        "1,,145.500000,,0.000000,DTCS,88.5,88.5,023,RR,023,Tone->Tone,FM,12.50,,Low,"},
       {Entry(145.5, 145.5, Dcs754Non, Dcs754Non),
-       "1,,145.500000,,0.000000,DTCS,88.5,88.5,754,NN,023,Tone->Tone,FM,12.50,,Low,"},
+       "1,,145.500000,,0.000000,DTCS,88.5,88.5,754,NN,754,Tone->Tone,FM,12.50,,Low,"},
       {Entry(145.5, 145.5, Dcs023Inv, Dcs023Non),
        "1,,145.500000,,0.000000,Cross,88.5,88.5,023,NR,023,DTCS->DTCS,FM,12.50,,Low,"},
       {Entry(145.5, 145.5, Dcs754Inv, Dcs023Non),
@@ -84,7 +84,7 @@ TEST(ChannelCsvExport, ColumnsOfEachToneAndDuplex) {
       {Entry(145.5, 145.5, Ctcss250, Ctcss67),
        "1,,145.500000,,0.000000,Cross,67.0,250.3,023,NN,023,Tone->Tone,FM,12.50,,Low,"},
       {Entry(145.5, 145.5, Dcs754Non, Ctcss67),
-       "1,,145.500000,,0.000000,Cross,67.0,88.5,023,NN,754,Tone->DTCS,FM,12.50,,Low,"},
+       "1,,145.500000,,0.000000,Cross,67.0,88.5,754,NN,754,Tone->DTCS,FM,12.50,,Low,"},
       {Entry(145.5, 145.5, Ctcss100, Dcs754Inv),
        "1,,145.500000,,0.000000,Cross,88.5,100.0,754,RN,023,DTCS->Tone,FM,12.50,,Low,"},
       {Entry(145.5, 145.5, Ctcss250, NoTone),
@@ -236,9 +236,9 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
       {seventeen,
        std::nullopt,
        {{18, "more than 16 channels"}, {18, "Location 1 is already on line 2"}}},
-      {header + "0" + row + "17" + row + "x" + row + "3" + row + "3" + row,
+      {header + "-1" + row + "17" + row + "x" + row + "3" + row + "3" + row,
        std::nullopt,
-       {{2, "Location \"0\" is not a channel 1 to 16"},
+       {{2, "Location \"-1\" is not a channel 1 to 16"},
         {3, "Location \"17\" is not a channel 1 to 16"},
         {4, "Location \"x\" is not a channel 1 to 16"},
         {6, "Location 3 is already on line 5"}}},
@@ -246,6 +246,11 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
        std::nullopt,
        {{2, "2 fields where the header has 13"}, {3, "1 field where the header has 13"}}},
       {header + "1,\"450.0" + row, std::nullopt, {{2, "a quoted field is not closed"}}},
+      // Counted from 0: 0 to 15 are the channels.
+      {header + "0" + row + "15" + row + "16" + row + "-1" + row,
+       std::nullopt,
+       {{4, "Location \"16\" is not a channel 0 to 15 (the file counts from 0)"},
+        {5, "Location \"-1\" is not a channel 0 to 15 (the file counts from 0)"}}},
       {"Location,Frequency,Comment\n1,450,\"two\nlines\"\n2,4.5E2,\n",
        std::nullopt,
        {{4, "Frequency \"4.5E2\" is not a frequency in MHz"}}},
@@ -285,12 +290,12 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
         {7, "CrossMode \"Tone=>Tone\" is not a cross mode"},
         {8, "Tone \"DCS\" is not \"\", \"Tone\", \"TSQL\", \"DTCS\" or \"Cross\""},
         {10, "rToneFreq \"67.00000001\" is not a tone of the CTCSS table"}}},
-      {"Location,Frequency,Mode,Power\n1,450,AM,\n2,450,FM,Mid\n3,450,NFM,Low\n4,450,,5.0\n"
+      {"Location,Frequency,Mode,Power\n1,450,AM,\n2,450,FM,Mid\n3,450,WFM,Low\n4,450,,5.0\n"
        "5,450,,W\n6,450,,-1W\n",
        std::nullopt,
        {{2, "Mode \"AM\": the radio has only FM"},
         {3, "Power \"Mid\" is not High, Low or watts (\"5.0W\")"},
-        {4, "Mode \"NFM\": the radio has only FM"},
+        {4, "Mode \"WFM\": the radio has only FM"},
         {5, "Power \"5.0\" is not High, Low or watts (\"5.0W\")"},
         {6, "Power \"W\" is not High, Low or watts (\"5.0W\")"},
         {7, "Power \"-1W\" is not High, Low or watts (\"5.0W\")"}}},
@@ -299,6 +304,156 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
     const ChannelCsvImport read = ReadChannelCsv(c.text, {data::P1P2, c.band, 0.0});
     EXPECT_FALSE(read.Data) << c.text;
     EXPECT_EQ(read.Refusals, c.refusals) << c.text;
+  }
+}
+
+// A squelch tone that two columns may hold: taken when they agree, or when
+// one is empty or holds the neutral value; refused when they disagree.
+TEST(ChannelCsvImport, ToneColumnPairsAgreeOrOneIsNeutral) {
+  const struct {
+    const char* row;  // Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode
+    Tone rx, tx;
+    const char* refusal;
+  } cases[] = {
+      {"TSQL,100.0,100.0,023,NN,023,", Ctcss100, Ctcss100, nullptr},
+      {"TSQL,100.0,88.5,023,NN,023,", Ctcss100, Ctcss100, nullptr},
+      {"TSQL,88.5,100,023,NN,023,", Ctcss100, Ctcss100, nullptr},
+      {"TSQL,88.5,88.5,023,NN,023,", Tone{data::Ctcss, 8}, Tone{data::Ctcss, 8}, nullptr},
+      {"TSQL,,67.0,023,NN,023,", Ctcss67, Ctcss67, nullptr},
+      {"TSQL,67.0,,023,NN,023,", Ctcss67, Ctcss67, nullptr},
+      {"TSQL,100.0,67.0,023,NN,023,", NoTone, NoTone,
+       "rToneFreq \"100.0\" and cToneFreq \"67.0\" disagree"},
+      {"TSQL,,,023,NN,023,", NoTone, NoTone, "cToneFreq \"\" is not a tone of the CTCSS table"},
+      {"TSQL,67.1,100.0,023,NN,023,", NoTone, NoTone,
+       "rToneFreq \"67.1\" is not a tone of the CTCSS table"},
+      {"DTCS,88.5,88.5,754,NN,754,", Dcs754Non, Dcs754Non, nullptr},
+      {"DTCS,88.5,88.5,754,RR,023,", Dcs754Inv, Dcs754Inv, nullptr},
+      {"DTCS,88.5,88.5,023,NR,754,", Dcs754Inv, Dcs754Non, nullptr},
+      {"DTCS,88.5,88.5,,NN,754,", Dcs754Non, Dcs754Non, nullptr},
+      {"DTCS,88.5,88.5,023,NN,023,", Dcs023Non, Dcs023Non, nullptr},
+      {"DTCS,88.5,88.5,754,NN,051,", NoTone, NoTone,
+       "DtcsCode \"754\" and RxDtcsCode \"051\" disagree"},
+      {"Cross,67.0,88.5,754,NN,023,Tone->DTCS", Dcs754Non, Ctcss67, nullptr},
+      {"Cross,67.0,88.5,023,NN,754,Tone->DTCS", Dcs754Non, Ctcss67, nullptr},
+      {"Cross,88.5,88.5,051,NR,051,->DTCS", Tone{data::DcsInvert, 9}, NoTone, nullptr},
+      {"Cross,88.5,88.5,051,NN,754,->DTCS", NoTone, NoTone,
+       "DtcsCode \"051\" and RxDtcsCode \"754\" disagree"},
+      // Where both codes are used, each column is its own.
+      {"Cross,88.5,88.5,051,NN,754,DTCS->DTCS", Dcs754Non, Tone{data::DcsNonInvert, 9}, nullptr},
+      {"Cross,88.5,88.5,754,NN,023,DTCS->", NoTone, Dcs754Non, nullptr},
+      // Where both CTCSS columns are used, they are two tones.
+      {"Cross,100.0,67.0,023,NN,023,Tone->Tone", Ctcss67, Ctcss100, nullptr},
+  };
+  for (const auto& c : cases) {
+    const ChannelCsvImport read = ReadChannelCsv(
+        std::string("Location,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+                    "CrossMode\n1,450.0,") +
+            c.row + "\n",
+        {});
+    if (c.refusal != nullptr) {
+      EXPECT_FALSE(read.Data) << c.row;
+      EXPECT_EQ(read.Refusals, (std::vector<CsvRefusal>{{2, c.refusal}})) << c.row;
+      continue;
+    }
+    ASSERT_TRUE(read.Data) << c.row << ": " << read.Refusals.front().Reason;
+    EXPECT_EQ(read.Data->Channel(1), Entry(450.0, 450.0, c.rx, c.tx)) << c.row;
+  }
+}
+
+// Files as people and other programs write them.
+TEST(ChannelCsvImport, ReadsTheFilesOfSpreadsheetsAndOtherRadios) {
+  const std::string other =
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+      "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<int, ChannelEntry>> channels;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"semicolons and decimal commas",
+       "Location;Name;Frequency;Duplex;Offset;Tone;rToneFreq;cToneFreq;DtcsCode;DtcsPolarity;"
+       "RxDtcsCode;CrossMode;Mode;TStep;Skip;Power;Comment\n"
+       "1;\"a;b\";450,012500;+;5,000000;Tone;100,0;88,5;023;NN;023;Tone->Tone;FM;12,50;;High;\n"
+       "2;;450.0125;split;460,0;tsql;67;67,0;023;NN;023;;FM;;;5,0W;x,y\n",
+       {{1, Entry(450.0125, 455.0125, NoTone, Ctcss100, 1)},
+        {2, Entry(450.0125, 460.0, Ctcss67, Ctcss67, 1)}},
+       {}},
+      {"tabs, and names and words in any letter case",
+       "location\tFREQUENCY\tDuplex\tofFset\tTONE\tctonefreq\tMODE\tpower\tDTCSCODE\t"
+       "dtcspolarity\tRxDtcsCode\tcrossmode\n"
+       "2\t145.5\tOFF\t\ttsql\t67.0\tfm\thigh\t\t\t\t\n"
+       "3\t145.5\tSPLIT\t146.1\tcross\t\tFm\tLOW\t\trn\t754\t->dtcs\n"
+       "4\t145.5\t\t\tdtcs\t\t\t\t051\tRr\t\t\n",
+       {{2, Entry(145.5, 0.0, Ctcss67, Ctcss67, 1)},
+        {3, Entry(145.5, 146.1, Dcs754Non, NoTone)},
+        {4, Entry(145.5, 145.5, Tone{data::DcsInvert, 9}, Tone{data::DcsInvert, 9})}},
+       {}},
+      {"no DtcsPolarity column",
+       "Location,Frequency,Tone,DtcsCode\n3,450.0,DTCS,754\n",
+       {{3, Entry(450.0, 450.0, Dcs754Non, Dcs754Non)}},
+       {}},
+      {"locations from 0, narrow FM and watts",
+       other +
+           "0,CALL,446.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,,0.5W,,,,,\n"
+           "1,RPT,446.025000,-,1.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,NFM,25.00,,5.0W,,,,,"
+           "\n"
+           "15,,446.050000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,2.0W,,,,,\n",
+       {{1, Entry(446.0125, 446.0125, NoTone, NoTone)},
+        {2, Entry(446.025, 445.025, NoTone, Ctcss100, 1)},
+        {16, Entry(446.05, 446.05, NoTone, NoTone, 1)}},
+       {"Location counts from 0 here: each row is the channel one higher",
+        "Mode NFM (from line 2) is taken as FM, the radio's only mode"}},
+  };
+  for (const auto& c : cases) {
+    const ChannelCsvImport read = ReadChannelCsv(c.text, {});
+    ASSERT_TRUE(read.Data) << c.what << ": line " << read.Refusals.front().Line << ": "
+                           << read.Refusals.front().Reason;
+    ProgrammingData expected;
+    expected.Band = read.Data->Band;
+    for (const auto& [number, entry] : c.channels) expected.Channel(number) = entry;
+    EXPECT_EQ(*read.Data, expected) << c.what << "\n" << DataFileText(*read.Data);
+    EXPECT_EQ(read.Notes, c.notes) << c.what;
+  }
+}
+
+// A file of faults is told by its first refusals and a count of the rest;
+// columns that are not read are not looked at.
+TEST(ChannelCsvImport, TellsTheFirstRefusalsAndCountsTheRest) {
+  std::string badRows = "Location,Frequency\n";
+  for (int row = 0; row < 100; ++row) badRows += "x,450.0\n";
+  std::vector<CsvRefusal> firstRows;
+  for (int line = 2; firstRows.size() < MostRefusalsTold; ++line) {
+    if (line == 18) firstRows.push_back({line, "more than 16 channels"});
+    firstRows.push_back({line, "Location \"x\" is not a channel 1 to 16"});
+  }
+  std::string again = "Location,Frequency";
+  for (int column = 0; column < 1000; ++column) again += ",location";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<CsvRefusal> told;
+    int more;
+  } cases[] = {
+      {"a header of commas", std::string(1 << 20, ',') + "\n", {{1, "no header line"}}, 0},
+      {"a header of commas and a line",
+       std::string(1 << 20, ',') + "\nName\n",
+       {{2, "no Location column"}, {2, "no Frequency column"}},
+       0},
+      {"unread columns again and again",
+       "Name,Name,X,X,,,Location,Frequency\na,a,b,b,,,1,450.0\n",
+       {},
+       0},
+      {"a read column again and again", again + "\n",
+       std::vector<CsvRefusal>(MostRefusalsTold, {1, "the column location is there twice"}),
+       1000 - static_cast<int>(MostRefusalsTold)},
+      // 100 and "more than 16 channels"
+      {"rows that are all refused", badRows, firstRows, 101 - static_cast<int>(MostRefusalsTold)},
+  };
+  for (const auto& c : cases) {
+    const ChannelCsvImport read = ReadChannelCsv(c.text, {});
+    EXPECT_EQ(read.Refusals, c.told) << c.what;
+    EXPECT_EQ(read.MoreRefusals, c.more) << c.what;
   }
 }
 
@@ -327,28 +482,35 @@ TEST(ChannelCsvImport, NumbersBeyondADoubleAreRefused) {
   const std::string huge = "1" + std::string(309, '0');
   const std::string tiny = "0." + std::string(323, '0') + "1";
   const std::string subnormal = "0." + std::string(315, '0') + "1";
+  // A long field is quoted by its first 40 characters and its length.
+  const auto shown = [](const std::string& text) {
+    return "\"" + text.substr(0, 40) + "...\" (" + std::to_string(text.size()) + " characters)";
+  };
+  ASSERT_EQ(shown(huge), "\"1000000000000000000000000000000000000000...\" (310 characters)");
   const struct {
     std::string row;  // Location,Frequency,Duplex,Offset,Tone,rToneFreq,DtcsCode,Power
     std::string reason;
   } cases[] = {
-      {"1," + huge + ",,,,,,", "Frequency \"" + huge + "\" is not a frequency in MHz"},
-      {"1," + tiny + ",,,,,,", "Frequency \"" + tiny + "\" is not a frequency in MHz"},
-      {"1," + subnormal + ",,,,,,", "Frequency \"" + subnormal + "\" is not a frequency in MHz"},
-      {"1,450.0,+," + huge + ",,,,", "Offset \"" + huge + "\" is not a frequency in MHz"},
-      {"1,450.0,+," + tiny + ",,,,", "Offset \"" + tiny + "\" is not a frequency in MHz"},
-      {"1,450.0,-," + tiny + ",,,,", "Offset \"" + tiny + "\" is not a frequency in MHz"},
-      {"1,450.0,split," + huge + ",,,,", "Offset \"" + huge + "\" is not a frequency in MHz"},
-      {"1,450.0,split," + tiny + ",,,,", "Offset \"" + tiny + "\" is not a frequency in MHz"},
+      {"1," + huge + ",,,,,,", "Frequency " + shown(huge) + " is not a frequency in MHz"},
+      {"1," + tiny + ",,,,,,", "Frequency " + shown(tiny) + " is not a frequency in MHz"},
+      {"1," + subnormal + ",,,,,,", "Frequency " + shown(subnormal) + " is not a frequency in MHz"},
+      {"1,450.0,+," + huge + ",,,,", "Offset " + shown(huge) + " is not a frequency in MHz"},
+      {"1,450.0,+," + tiny + ",,,,", "Offset " + shown(tiny) + " is not a frequency in MHz"},
+      {"1,450.0,-," + tiny + ",,,,", "Offset " + shown(tiny) + " is not a frequency in MHz"},
+      {"1,450.0,split," + huge + ",,,,", "Offset " + shown(huge) + " is not a frequency in MHz"},
+      {"1,450.0,split," + tiny + ",,,,", "Offset " + shown(tiny) + " is not a frequency in MHz"},
       {"1,450.0,,,Tone," + huge + ",,",
-       "rToneFreq \"" + huge + "\" is not a tone of the CTCSS table"},
+       "rToneFreq " + shown(huge) + " is not a tone of the CTCSS table"},
       {"1,450.0,,,Tone,67." + std::string(320, '0') + "1,,",
-       "rToneFreq \"67." + std::string(320, '0') + "1\" is not a tone of the CTCSS table"},
-      {"1,450.0,,,DTCS,," + huge + ",", "DtcsCode \"" + huge + "\" is not a code of the DCS table"},
+       "rToneFreq " + shown("67." + std::string(320, '0') + "1") +
+           " is not a tone of the CTCSS table"},
+      {"1,450.0,,,DTCS,," + huge + ",",
+       "DtcsCode " + shown(huge) + " is not a code of the DCS table"},
       {"1,450.0,,,,,," + huge + "W",
-       "Power \"" + huge + "W\" is not High, Low or watts (\"5.0W\")"},
+       "Power " + shown(huge + "W") + " is not High, Low or watts (\"5.0W\")"},
       {"1,450.0,,,,,," + tiny + "W",
-       "Power \"" + tiny + "W\" is not High, Low or watts (\"5.0W\")"},
-      {huge + ",450.0,,,,,,", "Location \"" + huge + "\" is not a channel 1 to 16"},
+       "Power " + shown(tiny + "W") + " is not High, Low or watts (\"5.0W\")"},
+      {huge + ",450.0,,,,,,", "Location " + shown(huge) + " is not a channel 1 to 16"},
   };
   for (const auto& c : cases) {
     const ChannelCsvImport read = ReadChannelCsv(
