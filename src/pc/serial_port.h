@@ -75,6 +75,9 @@ class SerialOpener {
   // Null with `error` set when the device cannot be opened: a short reason
   // such as "permission denied (...)" or "in use by another program".
   virtual std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) = 0;
+  // After a transfer: what went wrong beside the ports (a trace that could
+  // not be written in full), told once; "" when nothing did.
+  virtual std::string TakeTrouble() { return ""; }
 };
 
 // Opens devices with O_NOCTTY for exclusive use (TIOCEXCL).

@@ -6,12 +6,17 @@
 //     0.004 TX 58
 //   1234.567 RX 11
 // With several ports on one trace each line ends with the port's device.
+//
+// The lines are written by a thread of the trace's own, never on the
+// sending path: a trace that takes its data slowly or not at all (a FIFO
+// whose reader stalls, a hung network file) never delays a byte. What the
+// trace holds unwritten is bounded; lines beyond it, and lines that could
+// not be written, are left out and counted.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 
 #include "pc/clock.h"
@@ -21,33 +26,50 @@ namespace rk570::pc {
 
 class SerialTrace {
  public:
-  // Appends to `path` (created with mode 0644 when missing); null with
-  // `error` set when it cannot be opened, or when it is a symbolic link.
+  // How long the trace waits for its file to take the lines held, at the
+  // end and after a transfer, while the file takes nothing.
+  static constexpr std::chrono::milliseconds Patience{1000};
+
+  // Appends to `path` (created with mode 0644 when missing), opened without
+  // blocking (a FIFO without a reader is refused); null with `error` set
+  // when it cannot be opened, or when it is a symbolic link. At most
+  // `capacity` bytes wait to be written.
   static std::unique_ptr<SerialTrace> Open(const std::string& path, Clock& clock,
-                                           std::string& error);
-  SerialTrace(std::FILE* file, Clock& clock);
+                                           std::string& error, std::size_t capacity = 1 << 20);
+  // Writes what it holds, as Finish does.
   ~SerialTrace();
   SerialTrace(const SerialTrace&) = delete;
   SerialTrace& operator=(const SerialTrace&) = delete;
 
   // Lines name their device (set before the ports open).
-  void NameDevices(bool on) { nameDevices_ = on; }
+  void NameDevices(bool on);
 
   void Sent(const std::string& device, std::uint8_t byte);
   void Received(const std::string& device, std::uint8_t byte);
   void Settings(const std::string& device, const SerialSettings& settings);
-  // False once a line could not be written (the transfer goes on).
-  bool Good() const;
+
+  // Waits until the lines so far are written, or until the file has taken
+  // nothing for `patience`.
+  void Settle(std::chrono::milliseconds patience = Patience);
+  // Writes what is held, within `patience` of no progress, and closes the
+  // file; what is still unwritten then is left out. Later lines are left
+  // out too.
+  void Finish(std::chrono::milliseconds patience = Patience);
+
+  // "" while every line has been written in full; otherwise what was not,
+  // such as "12 lines left out (Broken pipe)".
+  std::string Trouble() const;
+  const std::string& Path() const { return path_; }
+
+  struct Shared;  // what the writer thread shares with the trace
 
  private:
+  SerialTrace(std::string path, std::shared_ptr<Shared> shared, Clock& clock);
   void Line(const std::string& device, const std::string& event);
 
-  mutable std::mutex mutex_;
-  std::FILE* file_;
+  std::string path_;
+  std::shared_ptr<Shared> shared_;
   Clock& clock_;
-  std::optional<TimePoint> first_;
-  bool nameDevices_ = false;
-  bool good_ = true;
 };
 
 // Opens ports through `inner` and traces what passes on each.
@@ -55,10 +77,14 @@ class TracingSerialOpener : public SerialOpener {
  public:
   TracingSerialOpener(SerialOpener& inner, SerialTrace& trace) : inner_(inner), trace_(trace) {}
   std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override;
+  // Once the trace has written what it could: "FILE: its trouble", the
+  // first time there is one.
+  std::string TakeTrouble() override;
 
  private:
   SerialOpener& inner_;
   SerialTrace& trace_;
+  bool told_ = false;
 };
 
 }  // namespace rk570::pc

@@ -54,6 +54,15 @@ struct SerialAccess {
     return true;
   }
   pc::SerialOpener& Opener() { return traced ? *traced : *opener; }
+  // At the end: the trace written as far as it will go, and its trouble told.
+  void SayTraceTrouble(const CommandLine& line) {
+    if (!trace) return;
+    trace->Finish();
+    const std::string trouble = trace->Trouble();
+    if (trouble.empty()) return;
+    batch::PrintFailure(std::cerr, line.trace,
+                        "the trace could not be written in full: " + trouble);
+  }
 };
 
 // The width of the terminal on standard error; 0 when it is none.
@@ -103,9 +112,7 @@ int RunRadioCommand(const CommandLine& line) {
     default:
       break;
   }
-  if (serial.trace && !serial.trace->Good()) {
-    batch::PrintFailure(std::cerr, line.trace, "the trace could not be written in full");
-  }
+  serial.SayTraceTrouble(line);
   return status;
 }
 
@@ -135,6 +142,7 @@ int RunFullScreen(const CommandLine& line) {
   if (!serial.Open(line, clock)) return 1;
   files::BackupFolder backups;
   std::unique_ptr<ui::NcursesTerminal> terminal;
+  int status = 1;
   try {
     terminal = std::make_unique<ui::NcursesTerminal>(line.colours);
     ui::Toolkit toolkit(*terminal);
@@ -148,10 +156,10 @@ int RunFullScreen(const CommandLine& line) {
                     MenuCommandHooks()};
     StartUp(session, ports);
     terminal->Restore();
-    return 0;
+    status = 0;
   } catch (const ui::LeaveRequested&) {
     if (terminal) terminal->Restore();
-    return 0;
+    status = 0;
   } catch (const ui::FatalToolkitError& fatal) {
     if (terminal) terminal->Restore();
     std::cerr << "rk570: " << data::EscapeControls(fatal.message) << "\n";
@@ -159,7 +167,9 @@ int RunFullScreen(const CommandLine& line) {
     if (terminal) terminal->Restore();
     std::cerr << "rk570: " << data::EscapeControls(failure.what()) << "\n";
   }
-  return 1;
+  // Told after the screen, as the command line tells it.
+  serial.SayTraceTrouble(line);
+  return status;
 }
 
 // The CSV settings of import and check: the parser has checked the values.

@@ -78,6 +78,12 @@ void ShowPortFailed(Session& session, const RadioLink& link) {
   ShowGrownBox(session, {"The COM port failed", link.Device() + ": " + reason}, "");
 }
 
+void ShowSerialTrouble(Session& session) {
+  const std::string trouble = session.serial.TakeTrouble();
+  if (trouble.empty()) return;
+  ShowGrownBox(session, {"The serial trace could not be written in full", trouble}, "OK");
+}
+
 void KeepBackupCopy(Session& session, data::BackupKind kind, const data::ProgrammingData& data) {
   if (session.backups == nullptr) return;
   std::string error;

@@ -45,6 +45,9 @@ void ShowPortUnavailable(Session& session, const std::vector<std::string>& reaso
 std::vector<std::string> KnownPortProblems(const data::ProgramState& state);
 // The port failed during a transfer: it names the device and the error.
 void ShowPortFailed(Session& session, const RadioLink& link);
+// After a transfer, what went wrong beside the port (a trace that could not
+// be written in full), told once in a box.
+void ShowSerialTrouble(Session& session);
 // Keeps a copy of `data` when the session has a backup store; a copy that
 // cannot be written is told in a box, and the transfer goes on.
 void KeepBackupCopy(Session& session, data::BackupKind kind, const data::ProgrammingData& data);

@@ -7,7 +7,9 @@
 
 namespace rk570::transfer {
 
-void ProgramCommand(Session& session) {
+namespace {
+
+void ProgramOnTheSelectedPort(Session& session) {
   if (session.state.SelectedPort == 0) {
     ShowPortUnavailable(session, KnownPortProblems(session.state));
     return;
@@ -25,7 +27,7 @@ void ProgramCommand(Session& session) {
   if (answer == 1) ProgramRadio(session, *link);
 }
 
-void ReadCommand(Session& session) {
+void ReadOnTheSelectedPort(Session& session) {
   if (session.state.SelectedPort == 0) {
     ShowPortUnavailable(session, KnownPortProblems(session.state));
     return;
@@ -37,6 +39,18 @@ void ReadCommand(Session& session) {
                                                  65, "OK", "Cancel", "");
   if (answer != 1) return;
   ReadRadio(session, *link);
+}
+
+}  // namespace
+
+void ProgramCommand(Session& session) {
+  ProgramOnTheSelectedPort(session);
+  ShowSerialTrouble(session);
+}
+
+void ReadCommand(Session& session) {
+  ReadOnTheSelectedPort(session);
+  ShowSerialTrouble(session);
 }
 
 }  // namespace rk570::transfer

@@ -18,6 +18,7 @@
 #include "data/program_state.h"
 #include "files/data_file_format.h"
 #include "simulator_process.h"
+#include "support/stalled_fifo.h"
 #include "tmux_harness.h"
 #include "transfer/radio_image.h"
 #include "transfer/radio_simulator.h"
@@ -65,6 +66,36 @@ TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   EXPECT_EQ(received, 840u);
   EXPECT_EQ(sent, 38u);
   EXPECT_EQ(sets, 2u);
+}
+
+// A trace on a FIFO that nothing reads is refused at the start instead of
+// holding it; on one whose reader has stopped the read goes on as ever, and
+// the lines left out (every one: two settings, 38 bytes out, 840 in) are
+// told at the end.
+TEST(BatchEndToEnd, ATraceThatTakesNothingNeverHoldsTheRead) {
+  SimulatorProcess sim({"--auto-read"});
+  TempDirectory work;
+  ASSERT_EQ(::mkfifo((work / "unread.fifo").c_str(), 0600), 0);
+  {
+    CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", sim.Device(), "-o",
+                                      "RADIO.DAT", "--no-backup", "--trace", "unread.fifo"});
+    EXPECT_EQ(read.Wait(), 1);
+    EXPECT_NE(read.Error().find("rk570: unread.fifo: nothing reads from the FIFO"),
+              std::string::npos)
+        << read.Error();
+    EXPECT_FALSE(work.Exists("RADIO.DAT"));
+  }
+  rk570::testing::StalledFifo fifo(work / "stalled.fifo");
+  ASSERT_TRUE(fifo.ok());
+  CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", sim.Device(), "-o",
+                                    "RADIO.DAT", "--no-backup", "--trace", "stalled.fifo"});
+  read.Type("\n\n");
+  ASSERT_EQ(read.Wait(), 0) << read.Error();
+  EXPECT_TRUE(work.Exists("RADIO.DAT"));
+  EXPECT_NE(read.Error().find(
+                "rk570: stalled.fifo: the trace could not be written in full: 880 lines left out"),
+            std::string::npos)
+      << read.Error();
 }
 
 // The names a successful read and verify print ("Written:", "The radio

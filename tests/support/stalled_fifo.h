@@ -1,6 +1,6 @@
 #pragma once
 // A FIFO whose reader holds it open and reads nothing: its pipe is filled,
-// so the next write to it stalls.
+// so the next write to it stalls until the reader takes what it holds.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +26,16 @@ class StalledFifo {
   StalledFifo& operator=(const StalledFifo&) = delete;
 
   bool ok() const { return reader_ >= 0; }
+  // The reader takes what the FIFO holds now (the filler first), so that
+  // the writer can go on.
+  std::string ReadAvailable() {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; reader_ >= 0 && (n = ::read(reader_, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
   // The reader goes away: writes then fail with EPIPE.
   void CloseReader() {
     if (reader_ >= 0) ::close(reader_);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/serial_trace.h"
 #include "shell/main_menu.h"
 #include "shell/menu_numbers.h"
 #include "support/headless_terminal.h"
@@ -16,6 +17,7 @@
 #include "support/printer_memory.h"
 #include "support/recording_backups.h"
 #include "support/serial_port_fake.h"
+#include "support/stalled_fifo.h"
 #include "support/temp_directory.h"
 #include "support/test_session.h"
 #include "transfer/commands.h"
@@ -538,6 +540,42 @@ TEST_F(ReadTest, AReadIsKeptAsACopyAndAFailedCopyOnlyTellsSo) {
     }
     term.frames.clear();
   }
+}
+
+// A trace on a FIFO whose reader has stopped: the reads are done as ever,
+// and the lines the trace left out are told once, in a box after the first.
+TEST_F(ReadTest, ATraceThatTakesNothingIsToldOnceAfterTheTransfer) {
+  rk570::testing::StalledFifo fifo(dir.PathOf("trace.fifo"));
+  ASSERT_TRUE(fifo.ok());
+  std::string error;
+  auto trace = pc::SerialTrace::Open(dir.PathOf("trace.fifo"), clock, error, 4096);
+  ASSERT_TRUE(trace) << error;
+  pc::TracingSerialOpener traced(serial, *trace);
+  Session tracedSession{state, ui, files, clock, memoryPrinter, traced};
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the first read" : "the second read");
+    state.Data = data::ProgrammingData{};
+    ScriptRead(wire);
+    if (first) {
+      term.Then([&] {
+        const int row = RowWith(screen(), "The serial trace could not be written in full");
+        EXPECT_NE(row, 0);
+        EXPECT_NE(screen().Text(row + 1, 1, 80).find(dir.PathOf("trace.fifo") + ": "),
+                  std::string::npos);
+        EXPECT_NE(screen().Text(row + 1, 1, 80).find(" lines left out"), std::string::npos);
+      });
+      term.Key(Enter);
+    }
+    try {
+      ReadCommand(tracedSession);
+    } catch (const ui::ScriptExhausted&) {
+      ADD_FAILURE() << "the read waited for more input than the script holds";
+    }
+    EXPECT_TRUE(term.ScriptEmpty());
+    EXPECT_EQ(state.Data, expected);
+    EXPECT_EQ(RowWith(ui.screen(), "The serial trace could not be written in full"), 0);
+  }
+  EXPECT_NE(trace->Trouble(), "");
 }
 
 }  // namespace
