@@ -56,11 +56,11 @@ box on a serial port: a USB serial adapter or a built-in port. It runs in
 any terminal of at least 80x24 characters, with keyboard and mouse.
 
 For scripts and the workbench, batch commands print a data file's image
-and report, read a radio, program several radios at once (one per port),
-verify a radio against a file, show the differences between two files in
-words, and convert data files to and from the channel CSV that radio
-programmers exchange. Every transfer can keep a backup copy and a trace of
-the serial line.
+and report, check a file as programming would, read a radio, program
+several radios at once (one per port), verify a radio against a file, show
+the differences between two files in words, and convert data files to and
+from the channel CSV that radio programmers exchange. Every transfer can
+keep a backup copy and a trace of the serial line.
 
 rk570-sim is a simulated interface box and radio on a pseudo-terminal, to
 try the program, train with it or watch what goes over the line without a

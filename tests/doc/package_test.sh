@@ -94,6 +94,12 @@ completed=$(env -i PATH="$root/usr/bin:/usr/bin:/bin" bash --norc --noprofile -c
   printf "%s\n" "${COMPREPLY[@]}"' bash "$root/usr/share/bash-completion/completions/rk570")
 [ "$completed" = export ] || fail "rk570 ex completes to \"$completed\", not export"
 
+# Where lintian is installed (CI has it), it finds no error and no warning.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -v '^running with root privileges' "$work/lintian.log")"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures faults in the package"
   exit 1
