@@ -32,12 +32,13 @@ StepEnd FailedOrInterrupted(const RadioSetup& setup) {
 
 StepEnd Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
   if (setup.stopRequested()) return StepEnd::Interrupted;
-  streams.dropTypeAhead();
   for (const std::string& line : ui::BoxTextLines(boxText)) streams.err << line << "\n";
   if (setup.answerYes) {
     streams.err << "[--yes: taken as done]\n" << std::flush;
     return StepEnd::GoOn;
   }
+  // With --yes the terminal is not touched: a run in the background may go on.
+  streams.dropTypeAhead();
   streams.err << "[Enter: go on, Ctrl-C: stop] " << std::flush;
   std::string answer;
   const bool entered = static_cast<bool>(std::getline(streams.in, answer));
@@ -73,8 +74,7 @@ StepEnd GoOnWithoutBadPorts(const std::vector<RunPort>& ports, bool skipBadPorts
     streams.err << "; going on with the other " << usable << "\n";
     return StepEnd::GoOn;
   }
-  streams.err << "; " << nothingDone
-              << (skipBadPorts ? "" : " (--skip-bad-ports goes on with the others)") << "\n";
+  streams.err << "; " << nothingDone << (skipBadPorts ? "" : " (see --skip-bad-ports)") << "\n";
   return StepEnd::Failed;
 }
 
@@ -130,17 +130,21 @@ StepEnd PrepareInterfaceBoxes(std::vector<RunPort>& ports, bool skipBadPorts,
     }
     for (std::thread& setUp : setUps) setUp.join();
   }
+  bool boxFailed = false;
   for (std::size_t i = 0; i < ports.size(); ++i) {
     if (ports[i].Link && ready[i] == 0) {
       ports[i].Problem = ports[i].Link->Error();
       PrintFailure(streams.err, ports[i].Device, ports[i].Problem);
       ports[i].Link.reset();
+      boxFailed = true;
     }
   }
   if (setup.stopRequested()) {
     SayStopped(nothingDone, streams, setup);
     return StepEnd::Interrupted;
   }
+  // The ports left out before the instruction have been told already.
+  if (!boxFailed) return StepEnd::GoOn;
   return GoOnWithoutBadPorts(ports, skipBadPorts, nothingDone, streams);
 }
 
@@ -182,6 +186,10 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
       }
       return StepEnd::Failed;
     case transfer::LinkStatus::Stopped:
+      // The terminal has echoed "^C" where the cursor was.
+      if (streams.errIsTerminal && reception.bytes == 0 && setup.stopCause() == "Ctrl-C") {
+        streams.err << "\n";
+      }
       SayStopped(reception.bytes == 0
                      ? "nothing was read"
                      : "the read was cut short after " + std::to_string(reception.bytes) + " of " +

@@ -380,8 +380,7 @@ TEST_F(RadioCommandTest, EveryPortIsCheckedBeforeTheFirstInstruction) {
        "",
        false,
        {"rk570: C: no such device\n",
-        "rk570: 1 of 4 ports cannot be used; nothing was sent (--skip-bad-ports goes on with the "
-        "others)\n"},
+        "rk570: 1 of 4 ports cannot be used; nothing was sent (see --skip-bad-ports)\n"},
        false,
        {},
        {}},
@@ -434,7 +433,7 @@ TEST_F(RadioCommandTest, EveryPortIsCheckedBeforeTheFirstInstruction) {
     options.skipBadPorts = c.skip;
     EXPECT_EQ(Run(RunProgramCommand, options, "\n\n\n"), 1);
     for (const std::string& said : c.said) {
-      EXPECT_NE(err.str().find(said), std::string::npos) << said << "\n" << err.str();
+      EXPECT_EQ(Count(err.str(), said), 1u) << said << "\n" << err.str();  // once, not per stage
     }
     EXPECT_EQ(err.str().find("Deactivate the Q7700") != std::string::npos, c.instructed)
         << err.str();
