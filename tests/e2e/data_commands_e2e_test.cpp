@@ -53,6 +53,47 @@ TEST(BatchEndToEnd, ExportImportAndDiffFromTheShell) {
   EXPECT_EQ(differ.err, "");
 }
 
+// A plan checked before any radio is touched, and a file of another radio
+// imported as it is.
+TEST(BatchEndToEnd, CheckAndImportFromTheShell) {
+  TempDirectory dir;
+  data::ProgrammingData plan;
+  plan.Channel(1) = {450.0125, 455.0125, 0, 0, data::NoTone, data::NoTone, 0};
+  WriteFile(dir / "GOOD.DAT", files::DataFileText(plan));
+  plan.Channel(14) = {450.01234, 450.01234, 0, 0, data::NoTone, data::NoTone, 0};
+  WriteFile(dir / "MISFIT.DAT", files::DataFileText(plan));
+  WriteFile(dir / "OTHER.CSV",
+            "Location;Name;Frequency;Duplex;Offset;Tone;rToneFreq;cToneFreq;Mode;Power\r\n"
+            "0;CALL;446,0125;;0;TSQL;88,5;100,0;NFM;5.0W\r\n");
+  const struct {
+    const char* arguments;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"check GOOD.DAT", 0, "ok\n", ""},
+      {"check MISFIT.DAT", 1, "", "rk570: MISFIT.DAT: channel 14: no common reference frequency\n"},
+      {"check OTHER.CSV --band uhf", 0, "ok\n",
+       "rk570: OTHER.CSV: Location counts from 0 here: each row is the channel one higher\n"
+       "rk570: OTHER.CSV: Mode NFM (from line 2) is taken as FM, the radio's only mode\n"},
+      {"import OTHER.CSV -o OTHER.DAT --high-power-from 6", 0, "",
+       "rk570: OTHER.CSV: Location counts from 0 here: each row is the channel one higher\n"
+       "rk570: OTHER.CSV: Mode NFM (from line 2) is taken as FM, the radio's only mode\n"},
+      {"check", 2, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunRk570(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    if (c.err != nullptr) EXPECT_EQ(run.err, c.err) << c.arguments;
+  }
+  data::ProgrammingData imported;
+  ASSERT_EQ(files::ReadDataFileText(ReadFile(dir / "OTHER.DAT"), imported),
+            files::DataFileReadResult::Loaded);
+  EXPECT_EQ(imported.Channel(1),
+            (data::ChannelEntry{446.0125, 446.0125, 12, 12, data::Ctcss, data::Ctcss, 0}));
+}
+
 TEST(BatchEndToEnd, RefusalsFailuresAndMistakes) {
   TempDirectory dir;
   WriteFile(dir / "BAD.CSV", "Location,Frequency,Mode\r\n1,450.0,AM\r\n2,145.0,FM\r\n");
