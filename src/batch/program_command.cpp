@@ -74,8 +74,10 @@ class PortRun : public transfer::ProgrammingObserver {
     thread_ = std::thread([this, image, onEnd = std::move(onEnd)] {
       LeaveStopSignalsToTheMainThread();
       outcome_ = transfer::SendProgrammingPasses(*port_.Link, image, *this);
-      if (!atGate_) gate_.Leave();
+      // Done before it leaves the gate: the prompt tells the runs that have
+      // ended by then.
       done_ = true;
+      if (!atGate_) gate_.Leave();
       onEnd();
     });
   }
