@@ -73,6 +73,32 @@ TEST(TerminalsEndToEnd, TwentyToTwentyThreeRowsShowTheActiveWindowWhole) {
   }
 }
 
+// The save dialog's help box reaches row 24 and its shadow row 25: at 20
+// rows the view shows rows 6 to 25, and goes back up when it closes; a click
+// at the terminal's row 18 is a click on the box's button on screen row 23.
+TEST(TerminalsEndToEnd, TheLowestBoxAtTwentyRowsIsShownFromBelow) {
+  TmuxSession app(WithoutPorts());
+  app.Resize(80, 20);
+  PassStartUpBoxes(app);
+  app.SendKeys({"F2"});
+  ASSERT_TRUE(app.WaitForText("< Help >")) << app.Dump();
+  const std::size_t help = app.Row(12).find("< Help >");
+  ASSERT_NE(help, std::string::npos) << app.Dump();
+  app.Click(12, static_cast<int>(help) + 3);
+  ASSERT_TRUE(app.WaitForText("HELP FILE")) << app.Dump();
+  EXPECT_NE(app.Row(2).find("SAVE DATA UNDER FILE NAME"), std::string::npos) << app.Dump();
+  EXPECT_EQ(app.Row(18).find("< OK >"), 48u) << app.Dump();
+  EXPECT_EQ(app.Row(19).substr(27, 1), "\xC0") << "the bottom border" << app.Dump();
+  app.Click(17, 50);  // the rule above the button: nothing
+  app.Click(18, 50);
+  ASSERT_TRUE(app.WaitForTextGone("HELP FILE")) << app.Dump();
+  EXPECT_NE(app.Row(7).find("SAVE DATA UNDER FILE NAME"), std::string::npos)
+      << "the view is back at the top" << app.Dump();
+  app.SendKeys({"Escape"});
+  ASSERT_TRUE(app.WaitForTextGone("SAVE DATA UNDER FILE NAME")) << app.Dump();
+  ExitWithOk(app);
+}
+
 TEST(TerminalsEndToEnd, TheTooSmallMessageIsBrokenBetweenWordsToFitTheWidth) {
   TmuxSession app(WithoutPorts());
   PassStartUpBoxes(app);
