@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "batch/image_command.h"
 #include "files/data_file_format.h"
@@ -282,6 +283,12 @@ TEST_F(RadioCommandTest, ProgramStopsAtABlockBoundaryOnCtrlC) {
   opener.Add("B", clock);
   CountBlocksOnA();
   stopAfterBlocks = 57;
+  // B, in a thread of its own, could otherwise run all its passes before A
+  // reaches the block of the stop: it waits there for A.
+  opener.lines.at("B")->onWrite = [this](std::size_t n) {
+    if (n < BoxBytes + 60 * transfer::TransferBlockSize) return;
+    while (blocksOnA.load() < stopAfterBlocks) std::this_thread::yield();
+  };
   EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), ExitInterrupted);
   // Each port stops after the block it was sending, wherever it was.
   for (const char* p : {"A", "B"}) {
