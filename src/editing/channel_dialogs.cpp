@@ -9,6 +9,7 @@
 #include "data/number_text.h"
 #include "editing/commands.h"
 #include "ui/dialog_helpers.h"
+#include "ui/window.h"
 
 namespace rk570::editing {
 
@@ -48,13 +49,6 @@ void TabToNext(ui::Toolkit& ui, i16& focusField, i16& focusButton) {
 }
 
 i16 FieldKindFor(i16 focusField) { return focusField != 0 ? ui::field::Digits : ui::field::None; }
-
-// The window of the go-to and copy dialogs; the same colours and flags.
-i16 OpenChannelWindow(ui::Toolkit& ui, i16 top, i16 left, i16 bottom, i16 right) {
-  const i16 handle = ui.NextFreeWindow();
-  ui.OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
-  return handle;
-}
 
 // The event loop of the go-to and copy dialogs: channel entry fields with the
 // ring field 1 -> OK -> Cancel -> field 1. `accept` runs for OK (Enter while
@@ -195,7 +189,8 @@ ui::i16 ConfirmAndClearAll(Session& session) {
                               "OK", "Cancel", "") != 1) {
     return InHandUnchanged;
   }
-  const ui::StatusBox erasing(session.ui, "....Erasing data....", "Please Wait", "");
+  const ui::Window erasing =
+      ui::ShowStatusBox(session.ui, "....Erasing data....", "Please Wait", "");
   data::ClearAllChannels(state.Data, state.CurrentChannel);
   return InHandChanged;
 }
@@ -212,7 +207,7 @@ ui::i16 ConfirmAndClearChannel(Session& session) {
 
 ui::i16 GoToChannelDialog(Session& session) {
   ui::Toolkit& ui = session.ui;
-  const i16 handle = OpenChannelWindow(ui, 8, 22, 12, 58);
+  const ui::Window window(ui, {8, 22, 12, 58});
   ui.DrawWindowRule(4);
   ui.MoveWindowCursor(2, 4);
   ui.PrintInWindow(ui::print::LeftWrap, "Go to channel [1..16]");
@@ -221,19 +216,17 @@ ui::i16 GoToChannelDialog(Session& session) {
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
   ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 21, 0, 0, 1);
 
-  const i16 result = RunChannelEntryLoop(ui, 1, [&]() -> i16 {
+  return RunChannelEntryLoop(ui, 1, [&]() -> i16 {
     i16 channel = 0;
     if (!CheckEntry(ui, ui.EditFieldText(1), channel)) return KeepAsking;
     session.state.CurrentChannel = channel;
     return InHandChanged;
   });
-  ui.CloseTextWindow(handle);
-  return result;
 }
 
 ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16& focusField) {
   ui::Toolkit& ui = session.ui;
-  const i16 handle = OpenChannelWindow(ui, 8, 18, 15, 58);
+  const ui::Window window(ui, {8, 18, 15, 58});
   ui.DrawWindowRule(7);
   ui.MoveWindowCursor(2, 4);
   ui.PrintInWindow(ui::print::LeftWrap, "Copy from CHANNEL  [1..16]");
@@ -247,15 +240,13 @@ ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16
   ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 8, 21, 0, 0, 1);
 
   // focusField is the editor's row, set only on a refusal of the values in hand.
-  const i16 result = RunChannelEntryLoop(ui, 2, [&]() -> i16 {
+  return RunChannelEntryLoop(ui, 2, [&]() -> i16 {
     i16 source = 0;
     i16 destination = 0;
     if (!CheckEntry(ui, ui.EditFieldText(1), source)) return KeepAsking;
     if (!CheckEntry(ui, ui.EditFieldText(2), destination)) return KeepAsking;
     return CopyEntries(session, source, destination, inHand, focusField);
   });
-  ui.CloseTextWindow(handle);
-  return result;
 }
 
 void CopyCurrentChannel(Session& session) {

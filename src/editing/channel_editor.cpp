@@ -8,6 +8,7 @@
 #include "editing/channel_dialogs.h"
 #include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
+#include "ui/window.h"
 
 namespace rk570::editing {
 
@@ -77,7 +78,7 @@ class ChannelEditor {
       WaitForEvent();
       HandleEvent(ui_.QueryDialogEvent(0));
     }
-    ui_.CloseTextWindow(window_);
+    window_.Close();
   }
 
  private:
@@ -88,8 +89,7 @@ class ChannelEditor {
     if (state_.CurrentChannel < 1 || state_.CurrentChannel > data::ChannelCount) {
       state_.CurrentChannel = 1;
     }
-    window_ = ui_.NextFreeWindow();
-    ui_.OpenTextWindow(window_, 5, 3, 14, 76, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+    window_ = ui::Window(ui_, {5, 3, 14, 76});
     ui_.MoveWindowCursor(0, 31);
     ui_.PrintInWindow(ui::print::LeftCut, "CHANNEL DATA");
     ui_.MoveWindowCursor(1, 3);
@@ -439,7 +439,7 @@ class ChannelEditor {
   Session& session_;
   ui::Toolkit& ui_;
   data::ProgramState& state_;
-  i16 window_ = 0;
+  ui::Window window_;
   ChannelEditorState s_;
 };
 

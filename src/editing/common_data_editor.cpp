@@ -2,6 +2,7 @@
 #include "editing/commands.h"
 #include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
+#include "ui/window.h"
 
 namespace rk570::editing {
 
@@ -39,8 +40,7 @@ class CommonDataDialog {
       : session_(session), ui_(session.ui), workingCopy_(session.state.Data.Common.TimeOutTime) {}
 
   void Run() {
-    handle_ = ui_.NextFreeWindow();
-    ui_.OpenTextWindow(handle_, 6, 3, 10, 42, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+    const ui::Window window(ui_, {6, 3, 10, 42});
     ui_.DrawWindowRule(4);
     ui_.MoveWindowCursor(0, 18);
     ui_.PrintInWindow(ui::print::LeftCut, "COMMON DATA");
@@ -58,7 +58,6 @@ class CommonDataDialog {
                           focusButton_ == 0 ? ui::field::Selector : ui::field::None, 0);
       HandleEvent(ui_.QueryDialogEvent(0));
     }
-    ui_.CloseTextWindow(handle_);
   }
 
  private:
@@ -139,7 +138,6 @@ class CommonDataDialog {
   Session& session_;
   ui::Toolkit& ui_;
   double workingCopy_;
-  i16 handle_ = 0;
   i16 focusField_ = 1;
   i16 focusButton_ = 0;
   bool done_ = false;

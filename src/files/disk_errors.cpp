@@ -40,7 +40,7 @@ bool IsDeniedRead(const pc::FileResult& failure, DiskOperation operation) {
 }  // namespace
 
 void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation,
-                     ui::StatusBox* status) {
+                     ui::Window* status) {
   auto& ui = session.ui;
   switch (failure.kind) {
     case pc::FileErrorKind::None:

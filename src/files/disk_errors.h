@@ -21,7 +21,6 @@ enum class DiskOperation { Write, Read, List, Delete };
 // nothing when reading or deleting (it is an answer there), but a write or a listing that finds no
 // directory is told.
 void ReportDiskError(Session& session, const pc::FileResult& failure,
-                     DiskOperation operation = DiskOperation::Write,
-                     ui::StatusBox* status = nullptr);
+                     DiskOperation operation = DiskOperation::Write, ui::Window* status = nullptr);
 
 }  // namespace rk570::files

@@ -44,7 +44,7 @@ pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) 
   return {};
 }
 
-void ChooseDataFile(Session& session, ui::StatusBox& gathering) {
+void ChooseDataFile(Session& session, ui::Window& gathering) {
   auto& state = session.state;
   std::vector<std::string> names;
   const pc::FileResult result = ListDataFiles(session, names);

@@ -25,6 +25,6 @@ pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names);
 // the list was cancelled or could not be read, "NO FILE" when there is none.
 // The status box shown while the names are gathered is closed as the list
 // opens (or after the message when the names cannot be read).
-void ChooseDataFile(Session& session, ui::StatusBox& gathering);
+void ChooseDataFile(Session& session, ui::Window& gathering);
 
 }  // namespace rk570::files

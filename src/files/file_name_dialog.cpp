@@ -2,10 +2,9 @@
 
 namespace rk570::files {
 
-ui::i16 OpenFileNameDialog(Session& session, std::string_view heading) {
+ui::Window OpenFileNameDialog(Session& session, std::string_view heading) {
   ui::Toolkit& ui = session.ui;
-  const ui::i16 handle = ui.NextFreeWindow();
-  ui.OpenTextWindow(handle, 8, 10, 12, 50, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  ui::Window window(ui, {8, 10, 12, 50});
   ui.DrawWindowRule(4);
   ui.MoveWindowCursor(0, 7);
   ui.PrintInWindow(ui::print::LeftWrap, heading);
@@ -13,7 +12,7 @@ ui::i16 OpenFileNameDialog(Session& session, std::string_view heading) {
   ui.PrintInWindow(ui::print::LeftWrap, "Enter the file name  :");
   session.state.FileName.assign(1, ' ');
   ui.AddEditField(1, session.state.FileName, 2, 27, 0, 0, 12, 12);
-  return handle;
+  return window;
 }
 
 }  // namespace rk570::files

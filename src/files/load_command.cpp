@@ -22,7 +22,7 @@ constexpr std::size_t DeleteQuestionWidth = 51;  // the interior of its box
 bool OfferDataFiles(Session& session, std::string_view statusLine) {
   auto& state = session.state;
   state.DiskErrorFlag = 0;
-  ui::StatusBox gathering(session.ui, statusLine, "Please Wait", "");
+  ui::Window gathering = ui::ShowStatusBox(session.ui, statusLine, "Please Wait", "");
   ChooseDataFile(session, gathering);
   gathering.Close();
   if (state.FileName == NoDataFile) {
@@ -36,7 +36,7 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
 // Reads FileName into the programming data; nothing changes unless it was
 // read and it is a data file (of a file beyond the read limit, a first part
 // that holds every item).
-void ReadChosenFile(Session& session, ui::StatusBox& loading) {
+void ReadChosenFile(Session& session, ui::Window& loading) {
   auto& state = session.state;
   std::string text;
   const pc::FileResult result = session.files.Read(state.FileName, text);
@@ -68,7 +68,7 @@ void LoadDataFile(Session& session) {
   if (!OfferDataFiles(session, "....Loading....")) return;
 
   state.DiskErrorFlag = 0;
-  ui::StatusBox loading(session.ui, "....Loading....", "Please Wait", "");
+  ui::Window loading = ui::ShowStatusBox(session.ui, "....Loading....", "Please Wait", "");
   ReadChosenFile(session, loading);
 }
 

@@ -20,7 +20,7 @@ using ui::i16;
 void AskPrintFileName(Session& session) {
   ui::Toolkit& ui = session.ui;
   std::string& fileName = session.state.FileName;
-  const i16 handle = OpenFileNameDialog(session, "PRINT DATA UNDER FILE NAME");
+  const ui::Window window = OpenFileNameDialog(session, "PRINT DATA UNDER FILE NAME");
   ui.AddButton(1, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
   ui.AddButton(2, ui::button::Normal, "No Name", 5, 19, 0, 0, 1);
 
@@ -58,7 +58,6 @@ void AskPrintFileName(Session& session) {
     }
   }
   fileName = takeName ? PrintFileNameOf(ui.EditFieldText(1)) : " ";
-  ui.CloseTextWindow(handle);
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ void PrintProgrammingData(Session& session) {
   // Escape ends a wait on a printer that takes no data, as a fault.
   printer->SetAbortCheck([&] { return ui.ReadKeyNoWait() == ui::keys::Escape; });
 
-  ui::StatusBox status;
+  ui::Window status;
   // CheckPrinterStatus found a fault: the status box gives way to the alert.
   // The printer's waits are busy work, so the alert answers only keys pressed
   // once it is shown.
@@ -80,7 +79,7 @@ void PrintProgrammingData(Session& session) {
     ui.ShowAlertBox(ui::print::Centred, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
   });
 
-  status = ui::StatusBox(ui, "....Checking....", "Please Wait", "");
+  status = ui::ShowStatusBox(ui, "....Checking....", "Please Wait", "");
   {
     const ui::Toolkit::BusyPeriod busy(ui);
     PrintFirstLine(out);
@@ -92,7 +91,7 @@ void PrintProgrammingData(Session& session) {
   status.Close();
   AskPrintFileName(session);
 
-  status = ui::StatusBox(ui, "....Printing....", "Please Wait", "< ESC : Abort >");
+  status = ui::ShowStatusBox(ui, "....Printing....", "Please Wait", "< ESC : Abort >");
   const ui::Toolkit::BusyPeriod busy(ui);
   PrintReport(state.Data, state.FileName, out,
               [&] { return ui.ReadKeyNoWait() == ui::keys::Escape; });

@@ -46,7 +46,8 @@ WriteOutcome WriteDataFile(Session& session, pc::FileWriter& writer) {
   auto& state = session.state;
   if (state.DiskErrorFlag == 1) return WriteOutcome::Failed;
   const ui::Toolkit::BusyPeriod busy(session.ui);
-  ui::StatusBox saving(session.ui, "....Saving....", "Please Wait", "< ESC : Abort >");
+  ui::Window saving =
+      ui::ShowStatusBox(session.ui, "....Saving....", "Please Wait", "< ESC : Abort >");
   const std::vector<std::string> lines = DataFileLines(state.Data);
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const bool checkpoint = index == 0 || index == 3 || (index >= 4 && (index - 4) % 7 == 0);
@@ -148,7 +149,7 @@ void SaveDataFile(Session& session) {
   auto& state = session.state;
   state.DiskErrorFlag = 0;
 
-  const i16 handle = OpenFileNameDialog(session, "SAVE DATA UNDER FILE NAME");
+  const ui::Window window = OpenFileNameDialog(session, "SAVE DATA UNDER FILE NAME");
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 5, 0, 0, 1);
   ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 15, 0, 0, 1);
   ui.AddButton(HelpButton, ui::button::Normal, "Help", 5, 29, 0, 0, 1);
@@ -203,7 +204,6 @@ void SaveDataFile(Session& session) {
       }
     }
   }
-  ui.CloseTextWindow(handle);
 }
 
 }  // namespace rk570::files

@@ -84,7 +84,8 @@ std::string CheckFailureLine(const ReferenceSearch& search) {
 std::int16_t CheckProgrammingData(Session& session) {
   data::ProgramState& state = session.state;
   ui::Toolkit& toolkit = session.ui;
-  ui::StatusBox checking(toolkit, "....Checking Programming Data....", "Please Wait", "");
+  ui::Window checking =
+      ui::ShowStatusBox(toolkit, "....Checking Programming Data....", "Please Wait", "");
   const ReferenceSearch search = SearchReferenceFrequency(state.Data);
   checking.Close();
   switch (search.result) {

@@ -57,8 +57,8 @@ class ScreenObserver : public ProgrammingObserver {
     const ui::i16 answer = session_.ui.ShowAlertBox(ui::print::LeftCut, ProgramSwitchOnText, 8, 14,
                                                     15, 66, "OK", "Cancel", "");
     if (answer != 1) return false;
-    programming_ = ui::StatusBox(session_.ui, "....Programming....",
-                                 "Please Wait Approximately 1 Minute", "< ESC: Abort >");
+    programming_ = ui::ShowStatusBox(session_.ui, "....Programming....",
+                                     "Please Wait Approximately 1 Minute", "< ESC: Abort >");
     nextProgress_ = session_.clock.Now();
     return true;
   }
@@ -78,7 +78,7 @@ class ScreenObserver : public ProgrammingObserver {
 
  private:
   Session& session_;
-  ui::StatusBox programming_;
+  ui::Window programming_;
   pc::TimePoint nextProgress_{};
 };
 

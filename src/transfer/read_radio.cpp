@@ -29,7 +29,8 @@ Reception ReceiveRadioImage(RadioLink& link, const std::function<void(int bytes)
 
 void ReadRadio(Session& session, RadioLink& link) {
   for (;;) {
-    ui::StatusBox reading(session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
+    ui::Window reading =
+        ui::ShowStatusBox(session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
     Reception reception;
     {
       const ui::Toolkit::BusyPeriod busy(session.ui);  // the header wait and the data

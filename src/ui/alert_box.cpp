@@ -5,6 +5,7 @@
 #include "pc/file_system.h"
 #include "ui/dialog_helpers.h"
 #include "ui/toolkit.h"
+#include "ui/window.h"
 #include "ui/window_system.h"
 
 namespace rk570::ui {
@@ -37,10 +38,9 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i1
   if (height < static_cast<int>(lines.size()) + 2) return 0;
   const std::vector<int> columns = SpreadButtons(width, captions);
   if (columns.empty()) return 0;
-  const i16 handle = NextFreeWindow();
-  if (handle == 0 || windows_->ButtonCount() + count > ButtonCapacity) return 0;
+  if (NextFreeWindow() == 0 || windows_->ButtonCount() + count > ButtonCapacity) return 0;
 
-  OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  const Window box(*this, {top, left, bottom, right});
   for (std::size_t k = 0; k < lines.size(); ++k) {
     MoveWindowCursor(static_cast<i16>(k + 1), 1);
     PrintInWindow(mode, lines[k]);
@@ -97,7 +97,6 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i1
         break;
     }
   }
-  CloseTextWindow(handle);
   return answer;
 }
 

@@ -156,7 +156,7 @@ i16 EventOfKey(Key key) {
 
 }  // namespace
 
-void DrawButton(Screen& screen, const Window& window, const PushButton& b) {
+void DrawButton(Screen& screen, const WindowState& window, const PushButton& b) {
   const int r = window.ScreenRow(b.row);
   const int c = window.ScreenColumn(b.column);
   const std::uint8_t body = b.state == button::Pressed ? Reversed(b.attribute) : b.attribute;
@@ -170,7 +170,7 @@ void DrawButton(Screen& screen, const Window& window, const PushButton& b) {
   screen.Put(r, c + b.Width() - 1, '>', brackets);
 }
 
-void DrawField(Screen& screen, const Window& window, const EditField& f, bool reversed) {
+void DrawField(Screen& screen, const WindowState& window, const EditField& f, bool reversed) {
   const std::uint8_t attribute = reversed ? Reversed(f.attribute) : f.attribute;
   const int first = FirstShown(f, reversed);
   for (int k = 0; k < f.visibleLength; ++k) {
@@ -181,7 +181,7 @@ void DrawField(Screen& screen, const Window& window, const EditField& f, bool re
   }
 }
 
-const PushButton* ButtonAt(const Window& window, int row, int column) {
+const PushButton* ButtonAt(const WindowState& window, int row, int column) {
   for (const auto& b : window.buttons) {
     const int c = window.ScreenColumn(b.column);
     if (row == window.ScreenRow(b.row) && column >= c && column < c + b.Width()) return &b;
@@ -189,7 +189,7 @@ const PushButton* ButtonAt(const Window& window, int row, int column) {
   return nullptr;
 }
 
-const EditField* FieldAt(const Window& window, int row, int column) {
+const EditField* FieldAt(const WindowState& window, int row, int column) {
   for (const auto& f : window.fields) {
     const int c = window.ScreenColumn(f.column);
     if (row == window.ScreenRow(f.row) && column >= c && column < c + f.visibleLength) return &f;
@@ -212,7 +212,7 @@ std::vector<int> SpreadButtons(int width, const std::vector<std::string_view>& c
 
 void Toolkit::AddButton(i16 id, i16 state, std::string_view caption, i16 row, i16 col, i16, i16,
                         i16 kind) {
-  Window* w = windows_->Active();
+  WindowState* w = windows_->Active();
   if (w == nullptr || kind != 1) return;
   PushButton* b = w->FindButton(id);
   if (b == nullptr) {
@@ -229,7 +229,7 @@ void Toolkit::AddButton(i16 id, i16 state, std::string_view caption, i16 row, i1
 }
 
 void Toolkit::ChangeButtonState(i16 id, i16 state) {
-  Window* w = windows_->Active();
+  WindowState* w = windows_->Active();
   if (w == nullptr) return;
   if (PushButton* b = w->FindButton(id)) {
     b->state = state;
@@ -238,7 +238,7 @@ void Toolkit::ChangeButtonState(i16 id, i16 state) {
 }
 
 i16 Toolkit::QueryButtonState(i16 id) const {
-  const Window* w = windows_->Active();
+  const WindowState* w = windows_->Active();
   if (w == nullptr) return 0;
   const PushButton* b = w->FindButton(id);
   return b == nullptr ? i16{0} : b->state;
@@ -246,7 +246,7 @@ i16 Toolkit::QueryButtonState(i16 id) const {
 
 void Toolkit::AddEditField(i16 id, std::string_view text, i16 row, i16 col, i16 fore, i16 back,
                            i16 visibleLength, i16 maxLength) {
-  Window* w = windows_->Active();
+  WindowState* w = windows_->Active();
   if (w == nullptr || maxLength < 1 || visibleLength < 1) return;
   EditField* f = w->FindField(id);
   if (f == nullptr) {
@@ -266,7 +266,7 @@ void Toolkit::AddEditField(i16 id, std::string_view text, i16 row, i16 col, i16 
 }
 
 void Toolkit::RemoveEditField(i16 id) {
-  Window* w = windows_->Active();
+  WindowState* w = windows_->Active();
   if (w == nullptr) return;
   auto it =
       std::find_if(w->fields.begin(), w->fields.end(), [id](const auto& f) { return f.id == id; });
@@ -279,7 +279,7 @@ void Toolkit::RemoveEditField(i16 id) {
 }
 
 std::string Toolkit::EditFieldText(i16 id) const {
-  const Window* w = windows_->Active();
+  const WindowState* w = windows_->Active();
   if (w == nullptr) return {};
   const EditField* f = w->FindField(id);
   return f == nullptr ? std::string{} : f->text;
@@ -290,7 +290,7 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
   ws.lastEvent = 0;
   ws.lastButton = 0;
   ws.lastField = 0;
-  Window* w = ws.Active();
+  WindowState* w = ws.Active();
 
   const bool editable =
       fieldKind == field::Digits || fieldKind == field::FixedPoint || fieldKind == field::Text;

@@ -5,42 +5,20 @@
 
 namespace rk570::ui {
 
-i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
-                  std::string_view line3) {
-  const i16 handle = ui.NextFreeWindow();
+Window ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
+                     std::string_view line3) {
   const std::size_t longest = std::max({line1.size(), line2.size(), line3.size()});
   const int lines = !line3.empty() ? 3 : !line2.empty() ? 2 : 1;
   const int left = 37 - static_cast<int>(longest / 2);
-  ui.OpenTextWindow(handle, 6, static_cast<i16>(left), static_cast<i16>(8 + lines),
-                    static_cast<i16>(80 - left), 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  Window box(ui,
+             {6, static_cast<i16>(left), static_cast<i16>(8 + lines), static_cast<i16>(80 - left)});
   const std::string_view texts[] = {line1, line2, line3};
   for (int k = 1; k <= lines; ++k) {
     ui.MoveWindowCursor(static_cast<i16>(k + 1), 2);
     ui.PrintInWindow(ui::print::Centred, texts[k - 1]);
   }
   ui.Refresh();
-  return handle;
-}
-
-StatusBox::StatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
-                     std::string_view line3)
-    : ui_(&ui), handle_(ShowStatusBox(ui, line1, line2, line3)) {}
-
-StatusBox::StatusBox(StatusBox&& other) noexcept
-    : ui_(std::exchange(other.ui_, nullptr)), handle_(std::exchange(other.handle_, 0)) {}
-
-StatusBox& StatusBox::operator=(StatusBox&& other) noexcept {
-  if (this != &other) {
-    Close();
-    ui_ = std::exchange(other.ui_, nullptr);
-    handle_ = std::exchange(other.handle_, 0);
-  }
-  return *this;
-}
-
-void StatusBox::Close() {
-  if (handle_ == 0 || ui_ == nullptr) return;
-  ui_->CloseTextWindow(std::exchange(handle_, 0));
+  return box;
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "ui/toolkit.h"
+#include "ui/window.h"
 
 namespace rk570::ui {
 
-// Opens the "please wait" box and returns its window handle at once.
-i16 ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
-                  std::string_view line3);
+// Opens the "please wait" box and shows it at once; it closes with the
+// Window returned (the caller may close it earlier).
+Window ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
+                     std::string_view line3);
 
 // The lines of a box text as a box shows them: "|" separates them, and a "|"
 // at the very end starts no further line.
@@ -22,29 +24,6 @@ std::vector<std::string_view> SplitBoxText(std::string_view text);
 // The lines of a box text, the empty ones left out: what the command line
 // prints in place of a box.
 std::vector<std::string> BoxTextLines(std::string_view text);
-
-// The status box as the command that opened it owns it: the box closes when
-// the object goes out of scope, or earlier with Close(). No handle outlives
-// it, so a box closed once can never close a window opened later under the
-// same handle.
-class StatusBox {
- public:
-  StatusBox() = default;  // no box open
-  StatusBox(Toolkit& ui, std::string_view line1, std::string_view line2, std::string_view line3);
-  ~StatusBox() { Close(); }
-  StatusBox(StatusBox&& other) noexcept;
-  StatusBox& operator=(StatusBox&& other) noexcept;
-  StatusBox(const StatusBox&) = delete;
-  StatusBox& operator=(const StatusBox&) = delete;
-
-  // Closes the box when it is still open.
-  void Close();
-  bool IsOpen() const { return handle_ != 0; }
-
- private:
-  Toolkit* ui_ = nullptr;
-  i16 handle_ = 0;
-};
 
 // A text without the blanks before and after it, as an entry is taken from
 // an edit field (EditFieldText pads with blanks to the field's length).

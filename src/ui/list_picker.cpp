@@ -4,6 +4,7 @@
 
 #include "ui/dialog_helpers.h"
 #include "ui/toolkit.h"
+#include "ui/window.h"
 #include "ui/window_system.h"
 
 namespace rk570::ui {
@@ -58,7 +59,7 @@ struct ListState {
   }
 };
 
-void DrawList(Screen& screen, const Window& w, const std::vector<std::string>& items,
+void DrawList(Screen& screen, const WindowState& w, const std::vector<std::string>& items,
               const ListState& list) {
   const int textWidth = w.Width() - 3;
   for (int line = 1; line <= VisibleLines; ++line) {
@@ -90,8 +91,10 @@ i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 
 
   const int interiorWidth = std::clamp(width + 3, MinimumWidth, 78);
   const int left = (ScreenColumns - interiorWidth) / 2 + 1;
-  OpenTextWindow(1, ListTop, static_cast<i16>(left), ListTop + ButtonRow - 1,
-                 static_cast<i16>(left + interiorWidth - 1), 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+  // On a free handle, over whatever windows the caller has open.
+  const Window window(*this, {ListTop, static_cast<i16>(left), ListTop + ButtonRow - 1,
+                              static_cast<i16>(left + interiorWidth - 1)});
+  if (!window.IsOpen()) return 0;
   DrawWindowRule(ButtonRow - 1);
   const std::vector<int> columns = SpreadButtons(interiorWidth, {"OK", "Cancel"});
   AddButton(OkButton, button::Highlighted, "OK", ButtonRow, static_cast<i16>(columns[0]), 0, 0, 1);
@@ -112,7 +115,7 @@ i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 
   bool draggingThumb = false;  // the left button went down on the thumb
   int lastClicked = 0;         // the entry the last click was on
   while (answer < 0) {
-    const Window& w = *windows_->Active();
+    const WindowState& w = *windows_->Find(window.handle());
     DrawList(screen_, w, items, list);
     const InputEvent input = NextInput(true);
     const int line = input.row - w.top + 1;
@@ -190,7 +193,6 @@ i16 Toolkit::PickFromList(const std::vector<std::string>& items, i16 count, i16 
         break;
     }
   }
-  CloseTextWindow(1);
   return static_cast<i16>(answer);
 }
 

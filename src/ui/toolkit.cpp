@@ -14,7 +14,8 @@ void Toolkit::Beep() { terminal_.Beep(); }
 
 void Toolkit::Refresh() {
   ActiveRows active;
-  if (const Window* w = windows_->Active()) active = {w->top - 1, w->bottom + 1, w->bottom + 2};
+  if (const WindowState* w = windows_->Active())
+    active = {w->top - 1, w->bottom + 1, w->bottom + 2};
   terminal_.Present(screen_, cursorRow_, cursorColumn_, active);
 }
 

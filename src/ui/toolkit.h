@@ -75,6 +75,26 @@ constexpr i16 Enabled = 1;
 constexpr i16 Checked = 2;
 }  // namespace menu
 
+// A rectangle of screen cells: a window's interior, an alert box.
+struct Rect {
+  i16 top = 0;
+  i16 left = 0;
+  i16 bottom = 0;
+  i16 right = 0;
+};
+
+// The colours of a window: its text, its border and fill, and highlighted text.
+struct WindowStyle {
+  i16 textFore = 0;
+  i16 textBack = 7;
+  i16 fore = 0;
+  i16 back = 7;
+  i16 highlight = 15;
+};
+
+// Black on light grey with white highlights: every dialog and box.
+inline constexpr WindowStyle DialogStyle{};
+
 // PollMenuKey's answer when a menu selection is pending.
 constexpr Key MenuSelectionPending = -1;
 
@@ -114,6 +134,10 @@ class Toolkit {
   void OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 right, i16 textFore,
                       i16 textBack, i16 fore, i16 back, i16 highlight, i16 movable, i16 closable,
                       i16 sizable, i16 modal, i16 borderKind, std::string_view title);
+  // The same with the area and the colours as values; the window is fixed and
+  // modal like every other. Opening a handle that is still open is a
+  // programming error (std::logic_error): a window is never closed silently.
+  void OpenTextWindow(i16 handle, Rect area, const WindowStyle& style, std::string_view title);
   void CloseTextWindow(i16 handle);
   i16 ActiveWindow() const;
   void MoveWindowCursor(i16 row, i16 col);

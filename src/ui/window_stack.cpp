@@ -1,6 +1,8 @@
 // The window stack: opening and closing bordered windows with shadows, the
 // print cursor, rules and boxes inside a window.
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "ui/cp437.h"
 #include "ui/toolkit.h"
@@ -14,7 +16,7 @@ using namespace box;
 constexpr std::uint8_t ShadowAttribute = MakeAttribute(DarkGrey, Black);
 
 // A text centred on the window's top or bottom border, cut to its width.
-void CentreOnBorder(Screen& screen, const Window& w, int row, std::string_view text) {
+void CentreOnBorder(Screen& screen, const WindowState& w, int row, std::string_view text) {
   const std::string_view shown = text.substr(0, static_cast<std::size_t>(w.Width()));
   screen.PutText(row, w.left + (w.Width() - static_cast<int>(shown.size())) / 2, shown,
                  w.borderAttribute);
@@ -42,17 +44,17 @@ void Restore(Screen& screen, const SavedCells& saved) {
 }
 
 // The border with its interior, as it is on screen now.
-SavedCells CaptureFrame(const Screen& screen, const Window& w) {
+SavedCells CaptureFrame(const Screen& screen, const WindowState& w) {
   return Capture(screen, w.top - 1, w.left - 1, w.bottom + 1, w.right + 1);
 }
 
 // Saves what lies under the window, its border and its shadow.
-void SaveUnder(const Screen& screen, Window& w) {
+void SaveUnder(const Screen& screen, WindowState& w) {
   w.under = Capture(screen, w.top - 1, w.left - 1, w.bottom + 2, w.right + 3);
 }
 
 // The shadow keeps the characters it covers and darkens them.
-void DrawShadow(Screen& screen, const Window& w) {
+void DrawShadow(Screen& screen, const WindowState& w) {
   for (int r = w.top; r <= w.bottom + 2; ++r) {
     for (int c = w.left + 1; c <= w.right + 3; ++c) {
       if (w.ShadowCovers(r, c)) screen.SetAttribute(r, c, ShadowAttribute);
@@ -77,7 +79,7 @@ void DrawBox(Screen& screen, int top, int left, int bottom, int right, std::uint
 
 }  // namespace
 
-void Window::ProgramDrewAt(int row, int column) {
+void WindowState::ProgramDrewAt(int row, int column) {
   for (auto& f : fields) {
     if (f.row == row && column >= f.column && column < f.column + f.visibleLength) {
       f.shownReversed = false;
@@ -85,23 +87,23 @@ void Window::ProgramDrewAt(int row, int column) {
   }
 }
 
-PushButton* Window::FindButton(i16 id) {
+PushButton* WindowState::FindButton(i16 id) {
   auto it =
       std::find_if(buttons.begin(), buttons.end(), [id](const auto& b) { return b.id == id; });
   return it == buttons.end() ? nullptr : &*it;
 }
-const PushButton* Window::FindButton(i16 id) const {
-  return const_cast<Window*>(this)->FindButton(id);
+const PushButton* WindowState::FindButton(i16 id) const {
+  return const_cast<WindowState*>(this)->FindButton(id);
 }
-EditField* Window::FindField(i16 id) {
+EditField* WindowState::FindField(i16 id) {
   auto it = std::find_if(fields.begin(), fields.end(), [id](const auto& f) { return f.id == id; });
   return it == fields.end() ? nullptr : &*it;
 }
-const EditField* Window::FindField(i16 id) const {
-  return const_cast<Window*>(this)->FindField(id);
+const EditField* WindowState::FindField(i16 id) const {
+  return const_cast<WindowState*>(this)->FindField(id);
 }
 
-Window* WindowSystem::Find(i16 handle) {
+WindowState* WindowSystem::Find(i16 handle) {
   auto it = std::find_if(stack.begin(), stack.end(),
                          [handle](const auto& w) { return w.handle == handle; });
   return it == stack.end() ? nullptr : &*it;
@@ -133,10 +135,11 @@ void Toolkit::OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 righ
                              i16, std::string_view title) {
   if (handle < 1 || handle > WindowHandles) return;
   if (left < 2 || top < 3 || right > 79 || bottom > 24 || top > bottom || left > right) return;
-  // A handle that is still open is reused: the old window goes first.
-  CloseTextWindow(handle);
+  if (windows_->Find(handle) != nullptr) {
+    throw std::logic_error("window " + std::to_string(handle) + " opened while it is open");
+  }
 
-  Window w;
+  WindowState w;
   w.handle = handle;
   w.top = top;
   w.left = left;
@@ -154,6 +157,12 @@ void Toolkit::OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 righ
   CentreOnBorder(screen_, w, top - 1, title);
   DrawShadow(screen_, w);
   windows_->stack.push_back(std::move(w));
+}
+
+void Toolkit::OpenTextWindow(i16 handle, Rect area, const WindowStyle& style,
+                             std::string_view title) {
+  OpenTextWindow(handle, area.top, area.left, area.bottom, area.right, style.textFore,
+                 style.textBack, style.fore, style.back, style.highlight, 0, 0, 0, -1, 1, title);
 }
 
 void Toolkit::CloseTextWindow(i16 handle) {
@@ -182,19 +191,19 @@ void Toolkit::CloseTextWindow(i16 handle) {
 }
 
 i16 Toolkit::ActiveWindow() const {
-  const Window* w = windows_->Active();
+  const WindowState* w = windows_->Active();
   return w == nullptr ? i16{0} : w->handle;
 }
 
 void Toolkit::MoveWindowCursor(i16 row, i16 col) {
-  if (Window* w = windows_->Active()) {
+  if (WindowState* w = windows_->Active()) {
     w->cursorRow = row;
     w->cursorColumn = col;
   }
 }
 
 void Toolkit::SetWindowTextColours(i16 fore, i16 back) {
-  if (Window* w = windows_->Active()) w->textAttribute = MakeAttribute(fore, back);
+  if (WindowState* w = windows_->Active()) w->textAttribute = MakeAttribute(fore, back);
 }
 
 // Mode 1 and -1 cut the text at the right edge (1 then moves to the next row);
@@ -202,7 +211,7 @@ void Toolkit::SetWindowTextColours(i16 fore, i16 back) {
 // so that pieces printed one after another run on; 4 centres the text on the
 // cursor's row and moves to the next row. Row 0 is the top border line.
 void Toolkit::PrintInWindow(i16 mode, std::string_view text) {
-  Window* w = windows_->Active();
+  WindowState* w = windows_->Active();
   if (w == nullptr) return;
   const int width = w->Width();
   const int lastRow = w->Height();
@@ -249,7 +258,7 @@ void Toolkit::PrintInWindow(i16 mode, std::string_view text) {
 }
 
 void Toolkit::DrawWindowRule(i16 row) {
-  const Window* w = windows_->Active();
+  const WindowState* w = windows_->Active();
   if (w == nullptr || row < 1 || row > w->Height()) return;
   const int r = w->ScreenRow(row);
   screen_.Put(r, w->left - 1, LeftTee, w->borderAttribute);
@@ -258,7 +267,7 @@ void Toolkit::DrawWindowRule(i16 row) {
 }
 
 void Toolkit::PrintOnBottomBorder(std::string_view text) {
-  const Window* w = windows_->Active();
+  const WindowState* w = windows_->Active();
   if (w == nullptr) return;
   const int r = w->bottom + 1;
   for (int c = w->left; c <= w->right; ++c) screen_.Put(r, c, Horizontal, w->borderAttribute);
@@ -266,7 +275,7 @@ void Toolkit::PrintOnBottomBorder(std::string_view text) {
 }
 
 void Toolkit::DrawBoxInWindow(i16 top, i16 left, i16 bottom, i16 right) {
-  const Window* w = windows_->Active();
+  const WindowState* w = windows_->Active();
   if (w == nullptr || top >= bottom || left >= right) return;
   // Kept inside the window's border.
   if (top < 0 || left < 0 || bottom > w->Height() + 1 || right > w->Width() + 1) return;

@@ -48,7 +48,7 @@ struct SavedCells {
   std::vector<Cell> cells;
 };
 
-struct Window {
+struct WindowState {
   i16 handle = 0;
   int top = 0, left = 0, bottom = 0, right = 0;  // the interior, screen coordinates
   std::uint8_t textAttribute = 0;
@@ -85,7 +85,7 @@ struct Window {
 };
 
 struct WindowSystem {
-  std::vector<Window> stack;  // bottom to top; the top one is the active window
+  std::vector<WindowState> stack;  // bottom to top; the top one is the active window
   i16 lastEvent = 0;
   i16 lastButton = 0;
   i16 lastField = 0;
@@ -94,19 +94,19 @@ struct WindowSystem {
   i16 clickedField = 0;
   int clickedPosition = 0;
 
-  Window* Active() { return stack.empty() ? nullptr : &stack.back(); }
-  const Window* Active() const { return stack.empty() ? nullptr : &stack.back(); }
-  Window* Find(i16 handle);
+  WindowState* Active() { return stack.empty() ? nullptr : &stack.back(); }
+  const WindowState* Active() const { return stack.empty() ? nullptr : &stack.back(); }
+  WindowState* Find(i16 handle);
   int ButtonCount() const;
   int FieldCount() const;
 };
 
 // Drawing shared by the window sources.
-void DrawButton(Screen& screen, const Window& window, const PushButton& button);
-void DrawField(Screen& screen, const Window& window, const EditField& field, bool reversed);
+void DrawButton(Screen& screen, const WindowState& window, const PushButton& button);
+void DrawField(Screen& screen, const WindowState& window, const EditField& field, bool reversed);
 // The button or field of the window under a screen position, if any.
-const PushButton* ButtonAt(const Window& window, int row, int column);
-const EditField* FieldAt(const Window& window, int row, int column);
+const PushButton* ButtonAt(const WindowState& window, int row, int column);
+const EditField* FieldAt(const WindowState& window, int row, int column);
 // Interior columns of push buttons spread over a row `width` wide: each is
 // centred in an equal share of the row. Empty when one does not fit its share.
 std::vector<int> SpreadButtons(int width, const std::vector<std::string_view>& captions);

@@ -182,6 +182,7 @@ TEST_F(DialogTest, FieldKindsTypingRules) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
+    ui.CloseTextWindow(1);  // a fresh dialog for each case
     OpenDialog(1, 5, 10, 10, 60);
     ui.AddEditField(1, k.initial, 2, 5, 0, 0, k.length, k.length);
     Script(k.keys);

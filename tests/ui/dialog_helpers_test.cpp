@@ -14,8 +14,8 @@ using DialogHelpers = UiTest;
 
 TEST_F(DialogHelpers, StatusBoxWithThreeLines) {
   const Screen before = ui.screen();
-  const i16 handle = ShowStatusBox(ui, "....Saving....", "Please Wait", "< ESC : Abort >");
-  EXPECT_EQ(handle, 1);
+  Window box = ShowStatusBox(ui, "....Saving....", "Please Wait", "< ESC : Abort >");
+  EXPECT_EQ(box.handle(), 1);
   EXPECT_EQ(ui.ActiveWindow(), 1);
   // Interior rows 6 to 11, columns 30 to 50: the border one cell outside.
   EXPECT_EQ(Row(5, 29, 51), "\xDA" + std::string(21, '\xC4') + "\xBF");
@@ -27,14 +27,14 @@ TEST_F(DialogHelpers, StatusBoxWithThreeLines) {
   EXPECT_EQ(Row(10, 30, 50), std::string(21, ' '));
   EXPECT_EQ(Row(11, 30, 50), std::string(21, ' '));
   EXPECT_EQ(term.screen().Text(8, 30, 50), "     Please Wait     ");  // shown at once
-  ui.CloseTextWindow(handle);
+  box.Close();
   EXPECT_TRUE(ui.screen() == before);
 }
 
 TEST_F(DialogHelpers, StatusBoxWithOneLine) {
   OpenDialog(1, 15, 10, 20, 30);
-  const i16 handle = ShowStatusBox(ui, "....Erasing data....", "", "");
-  EXPECT_EQ(handle, 2);
+  const Window box = ShowStatusBox(ui, "....Erasing data....", "", "");
+  EXPECT_EQ(box.handle(), 2);
   // 37 - 20 / 2 = 27: interior rows 6 to 9, columns 27 to 53.
   EXPECT_EQ(Row(5, 26, 54), "\xDA" + std::string(27, '\xC4') + "\xBF");
   EXPECT_EQ(Row(10, 26, 54), "\xC0" + std::string(27, '\xC4') + "\xD9");
@@ -46,24 +46,24 @@ TEST_F(DialogHelpers, StatusBoxWithOneLine) {
 TEST_F(DialogHelpers, AnOwnedStatusBoxClosesOnlyItsOwnWindowOnce) {
   const Screen before = ui.screen();
   {
-    StatusBox box(ui, "....Checking....", "Please Wait", "");
+    const Window box = ShowStatusBox(ui, "....Checking....", "Please Wait", "");
     EXPECT_TRUE(box.IsOpen());
     EXPECT_EQ(ui.ActiveWindow(), 1);
   }
   EXPECT_TRUE(ui.screen() == before) << "closed at the end of its scope";
 
-  StatusBox box(ui, "....Erasing data....", "", "");
+  Window box = ShowStatusBox(ui, "....Erasing data....", "", "");
   box.Close();
   EXPECT_FALSE(box.IsOpen());
   OpenDialog(1, 15, 10, 20, 30);  // the handle the box had
   box.Close();
-  StatusBox moved = std::move(box);
+  Window moved = std::move(box);
   moved.Close();
   EXPECT_EQ(ui.ActiveWindow(), 1) << "the later window stays open";
 
-  StatusBox first(ui, "....Checking....", "Please Wait", "");
+  Window first = ShowStatusBox(ui, "....Checking....", "Please Wait", "");
   EXPECT_EQ(ui.ActiveWindow(), 2);
-  first = StatusBox();  // giving up the box closes it
+  first = Window();  // giving up the box closes it
   EXPECT_EQ(ui.ActiveWindow(), 1);
   ui.CloseTextWindow(1);
   EXPECT_TRUE(ui.screen() == before);

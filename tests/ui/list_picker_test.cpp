@@ -264,21 +264,28 @@ TEST_F(ListPicker, Answers) {
   }
 }
 
-TEST_F(ListPicker, OpensUnderHandleOneClosingWhatWasThere) {
+// The list opens on a free handle over the caller's windows, whichever
+// handles they have, and leaves them as they were.
+TEST_F(ListPicker, OpensOverTheCallersWindowsAndLeavesThemOpen) {
   const Screen before = ui.screen();
-  OpenDialog(1, 6, 20, 10, 60);
-  ui.MoveWindowCursor(2, 2);
-  ui.PrintInWindow(1, "....Loading....");
-  term.Then([&] {
-    EXPECT_EQ(ui.ActiveWindow(), 1);
-    EXPECT_EQ(ui.NextFreeWindow(), 2);
-    EXPECT_EQ(term.screen().Text(7, 21, 27), before.Text(7, 21, 27));  // the old window is gone
-  });
-  term.Key(keys::Escape);
-  EXPECT_EQ(ui.PickFromList(Names(5), 5, 14), 0);
-  EXPECT_TRUE(ui.screen() == before);
-  ui.CloseTextWindow(1);  // the caller closes its box again: nothing is left to close
-  EXPECT_TRUE(ui.screen() == before);
+  for (const i16 callers : {1, 2}) {
+    SCOPED_TRACE(callers);
+    for (i16 h = 1; h <= callers; ++h) OpenDialog(h, 6, 20, 10, 60);
+    ui.MoveWindowCursor(2, 2);
+    ui.PrintInWindow(print::LeftCut, "....Loading....");
+    const Screen withCallers = ui.screen();
+    term.Then([&] {
+      EXPECT_EQ(ui.ActiveWindow(), callers + 1);
+      EXPECT_EQ(ui.NextFreeWindow(), callers + 2);
+      EXPECT_EQ(term.screen().Text(7, 21, 27), "....Loa");  // the caller's box is still there
+    });
+    term.Key(keys::Escape);
+    EXPECT_EQ(ui.PickFromList(Names(5), 5, 14), 0);
+    EXPECT_EQ(ui.ActiveWindow(), callers);
+    EXPECT_TRUE(ui.screen() == withCallers);
+    for (i16 h = callers; h >= 1; --h) ui.CloseTextWindow(h);
+    EXPECT_TRUE(ui.screen() == before);
+  }
 }
 
 TEST_F(ListPicker, NamesAreDrawnAsBytesAndLongOnesShortenedInTheMiddle) {

@@ -1,5 +1,9 @@
 // Windows: geometry, border, shadow, restoring the screen, printing.
+#include <stdexcept>
+#include <vector>
+
 #include "ui/ui_fixture.h"
+#include "ui/window.h"
 
 namespace rk570::ui::testing {
 namespace {
@@ -175,6 +179,7 @@ TEST_F(PrintInWindowTest, Modes) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << k.mode << " text " << k.text);
+    ui.CloseTextWindow(1);  // a fresh window for each case
     OpenDialog(1, 5, 11, 8, 20);
     ui.MoveWindowCursor(k.row, k.column);
     ui.PrintInWindow(k.mode, k.text);
@@ -233,6 +238,55 @@ TEST_F(PrintInWindowTest, RuleAndBox) {
   EXPECT_EQ(Interior(1), std::string(" ") + TL + H + H + TR + "     ");
   EXPECT_EQ(Interior(3), std::string(" ") + BL + H + H + BR + "     ");
   EXPECT_EQ(Row(6, 12, 15), std::string(1, V) + H + H + V);  // the box's sides cross the rule row
+}
+
+}  // namespace
+}  // namespace rk570::ui::testing
+
+namespace rk570::ui::testing {
+namespace {
+
+using OwnedWindow = UiTest;
+
+// Opening a handle that is still open is a fault of the caller: the open
+// window stays as it was, rather than being closed without a word.
+TEST_F(OwnedWindow, OpeningAnOpenHandleIsAProgrammingError) {
+  OpenDialog(1, 5, 10, 7, 20);
+  ui.MoveWindowCursor(1, 1);
+  ui.PrintInWindow(print::LeftCut, "kept");
+  const Screen withWindow = ui.screen();
+  EXPECT_THROW(OpenDialog(1, 8, 30, 15, 60), std::logic_error);
+  EXPECT_THROW(ui.OpenTextWindow(1, Rect{8, 30, 15, 60}, DialogStyle, ""), std::logic_error);
+  EXPECT_TRUE(ui.screen() == withWindow);
+  EXPECT_EQ(ui.ActiveWindow(), 1);
+}
+
+// An owned window takes the next free handle and closes only itself; one
+// whose area does not fit, or for which no handle is free, is not open and
+// closes nothing.
+TEST_F(OwnedWindow, TakesAFreeHandleAndClosesOnlyItself) {
+  const Screen before = ui.screen();
+  OpenDialog(1, 15, 10, 20, 30);
+  const Screen withCaller = ui.screen();
+  {
+    const Window outside(ui, {2, 2, 10, 20});
+    EXPECT_FALSE(outside.IsOpen());
+    const Window inside(ui, {5, 10, 7, 20}, "TITLE");
+    EXPECT_EQ(inside.handle(), 2);
+    EXPECT_EQ(ui.ActiveWindow(), 2);
+    EXPECT_EQ(Row(4, 9, 21).substr(4, 5), "TITLE");
+  }
+  EXPECT_TRUE(ui.screen() == withCaller);
+  EXPECT_EQ(ui.ActiveWindow(), 1);
+
+  std::vector<Window> all;
+  for (int k = 2; k <= 10; ++k) all.emplace_back(ui, Rect{5, 10, 7, 20});
+  const Window oneTooMany(ui, {5, 10, 7, 20});
+  EXPECT_FALSE(oneTooMany.IsOpen());
+  all.clear();
+  EXPECT_EQ(ui.ActiveWindow(), 1);
+  ui.CloseTextWindow(1);
+  EXPECT_TRUE(ui.screen() == before);
 }
 
 }  // namespace
