@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,7 @@
 
 #include "program_steps.h"
 #include "simulator_process.h"
+#include "support/stalled_fifo.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -178,6 +180,37 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   app.SendKeys({"Enter"});
   ASSERT_TRUE(app.WaitForExit()) << app.Dump();
   EXPECT_EQ(app.ExitStatus(), 0);
+}
+
+// A trace whose reader has gone: the read is done as ever, the box after it
+// tells the lines left out (two settings, 38 bytes out, 840 in), and leaving
+// tells it once more.
+TEST(TransferEndToEnd, ATraceThatCannotBeWrittenIsToldAfterTheTransferAndAtTheEnd) {
+  TempDirectory work;
+  rk570::testing::StalledFifo fifo(work / "trace.fifo");
+  ASSERT_TRUE(fifo.ok());
+  // Standard error in a file: the message at the end is wider than the pane.
+  const char* binary = std::getenv("RK570_BINARY");
+  ASSERT_NE(binary, nullptr);
+  TmuxOptions options;
+  options.workingDirectory = work.path();
+  options.binary = "/bin/sh";
+  options.arguments = {"-c", "exec \"$0\" --simulate --trace trace.fifo 2>stderr.txt", binary};
+  TmuxSession app(options);
+  PassStartUpBoxes(app);
+  fifo.CloseReader();
+  StartRead(app);
+  app.SendKeys({"Enter"});
+  constexpr const char* Told = "The serial trace could not be written in full";
+  ASSERT_TRUE(app.WaitForText(Told, 10s)) << app.Dump();
+  EXPECT_TRUE(app.ScreenContains("trace.fifo: 880 lines left out (Broken pipe)")) << app.Dump();
+  app.SendKeys({"Enter"});
+  ASSERT_TRUE(app.WaitForTextGone(Told)) << app.Dump();
+  EXPECT_EQ(ChannelOneRx(app), "450.0125");
+  ExitWithOk(app);
+  EXPECT_EQ(ReadFile(work / "stderr.txt"),
+            "rk570: trace.fifo: the trace could not be written in full: 880 lines left out "
+            "(Broken pipe)\n");
 }
 
 // The program with `device` as COM1 and no COM2.
