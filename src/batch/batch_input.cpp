@@ -1,8 +1,11 @@
 #include "batch/batch_input.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -12,12 +15,62 @@
 
 namespace rk570::batch {
 
+namespace {
+
+// A FIFO (also the pipe behind /dev/stdin or a shell's <(...)): read as a
+// stream, to its end, however long its writer takes.
+bool IsFifo(const std::string& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Up to one byte past pc::MaxReadBytes of `in`, so that an input that goes
+// on is told from one that ends there; false when it could not be read.
+bool ReadStream(std::istream& in, std::string& text) {
+  char buffer[4096];
+  while (text.size() <= pc::MaxReadBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  return !in.bad();
+}
+
+// A stream's text within the limit: the first part when `cut` may say so,
+// else refused as a file that is too large.
+int FitStreamText(std::string& text, bool* cut) {
+  if (text.size() <= pc::MaxReadBytes) return 0;
+  if (cut == nullptr) return EFBIG;
+  text.resize(pc::MaxReadBytes);
+  *cut = true;
+  return 0;
+}
+
+// "-" (the standard input) or a FIFO, as a stream; errno when it fails.
+int ReadPipeFile(const std::string& file, std::string& text, bool* cut) {
+  std::ifstream stream;
+  errno = 0;
+  stream.open(file == "-" ? "/dev/stdin" : file, std::ios::binary);
+  if (!stream.is_open()) return errno != 0 ? errno : EIO;
+  if (!ReadStream(stream, text)) return EIO;
+  return FitStreamText(text, cut);
+}
+
+}  // namespace
+
 FileInFolder SplitFileName(const std::string& file) {
   const std::filesystem::path path(file);
   return {path.has_parent_path() ? path.parent_path().string() : ".", path.filename().string()};
 }
 
 bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err) {
+  if (cut != nullptr) *cut = false;
+  if (file == "-" || IsFifo(file)) {
+    text.clear();
+    if (const int error = ReadPipeFile(file, text, cut); error != 0) {
+      PrintFailure(err, InputName(file), std::strerror(error));
+      return false;
+    }
+    return true;
+  }
   const FileInFolder where = SplitFileName(file);
   const pc::FileResult read = pc::DirectoryFileSystem(where.Folder).Read(where.Name, text);
   const int error = !read.ok() ? read.error : (read.cut && cut == nullptr) ? EFBIG : 0;
@@ -36,16 +89,12 @@ std::optional<std::string> ReadTextForBatch(const std::string& file, std::istrea
     if (!ReadFileForBatch(file, text, nullptr, err)) return std::nullopt;
     return text;
   }
-  char buffer[4096];
-  while (text.size() <= pc::MaxReadBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) {
+  if (!ReadStream(in, text)) {
     err << "rk570: the standard input cannot be read\n";
     return std::nullopt;
   }
-  if (text.size() > pc::MaxReadBytes) {
-    PrintFailure(err, InputName(file), std::strerror(EFBIG));
+  if (const int error = FitStreamText(text, nullptr); error != 0) {
+    PrintFailure(err, InputName(file), std::strerror(error));
     return std::nullopt;
   }
   return text;
@@ -60,7 +109,7 @@ bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data, 
   const files::TextExtent extent =
       cut ? files::TextExtent::FirstPart : files::TextExtent::WholeFile;
   if (files::ReadDataFileText(text, data, extent) != files::DataFileReadResult::Loaded) {
-    PrintFailure(err, file, "This is not data file of RK570 radio");
+    PrintFailure(err, InputName(file), "This is not data file of RK570 radio");
     return false;
   }
   return true;

@@ -17,11 +17,12 @@ struct FileInFolder {
 };
 FileInFolder SplitFileName(const std::string& file);
 
-// Reads `file` into `text` as the batch commands read their files: found
-// without regard to letter case (as Load finds names), a regular file only
-// (a directory, FIFO or device is refused), and not over pc::MaxReadBytes
-// unless `cut` may tell that only the first part was read (null: a longer
-// file is refused). False after a one-line message on `err`.
+// Reads `file` into `text` as the batch commands read their files: "-" the
+// standard input and a FIFO as streams to their end, else a regular file
+// found without regard to letter case (as Load finds names; a directory or
+// a device is refused); not over pc::MaxReadBytes unless `cut` may tell
+// that only the first part was read (null: a longer input is refused).
+// False after a one-line message on `err`.
 bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err);
 
 // The text of `file` as ReadFileForBatch reads it, or of the standard input
@@ -33,9 +34,9 @@ std::optional<std::string> ReadTextForBatch(const std::string& file, std::istrea
 // How a message names `file`: "-" is the standard input.
 std::string InputName(const std::string& file);
 
-// Reads `file` (found without regard to letter case, as Load finds names)
-// into `data`. False after a one-line message on `err` when the file cannot
-// be read or is not a data file.
+// Reads `file` (as ReadFileForBatch does, "-" the standard input) into
+// `data`. False after a one-line message on `err` when the file cannot be
+// read or is not a data file.
 bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data, std::ostream& err);
 
 }  // namespace rk570::batch

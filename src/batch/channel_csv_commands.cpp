@@ -39,6 +39,7 @@ files::ChannelSteps ChannelStepsOf(const data::ProgrammingData& data) {
 }
 
 int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.Output && !OutputIsNotTheInput(options.File, *options.Output, err)) return 1;
   data::ProgrammingData data;
   if (!ReadDataFileForBatch(options.File, data, err)) return 1;
   const files::ChannelCsvExport csv = files::ChannelCsvText(data, ChannelStepsOf(data));
@@ -49,14 +50,7 @@ int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostre
     return 1;
   }
   for (const std::string& note : csv.Notes) PrintFailure(err, options.File, note);
-  if (options.Output) return WriteOutputFile(*options.Output, csv.Text, err) ? 0 : 1;
-  out << csv.Text;
-  out.flush();
-  if (!out) {
-    err << "rk570: the CSV could not be written\n";
-    return 1;
-  }
-  return 0;
+  return WriteCommandOutput(options.Output.value_or("-"), csv.Text, out, err) ? 0 : 1;
 }
 
 files::ChannelCsvImport ImportChannelCsv(std::string_view text,
@@ -86,13 +80,15 @@ void PrintCsvMessages(std::ostream& err, const std::string& file,
   }
 }
 
-int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& err) {
+int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
+  if (!OutputIsNotTheInput(options.File, options.Output, err)) return 1;
   const std::optional<std::string> text = ReadTextForBatch(options.File, in, err);
   if (!text) return 1;
   const files::ChannelCsvImport read = ImportChannelCsv(*text, options.Settings);
   PrintCsvMessages(err, options.File, read);
   if (!read.Data) return 1;
-  return WriteOutputFile(options.Output, files::DataFileText(*read.Data), err) ? 0 : 1;
+  return WriteCommandOutput(options.Output, files::DataFileText(*read.Data), out, err) ? 0 : 1;
 }
 
 std::optional<std::int16_t> BandOption(std::string_view text) {

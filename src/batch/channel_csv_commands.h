@@ -15,13 +15,13 @@
 namespace rk570::batch {
 
 struct ExportOptions {
-  std::string File;
-  std::optional<std::string> Output;  // standard output when not given
+  std::string File;                   // "-": the standard input
+  std::optional<std::string> Output;  // standard output when not given or "-"
 };
 
 // The CSV of the data file. 0 on success; 1 after a message when the file
-// cannot be read, holds a tone that the CSV cannot name, or the output
-// cannot be written (nothing is written then).
+// cannot be read, holds a tone that the CSV cannot name, or the output is
+// the input or cannot be written (nothing is written then).
 int RunExportCommand(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
 // TStep of a channel, in kHz: the coarsest raster of the data check that
@@ -31,7 +31,7 @@ files::ChannelSteps ChannelStepsOf(const data::ProgrammingData& data);
 
 struct ImportOptions {
   std::string File;
-  std::string Output;
+  std::string Output;  // "-": the standard output
   files::ChannelCsvSettings Settings;
 };
 
@@ -48,8 +48,10 @@ void PrintCsvMessages(std::ostream& err, const std::string& file,
 
 // Writes the data file of the CSV (refused as ImportChannelCsv refuses), atomically. 0 on success;
 // 1 after one message per refusal ("rk570: FILE.CSV: line 3: reason"), with nothing written, or
-// when a file cannot be read or written. File "-" reads the standard input `in`.
-int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& err);
+// when a file cannot be read or written, or the output is the input. File "-" reads the
+// standard input `in`; Output "-" writes `out`.
+int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& out,
+                     std::ostream& err);
 
 // The values of the import options; nothing for a value that is not one.
 // Letters in any case.

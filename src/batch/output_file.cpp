@@ -1,5 +1,8 @@
 #include "batch/output_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -12,7 +15,7 @@ namespace rk570::batch {
 
 bool WriteOutputFile(const std::string& file, const std::string& text, std::ostream& err) {
   const FileInFolder where = SplitFileName(file);
-  pc::DirectoryFileSystem files(where.Folder);
+  pc::DirectoryFileSystem files(where.Folder, pc::NameMatch::Exact);
   std::unique_ptr<pc::FileWriter> writer;
   pc::FileResult result = files.BeginWrite(where.Name, writer);
   if (result.ok()) result = writer->Write(text);
@@ -23,6 +26,33 @@ bool WriteOutputFile(const std::string& file, const std::string& text, std::ostr
     return false;
   }
   return true;
+}
+
+bool WriteCommandOutput(const std::string& output, const std::string& text, std::ostream& out,
+                        std::ostream& err) {
+  if (output != "-") return WriteOutputFile(output, text, err);
+  out << text << std::flush;
+  if (!out) {
+    err << "rk570: the standard output cannot be written\n";
+    return false;
+  }
+  return true;
+}
+
+bool OutputIsNotTheInput(const std::string& input, const std::string& output, std::ostream& err) {
+  if (output == "-") return true;
+  struct stat in {};
+  struct stat out {};
+  const FileInFolder where = SplitFileName(input);
+  const bool inputKnown =
+      input == "-"
+          ? ::fstat(STDIN_FILENO, &in) == 0
+          : ::stat(pc::DirectoryFileSystem(where.Folder).PathOnDisk(where.Name).c_str(), &in) == 0;
+  if (!inputKnown || ::stat(output.c_str(), &out) != 0) return true;
+  if (in.st_dev != out.st_dev || in.st_ino != out.st_ino) return true;
+  PrintFailure(err, output,
+               "the output would replace the input " + InputName(input) + "; nothing was written");
+  return false;
 }
 
 }  // namespace rk570::batch

@@ -8,7 +8,19 @@ namespace rk570::batch {
 
 // Writes `text` as `file`, atomically as Save does: a temporary file beside
 // it, flushed and renamed over it, so that a failure leaves the earlier file
-// as it was. False after a one-line message on `err`.
+// as it was. The name is taken exactly as typed (TEST.DAT is not test.dat
+// here). False after a one-line message on `err`.
 bool WriteOutputFile(const std::string& file, const std::string& text, std::ostream& err);
+
+// `text` to the standard output `out` when `output` is "-", else as
+// WriteOutputFile writes it. False after a one-line message on `err`.
+bool WriteCommandOutput(const std::string& output, const std::string& text, std::ostream& out,
+                        std::ostream& err);
+
+// False after a one-line message on `err` when the output `output` is the
+// same file as the input `input` (as the readers find it, "-" the standard
+// input): the same device and inode, through links too. Replacing it would
+// lose the input, so a command asks this before it writes anything.
+bool OutputIsNotTheInput(const std::string& input, const std::string& output, std::ostream& err);
 
 }  // namespace rk570::batch

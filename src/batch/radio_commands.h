@@ -52,7 +52,7 @@ struct RadioOptions {
   // The --model given; else the file's (P1P2 when it holds neither). Read
   // needs it.
   std::optional<std::int16_t> model;
-  std::string output;         // read -o ("" standard output)
+  std::string output;         // read -o ("" or "-" standard output)
   bool skipBadPorts = false;  // program: go on with the ports that can be used
 };
 

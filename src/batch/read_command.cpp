@@ -18,13 +18,9 @@ int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& se
   // What was read is kept and written even when it does not fit the band,
   // so that nothing read is lost; the status says it is wrong.
   KeepBackup(data::BackupKind::Read, read, streams, setup);
-  if (options.output.empty()) {
-    streams.out << files::DataFileText(read) << std::flush;
-    if (!streams.out) return 1;
-  } else {
-    if (!WriteOutputFile(options.output, files::DataFileText(read), streams.err)) return 1;
-    streams.err << "Written: " << data::EscapeControls(options.output) << "\n";
-  }
+  const std::string output = options.output.empty() ? "-" : options.output;
+  if (!WriteCommandOutput(output, files::DataFileText(read), streams.out, streams.err)) return 1;
+  if (output != "-") streams.err << "Written: " << data::EscapeControls(output) << "\n";
   return DecodedDataInBand(read, options.ports.at(0), streams.err) ? 0 : 1;
 }
 

@@ -293,6 +293,7 @@ std::string DirectoryFileSystem::PathOf(const std::string& name) const {
 }
 
 std::string DirectoryFileSystem::NameOnDisk(const std::string& name) const {
+  if (match_ == NameMatch::Exact) return name;
   struct stat info {};
   if (::lstat(PathOf(name).c_str(), &info) == 0 || errno != ENOENT) return name;
   DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());

@@ -78,9 +78,14 @@ class FileSystem {
 // other names keeping the old data. The new file keeps the old one's owner
 // and group where it may, and its permissions, ACL included. A target that
 // cannot be written is refused as a real open for writing would refuse it.
+//
+// With NameMatch::Exact a name stands only for itself: for names a user
+// typed on a command line, which a Unix user expects taken as typed.
+enum class NameMatch { DosNames, Exact };
 class DirectoryFileSystem : public FileSystem {
  public:
-  explicit DirectoryFileSystem(std::string directory) : directory_(std::move(directory)) {}
+  explicit DirectoryFileSystem(std::string directory, NameMatch match = NameMatch::DosNames)
+      : directory_(std::move(directory)), match_(match) {}
   FileResult List(std::vector<std::string>& names) override;
   FileResult Read(const std::string& name, std::string& contents) override;
   FileResult Probe(const std::string& name) override;
@@ -94,12 +99,15 @@ class DirectoryFileSystem : public FileSystem {
                                 std::string& taken);
 
   std::string PathOf(const std::string& name) const;
+  // The path of the entry that `name` stands for (see above).
+  std::string PathOnDisk(const std::string& name) const { return PathOf(NameOnDisk(name)); }
 
  private:
   // The name as it is on disk (see above); the name itself when nothing matches.
   std::string NameOnDisk(const std::string& name) const;
 
   std::string directory_;
+  NameMatch match_;
 };
 
 }  // namespace rk570::pc

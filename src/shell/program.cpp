@@ -217,7 +217,7 @@ int RunProgram(int argc, char** argv) {
           std::cerr);
     case CommandLine::Action::Import:
       return batch::RunImportCommand({line.file, line.output, CsvSettingsOf(line)}, std::cin,
-                                     std::cerr);
+                                     std::cout, std::cerr);
     case CommandLine::Action::Check:
       return batch::RunCheckCommand(line.file, CsvSettingsOf(line), std::cin, std::cout, std::cerr);
     case CommandLine::Action::Ports: {

@@ -57,16 +57,19 @@ TEST(ChannelCsvCommands, ExportThenImportGivesBackTheFile) {
   EXPECT_EQ(dir.ReadFile("PLAN.CSV"), out.str());
 
   std::istringstream noInput;
+  std::ostringstream importOut;  // the data file, with -o -
   std::ostringstream importErr;
   files::ChannelCsvSettings settings{data::P3, std::nullopt, 4.5};  // band from the frequencies
-  ASSERT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "BACK.DAT", settings}, noInput, importErr), 0)
+  ASSERT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "BACK.DAT", settings}, noInput, importOut,
+                             importErr),
+            0)
       << importErr.str();
   EXPECT_EQ(importErr.str(), "");
   EXPECT_EQ(dir.ReadFile("BACK.DAT"), original);
 
   // "-": the CSV on standard input, as from rk570 export FILE.DAT | rk570 import -.
   std::istringstream piped(out.str());
-  ASSERT_EQ(RunImportCommand({"-", dir / "PIPED.DAT", settings}, piped, importErr), 0)
+  ASSERT_EQ(RunImportCommand({"-", dir / "PIPED.DAT", settings}, piped, importOut, importErr), 0)
       << importErr.str();
   EXPECT_EQ(dir.ReadFile("PIPED.DAT"), original);
 }
@@ -89,11 +92,12 @@ TEST(ChannelCsvCommands, AnOutputThatReplacesAFileKeepsItsAcl) {
     if (!refused.empty()) GTEST_SKIP() << refused;
     std::ostringstream out;
     std::istringstream noInput;
+    std::ostringstream importOut;  // the data file, with -o -
     const int status =
         std::string(c.command) == "export"
             ? RunExportCommand({dir / "PLAN.DAT", dir / c.output}, out, err)
             : RunImportCommand({dir / "PLAN.CSV", dir / c.output, {data::P3, std::nullopt, 4.5}},
-                               noInput, err);
+                               noInput, importOut, err);
     ASSERT_EQ(status, 0) << c.command << ": " << err.str();
     EXPECT_EQ(testing::AclOf(dir / c.output), Shared) << c.command;
   }
@@ -105,21 +109,23 @@ TEST(ChannelCsvCommands, RefusalsAreMessagesAndNothingIsWritten) {
                 "Location,Frequency,Tone,rToneFreq\n1,450.0,Tone,67.5\n2,450.0,,\n2,430.0,,\n");
   dir.WriteFile("OLD.DAT", "what was there\r\n");
   std::istringstream noInput;
+  std::ostringstream importOut;  // the data file, with -o -
   std::ostringstream err;
-  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "OLD.DAT", {}}, noInput, err), 1);
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "OLD.DAT", {}}, noInput, importOut, err), 1);
   EXPECT_EQ(err.str(), "rk570: " + dir / "BAD.CSV" +
                            ": line 2: rToneFreq \"67.5\" is not a tone of the CTCSS table\n"
                            "rk570: " +
                            dir / "BAD.CSV" + ": line 4: Location 2 is already on line 3\n");
   EXPECT_EQ(dir.ReadFile("OLD.DAT"), "what was there\r\n");
   std::ostringstream newErr;
-  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "NEW.DAT", {}}, noInput, newErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "NEW.DAT", {}}, noInput, importOut, newErr),
+            1);
   EXPECT_FALSE(dir.Exists("NEW.DAT"));
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"BAD.CSV", "OLD.DAT"}));
   // From standard input the messages name it.
   std::istringstream bad(dir.ReadFile("BAD.CSV"));
   std::ostringstream pipedErr;
-  EXPECT_EQ(RunImportCommand({"-", dir / "NEW.DAT", {}}, bad, pipedErr), 1);
+  EXPECT_EQ(RunImportCommand({"-", dir / "NEW.DAT", {}}, bad, importOut, pipedErr), 1);
   EXPECT_EQ(pipedErr.str().rfind("rk570: standard input: line 2: rToneFreq", 0), 0u)
       << pipedErr.str();
   EXPECT_FALSE(dir.Exists("NEW.DAT"));
@@ -158,8 +164,11 @@ TEST(ChannelCsvCommands, ImportRunsTheDataCheckOfProgram) {
     testing::TempDirectory dir;
     dir.WriteFile("PLAN.CSV", c.csv);
     std::istringstream noInput;
+    std::ostringstream importOut;  // the data file, with -o -
     std::ostringstream err;
-    EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "PLAN.DAT", {}}, noInput, err), 1) << c.csv;
+    EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", dir / "PLAN.DAT", {}}, noInput, importOut, err),
+              1)
+        << c.csv;
     EXPECT_EQ(err.str(), "rk570: " + dir / "PLAN.CSV" + ": " + c.message + "\n") << c.csv;
     EXPECT_FALSE(dir.Exists("PLAN.DAT")) << c.csv;
   }
@@ -167,8 +176,9 @@ TEST(ChannelCsvCommands, ImportRunsTheDataCheckOfProgram) {
   testing::TempDirectory dir;
   dir.WriteFile("GOOD.CSV", header + "2,450.0125,+,5\n7,450.025,,\n");
   std::istringstream noInput;
+  std::ostringstream importOut;  // the data file, with -o -
   std::ostringstream err;
-  ASSERT_EQ(RunImportCommand({dir / "GOOD.CSV", dir / "GOOD.DAT", {}}, noInput, err), 0)
+  ASSERT_EQ(RunImportCommand({dir / "GOOD.CSV", dir / "GOOD.DAT", {}}, noInput, importOut, err), 0)
       << err.str();
   data::ProgrammingData written;
   ASSERT_EQ(files::ReadDataFileText(dir.ReadFile("GOOD.DAT"), written),
@@ -181,8 +191,10 @@ TEST(ChannelCsvCommands, ImportSaysWhatItReadOtherwiseAndCountsRefusalsBeyondThe
   dir.WriteFile("OTHER.CSV",
                 "Location,Frequency,Mode,Power\n0,446.0125,NFM,5.0W\n1,446.025,FM,0.5W\n");
   std::istringstream noInput;
+  std::ostringstream importOut;  // the data file, with -o -
   std::ostringstream err;
-  ASSERT_EQ(RunImportCommand({dir / "OTHER.CSV", dir / "OTHER.DAT", {}}, noInput, err), 0)
+  ASSERT_EQ(RunImportCommand({dir / "OTHER.CSV", dir / "OTHER.DAT", {}}, noInput, importOut, err),
+            0)
       << err.str();
   EXPECT_EQ(err.str(), "rk570: " + dir / "OTHER.CSV" +
                            ": Location counts from 0 here: each row is the channel one higher\n"
@@ -200,7 +212,8 @@ TEST(ChannelCsvCommands, ImportSaysWhatItReadOtherwiseAndCountsRefusalsBeyondThe
   for (int row = 0; row < 25; ++row) bad += "1,9" + std::to_string(row) + "\n";
   dir.WriteFile("BAD.CSV", bad);
   std::ostringstream badErr;
-  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "BAD.DAT", {}}, noInput, badErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "BAD.CSV", dir / "BAD.DAT", {}}, noInput, importOut, badErr),
+            1);
   const std::string said = badErr.str();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 21) << said;
   // 25 rows, and "more than 16 channels": 26 refusals.
@@ -229,18 +242,21 @@ TEST(ChannelCsvCommands, FilesThatCannotBeReadOrWritten) {
   EXPECT_EQ(RunExportCommand({dir / "PLAN.DAT", nowhere}, out, err), 1);
   EXPECT_EQ(err.str(), "rk570: " + nowhere + ": No such file or directory\n");
   std::istringstream noInput;
+  std::ostringstream importOut;  // the data file, with -o -
   std::ostringstream importErr;
-  EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", nowhere, {}}, noInput, importErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "PLAN.CSV", nowhere, {}}, noInput, importOut, importErr), 1);
   EXPECT_EQ(importErr.str(), "rk570: " + nowhere + ": No such file or directory\n");
   // Beyond what is read of a file: refused, not cut short unseen.
   dir.WriteFile("HUGE.CSV", "Location,Frequency,Comment\n1,145.5," +
                                 std::string(pc::MaxReadBytes, 'x') + "\n2,146.5,\n");
   std::ostringstream hugeErr;
-  EXPECT_EQ(RunImportCommand({dir / "HUGE.CSV", dir / "HUGE.DAT", {}}, noInput, hugeErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "HUGE.CSV", dir / "HUGE.DAT", {}}, noInput, importOut, hugeErr),
+            1);
   EXPECT_EQ(hugeErr.str(), "rk570: " + dir / "HUGE.CSV" + ": File too large\n");
   EXPECT_FALSE(dir.Exists("HUGE.DAT"));
   std::ostringstream missingErr;
-  EXPECT_EQ(RunImportCommand({dir / "NONE.CSV", dir / "X.DAT", {}}, noInput, missingErr), 1);
+  EXPECT_EQ(RunImportCommand({dir / "NONE.CSV", dir / "X.DAT", {}}, noInput, importOut, missingErr),
+            1);
   EXPECT_EQ(missingErr.str(), "rk570: " + dir / "NONE.CSV" + ": No such file or directory\n");
   std::ostringstream notData, notDataErr;
   EXPECT_EQ(RunExportCommand({dir / "PLAN.CSV", std::nullopt}, notData, notDataErr), 1);

@@ -588,13 +588,19 @@ TEST_F(ReadCommandTest, ReadWritesTheDataFileAndKeepsABackup) {
 }
 
 TEST_F(ReadCommandTest, ReadWithoutOutputWritesStandardOutput) {
-  Deliver(reply);
-  ASSERT_EQ(RunRead({"", {"A"}, data::P3, ""}), 0) << err.str();
   expected.Model = data::P3;
   data::ProgrammingData p3 = expected;
   std::int16_t channel = 1;
   transfer::DecodeRadioImage(radioImage, p3, channel);
-  EXPECT_EQ(out.str(), files::DataFileText(p3));
+  for (const char* output : {"", "-"}) {  // no -o, and -o -
+    SCOPED_TRACE(output);
+    line.input.clear();
+    Deliver(reply);
+    out.str("");
+    ASSERT_EQ(RunRead({"", {"A"}, data::P3, output}), 0) << err.str();
+    EXPECT_EQ(out.str(), files::DataFileText(p3));
+    EXPECT_FALSE(temp.Exists("-"));
+  }
 }
 
 // On a terminal the bar is redrawn in place after a carriage return: it

@@ -2,6 +2,7 @@
 // program, its exit statuses, and what goes to standard output and error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/tmux_harness.h"
@@ -116,6 +117,133 @@ TEST(BatchEndToEnd, RefusalsFailuresAndMistakes) {
     EXPECT_NE(usage.err.find("usage: rk570"), std::string::npos) << mistake;
     // The usage of the command the mistake is in, not the whole list.
     EXPECT_EQ(usage.err.find("rk570 report"), std::string::npos) << usage.err;
+  }
+}
+
+// A shell script run in `dir` with $RK570 the program, standard input
+// /dev/null: its exit status (the last command's) and what it wrote.
+Outcome RunScript(const TempDirectory& dir, const std::string& script) {
+  using rk570::testing::ShellQuote;
+  const std::string command = "cd " + ShellQuote(dir.path()) +
+                              " && RK570=" + ShellQuote(std::getenv("RK570_BINARY")) + " sh -c " +
+                              ShellQuote(script) + " </dev/null >.stdout 2>.stderr";
+  const int raw = std::system(command.c_str());
+  Outcome run;
+  if (raw != -1 && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+  run.out = ReadFile(dir / ".stdout");
+  run.err = ReadFile(dir / ".stderr");
+  return run;
+}
+
+// Every command that reads a data file takes "-", a pipe or a FIFO as it
+// takes the file, and "-o -" is the standard output.
+TEST(BatchEndToEnd, InputsFromPipesAndFifosOutputToStandardOutput) {
+  TempDirectory dir;
+  data::ProgrammingData plan;
+  plan.Model = data::P3;
+  plan.Channel(1) = {450.0125, 455.0125, 1, 1, data::Ctcss, data::Ctcss, 1};
+  WriteFile(dir / "SITE4.DAT", files::DataFileText(plan));
+  ASSERT_EQ(RunScript(dir, "\"$RK570\" image SITE4.DAT >IMAGE.TXT").status, 0);
+  ASSERT_EQ(RunScript(dir, "\"$RK570\" export SITE4.DAT >SITE4.CSV").status, 0);
+  // IN is where the input goes; FILE is the file it comes from.
+  const struct {
+    std::string command;
+    std::string file;
+    bool prints = true;  // diff of a file with itself prints nothing
+  } commands[] = {
+      {"image IN", "SITE4.DAT"},
+      {"report IN --name x", "SITE4.DAT"},
+      {"export IN", "SITE4.DAT"},
+      {"export IN -o -", "SITE4.DAT"},
+      {"diff IN SITE4.DAT", "SITE4.DAT", false},
+      {"decode IN --model p3", "IMAGE.TXT"},
+      {"import IN -o - --model P3", "SITE4.CSV"},
+  };
+  const struct {
+    const char* what;
+    std::string before;  // the shell text before "$RK570 COMMAND", with FILE
+    std::string in;
+    std::string after;
+  } forms[] = {
+      {"standard input", "", "-", " <FILE"},
+      {"pipe", "cat FILE | ", "-", ""},
+      {"/dev/stdin", "cat FILE | ", "/dev/stdin", ""},
+      {"FIFO", "rm -f P && mkfifo P && { timeout 20 cat FILE >P & } && ", "P", ""},
+  };
+  const auto replaced = [](std::string text, const std::string& word, const std::string& by) {
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size())) {
+      text.replace(at, word.size(), by);
+    }
+    return text;
+  };
+  for (const auto& c : commands) {
+    const Outcome plain = RunScript(dir, "\"$RK570\" " + replaced(c.command, "IN", c.file));
+    ASSERT_EQ(plain.status, 0) << c.command << ": " << plain.err;
+    ASSERT_EQ(plain.out.empty(), !c.prints) << c.command;
+    for (const auto& form : forms) {
+      const std::string script = replaced(form.before, "FILE", c.file) + "\"$RK570\" " +
+                                 replaced(c.command, "IN", form.in) +
+                                 replaced(form.after, "FILE", c.file);
+      const Outcome run = RunScript(dir, script);
+      EXPECT_EQ(run.status, 0) << script << ": " << run.err;
+      EXPECT_EQ(run.out, plain.out) << script;
+      EXPECT_EQ(run.err, "") << script;
+    }
+  }
+  // What comes down a pipe goes on through the next command.
+  const Outcome chain =
+      RunScript(dir,
+                "\"$RK570\" export SITE4.DAT | \"$RK570\" import - -o - --model P3 | "
+                "\"$RK570\" diff - SITE4.DAT");
+  EXPECT_EQ(chain.status, 0) << chain.err;
+  EXPECT_EQ(chain.out + chain.err, "");
+  // A pipe that brings no data file is refused as a file would be.
+  const Outcome notData = RunScript(dir, "echo hello | \"$RK570\" report -");
+  EXPECT_EQ(notData.status, 1);
+  EXPECT_EQ(notData.err, "rk570: standard input: This is not data file of RK570 radio\n");
+}
+
+// Output names are taken as typed, and an output that is the command's
+// input is refused before anything is written.
+TEST(BatchEndToEnd, OutputsAreTheNamesTypedAndNeverTheInput) {
+  TempDirectory dir;
+  data::ProgrammingData plan;
+  plan.Band = data::Vhf;
+  plan.Channel(1) = {150.0, 150.0, 0, 0, data::NoTone, data::NoTone, 0};
+  const std::string planText = files::DataFileText(plan);
+  WriteFile(dir / "VHF.DAT", planText);
+  WriteFile(dir / "X.csv", "kept\n");
+  WriteFile(dir / "SITE4.DAT", "kept\r\n");
+  ASSERT_EQ(RunRk570(dir, "export VHF.DAT -o d.csv").status, 0);
+  const std::string csv = ReadFile(dir / "d.csv");
+  const struct {
+    std::string arguments;
+    int status;
+    std::string created;  // the file the command writes, "" none
+    std::string contents;
+    std::string message;
+  } cases[] = {
+      {"export VHF.DAT -o x.CsV", 0, "x.CsV", csv, ""},
+      {"import d.csv -o site4.dat", 0, "site4.dat", planText, ""},
+      {"export VHF.DAT -o VHF.DAT", 1, "", "",
+       "rk570: VHF.DAT: the output would replace the input VHF.DAT; nothing was written\n"},
+      {"export vhf.dat -o VHF.DAT", 1, "", "",
+       "rk570: VHF.DAT: the output would replace the input vhf.dat; nothing was written\n"},
+      {"import d.csv -o d.csv", 1, "", "",
+       "rk570: d.csv: the output would replace the input d.csv; nothing was written\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunRk570(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
+    if (!c.created.empty()) {
+      EXPECT_EQ(ReadFile(dir / c.created), c.contents) << c.arguments;
+    }
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << c.arguments << ": " << run.err;
+    // What was there before stays as it was.
+    EXPECT_EQ(ReadFile(dir / "X.csv"), "kept\n") << c.arguments;
+    EXPECT_EQ(ReadFile(dir / "SITE4.DAT"), "kept\r\n") << c.arguments;
+    EXPECT_EQ(ReadFile(dir / "VHF.DAT"), planText) << c.arguments;
+    EXPECT_EQ(ReadFile(dir / "d.csv"), csv) << c.arguments;
   }
 }
 
