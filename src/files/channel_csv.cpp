@@ -412,14 +412,16 @@ class CsvFields {
     return true;
   }
 
-  std::string_view Stops() const {
-    return separator_ == ',' ? ",\r\n" : separator_ == ';' ? ";\r\n" : "\t\r\n";
-  }
   bool EndsRecord() const { return endsRecord_; }  // the last field was its record's last
   int RecordLine() const { return recordLine_; }   // the line its record begins on
   bool Unclosed() const { return unclosed_; }      // the text ended inside quotes
 
  private:
+  // What ends an unquoted field.
+  std::string_view Stops() const {
+    return separator_ == ',' ? ",\r\n" : separator_ == ';' ? ";\r\n" : "\t\r\n";
+  }
+
   std::string_view text_;
   char separator_;
   std::size_t pos_ = 0;
@@ -593,12 +595,8 @@ class RowReader {
     }
     const std::string_view offsetText = row_[OffsetColumn];
     const std::optional<Decimal> offset = Number(offsetText);
-    if (!offset) {
-      Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
-      return;
-    }
     // An offset beyond a double (so small it would read as 0) is not added.
-    if (!DecimalValue(*offset)) {
+    if (!offset || !DecimalValue(*offset)) {
       Refuse("Offset " + Quoted(offsetText) + " is not a frequency in MHz");
       return;
     }
@@ -873,6 +871,10 @@ std::optional<Header> ReadHeader(CsvFields& fields, Refusals& refusals) {
   }
   if (blank) {
     refusals.Add(1, "no header line");
+    return std::nullopt;
+  }
+  if (fields.Unclosed()) {
+    refusals.Add(line, "a quoted field is not closed");
     return std::nullopt;
   }
   for (const Column required : {LocationColumn, FrequencyColumn}) {

@@ -246,6 +246,7 @@ TEST(ChannelCsvImport, RefusesWithLineAndReason) {
        std::nullopt,
        {{2, "2 fields where the header has 13"}, {3, "1 field where the header has 13"}}},
       {header + "1,\"450.0" + row, std::nullopt, {{2, "a quoted field is not closed"}}},
+      {"\nLocation,\"Frequency\n1,450.0\n", std::nullopt, {{2, "a quoted field is not closed"}}},
       // Counted from 0: 0 to 15 are the channels.
       {header + "0" + row + "15" + row + "16" + row + "-1" + row,
        std::nullopt,
