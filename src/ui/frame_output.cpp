@@ -26,9 +26,12 @@ std::string Rgb(int rgb) {
          std::to_string(rgb & 0xFF);
 }
 
-// A cell that shows no glyph: a blank, NUL or the non-breaking blank.
-bool IsBlank(std::uint8_t character) {
-  return character == ' ' || character == 0x00 || character == 0xFF;
+// How much of a cell its glyph covers: nothing (a blank, NUL, the
+// non-breaking blank), all of it (the full block), or part.
+GlyphCover CoverOf(std::uint8_t character) {
+  if (character == ' ' || character == 0x00 || character == 0xFF) return GlyphCover::None;
+  if (character == 0xDB) return GlyphCover::Full;
+  return GlyphCover::Part;
 }
 
 std::string MoveTo(int row, int column) {
@@ -95,7 +98,9 @@ int NearestPalette256(int rgb) {
   return best;
 }
 
-std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, bool blank) {
+std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, GlyphCover cover) {
+  // Only a glyph that shows both colours can be lost in a faint pair.
+  const bool pair = cover == GlyphCover::Part;
   const int fore = ForegroundOf(attribute);
   const int back = BackgroundOf(attribute);
   std::string sgr = "\033[0";
@@ -107,19 +112,19 @@ std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, bool blank
     case ColourDepth::Eight: {
       // Bold gives the bright foregrounds; dark grey is bold black. The
       // background loses its bright half.
-      const bool faint = fore != back && HardToTellApartOnUsualPalettes(fore, back & 7);
+      const bool faint = pair && fore != back && HardToTellApartOnUsualPalettes(fore, back & 7);
       const int f = faint ? PlainForegroundOn(back & 7) : fore;
       if (f >= 8) sgr += ";1";
-      if (faint && !blank) sgr += ";4";
+      if (faint) sgr += ";4";
       sgr += ";3" + std::to_string(AnsiOf(f) & 7) + ";4" + std::to_string(AnsiOf(back) & 7);
       break;
     }
     case ColourDepth::Sixteen: {
       // A pair the terminal's palette may not tell apart is drawn in black or
       // white, underlined, so that it still stands out from its neighbours.
-      const bool faint = HardToTellApartOnUsualPalettes(fore, back);
+      const bool faint = pair && HardToTellApartOnUsualPalettes(fore, back);
       const int f = AnsiOf(faint ? PlainForegroundOn(back) : fore), b = AnsiOf(back);
-      if (faint && !blank) sgr += ";4";
+      if (faint) sgr += ";4";
       sgr += ";" + std::to_string(f < 8 ? 30 + f : 82 + f);
       sgr += ";" + std::to_string(b < 8 ? 40 + b : 92 + b);
       break;
@@ -157,7 +162,7 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
       }
       if (terminalRow != atRow || column != atColumn) out += MoveTo(terminalRow, column);
       const std::string cellSgr = ColourSequence(
-          depth, marked ? Reversed(cell.Attribute) : cell.Attribute, IsBlank(cell.Character));
+          depth, marked ? Reversed(cell.Attribute) : cell.Attribute, CoverOf(cell.Character));
       if (cellSgr != sgr) {
         out += cellSgr;
         sgr = cellSgr;

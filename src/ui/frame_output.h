@@ -39,12 +39,18 @@ ColourDepth ChooseColourDepth(std::optional<ColourDepth> chosen, const ColourEnv
 int VgaRgb(int dos);
 int NearestPalette256(int rgb);
 
+// How much of its cell a glyph covers: a blank shows only the background,
+// the full block only the foreground, any other glyph both.
+enum class GlyphCover { None, Part, Full };
+
 // The select-graphic-rendition sequence for a DOS colour attribute; it resets
 // everything first, so it does not depend on what came before. At 16 and 8
-// colours a pair the usual palettes cannot tell apart is drawn in black or
-// white, underlined (see palette_contrast.h); a `blank` cell gets no
-// underline, so that it still shows nothing.
-std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, bool blank = false);
+// colours, for a glyph that shows both colours, a pair the usual palettes
+// cannot tell apart is drawn in black or white, underlined (see
+// palette_contrast.h); a blank keeps its colours and shows nothing, a full
+// block keeps its colour.
+std::string ColourSequence(ColourDepth depth, std::uint8_t attribute,
+                           GlyphCover cover = GlyphCover::Part);
 
 struct FrameCursor {
   int row = 0;  // 0: hidden

@@ -75,10 +75,14 @@ void DrawList(Screen& screen, const WindowState& w, const std::vector<std::strin
     const int row = w.ScreenRow(line);
     screen.Put(row, w.left, ' ', attribute);
     screen.PutText(row, w.left + 1, text, attribute);
-    // The column before the scroll bar keeps the window's colours, so that the
-    // thumb stays apart from the selection bar when both are on one row.
-    screen.Put(row, w.right - 1, ' ', w.textAttribute);
-    screen.Put(row, w.right, line == list.ThumbRow() ? Thumb : Track, w.textAttribute);
+    screen.Put(row, w.right - 1, ' ', attribute);
+    // On the selected line the thumb is drawn in the window's highlight
+    // colour, so that it stays apart from the selection bar beside it.
+    const bool thumb = line == list.ThumbRow();
+    const std::uint8_t barAttribute =
+        thumb && index == list.selected ? MakeAttribute(w.highlight, BackgroundOf(w.textAttribute))
+                                        : w.textAttribute;
+    screen.Put(row, w.right, thumb ? Thumb : Track, barAttribute);
   }
 }
 

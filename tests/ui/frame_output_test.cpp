@@ -198,14 +198,19 @@ TEST(FrameOutput, AMarkedCursorCellIsDrawnReversedAndFollowsTheCursor) {
             std::string::npos);
 }
 
-// A blank in a pair the palettes cannot tell apart gets no underline: it
-// shows nothing, as on the VGA screen.
-TEST(FrameOutput, BlanksOfAFaintPairAreNotUnderlined) {
+// A glyph that shows only one of the two colours keeps them: a blank shows
+// nothing, as on the VGA screen, and the full block (the list's thumb) is white.
+TEST(FrameOutput, OnlyGlyphsShowingBothColoursChangeInAFaintPair) {
   Screen screen;
   const std::uint8_t faint = MakeAttribute(White, LightGrey);
-  screen.PutText(1, 40, " A", faint);
-  const std::string frame = FrameBytes(nullptr, screen, 25, ColourDepth::Sixteen, {});
-  EXPECT_NE(frame.find("\033[0;30;47m \033[0;4;30;47mA"), std::string::npos);
+  screen.PutText(1, 40, " A\xDB", faint);
+  for (const auto depth : {ColourDepth::Sixteen, ColourDepth::Eight}) {
+    const std::string frame = FrameBytes(nullptr, screen, 25, depth, {});
+    const std::string plain = ColourSequence(depth, faint, GlyphCover::None);
+    EXPECT_EQ(plain, depth == ColourDepth::Sixteen ? "\033[0;97;47m" : "\033[0;1;37;47m");
+    EXPECT_NE(frame.find(plain + " \033[0;4;30;47mA" + plain + "\xE2\x96\x88"), std::string::npos)
+        << static_cast<int>(depth);
+  }
 }
 
 }  // namespace

@@ -56,8 +56,7 @@ TEST_F(ListPicker, Layout) {
     EXPECT_EQ(s.Text(7, 29, 51), Line("GAMMA.DAT"));
     for (int r = 8; r <= 16; ++r) EXPECT_EQ(s.Text(r, 29, 51), std::string(23, ' '));
     EXPECT_EQ(s.At(5, 29).Attribute, DialogReversed);
-    EXPECT_EQ(s.At(5, 50).Attribute, DialogReversed);
-    EXPECT_EQ(s.At(5, 51).Attribute, DialogText) << "a gap between the bar and the thumb";
+    EXPECT_EQ(s.At(5, 51).Attribute, DialogReversed);
     EXPECT_EQ(s.At(6, 30).Attribute, DialogText);
     EXPECT_EQ(s.At(5, 52).Character, 0xDB);
     for (int r = 6; r <= 16; ++r) EXPECT_EQ(s.At(r, 52).Character, 0xB0);
@@ -139,21 +138,29 @@ TEST_F(ListPicker, TheWheelMovesTheSelectionWithTheView) {
 }
 
 // Where the thumb and the selection bar share a row (the first line and the
-// last), a cell in the window's colours lies between them.
+// last), the thumb is drawn in the highlight colour, apart from the bar;
+// elsewhere in the window's text colours.
 TEST_F(ListPicker, TheThumbStaysApartFromTheSelectionBar) {
-  for (const int line : {1, 12}) {
-    if (line == 12) term.Key(keys::End);
-    term.Then([this, line] {
+  const struct {
+    Key key;
+    int line;  // of the thumb
+    std::uint8_t thumb;
+  } steps[] = {{keys::None, 1, DialogHighlight},
+               {keys::Down, 1, DialogText},
+               {keys::End, 12, DialogHighlight},
+               {keys::PageUp, 7, DialogText}};
+  for (const auto& step : steps) {
+    if (step.key != keys::None) term.Key(step.key);
+    term.Then([this, &step = step] {
       const Screen& s = term.screen();
-      ASSERT_EQ(ThumbLine(), line);
-      ASSERT_EQ(ReversedLine(), line);
-      EXPECT_EQ(s.At(4 + line, 50).Attribute, DialogReversed);
-      EXPECT_EQ(s.At(4 + line, 51).Attribute, DialogText);
-      EXPECT_EQ(s.At(4 + line, 52).Attribute, DialogText);
+      ASSERT_EQ(ThumbLine(), step.line);
+      EXPECT_EQ(s.At(4 + step.line, 51).Attribute,
+                ReversedLine() == step.line ? DialogReversed : DialogText);
+      EXPECT_EQ(s.At(4 + step.line, 52).Attribute, step.thumb);
     });
   }
   term.Key(keys::Enter);
-  EXPECT_EQ(ui.PickFromList(Names(30), 30, 14), 30);
+  EXPECT_EQ(ui.PickFromList(Names(30), 30, 14), 18);
 }
 
 struct PickCase {
