@@ -86,6 +86,7 @@ class PortRun : public transfer::ProgrammingObserver {
   }
 
   bool RadioSwitchedOn() override {
+    blocksSent_ = transfer::PromptAfterBlock;  // the first ten have left
     atGate_ = true;
     return gate_.Arrive();
   }

@@ -328,6 +328,19 @@ TEST_F(RadioCommandTest, ProgramWithoutAnswersSendsNoMoreThanItMust) {
   }
 }
 
+// Stopped at the switch-on prompt, a port's line counts the ten blocks
+// that went out before it.
+TEST_F(RadioCommandTest, ABarStoppedAtTheSwitchOnPromptCountsTheBlocksSentBeforeIt) {
+  opener.Add("A", clock);
+  errColumns = 80;
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A"}), "\n\n"), 1);
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), PromptAt);
+  const std::size_t bar = err.str().rfind("1 A stopped [..........] Pass 1 of 100, ");
+  ASSERT_NE(bar, std::string::npos) << err.str();
+  const std::string line = err.str().substr(bar, err.str().find('\n', bar) - bar);
+  EXPECT_NE(line.find(" left, 350 bytes"), std::string::npos) << line;
+}
+
 TEST_F(RadioCommandTest, ProgramRefusesDataThatFailsTheCheckBeforeAnyPortOpens) {
   data::ProgrammingData offRaster = TestData();
   offRaster.Channel(4).RxFrequency = 450.0031;
