@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/backup_store.h"
+#include "data/job_record.h"
 #include "data/program_state.h"
 #include "pc/clock.h"
 #include "pc/file_system.h"
@@ -38,6 +39,8 @@ struct Session {
   // Copies of what is read from and programmed into a radio; null: none kept.
   data::BackupStore* backups = nullptr;
   CommandHooks hooks = {};
+  // A line for every radio programmed or read; null: no record kept.
+  data::JobRecord* jobs = nullptr;
 };
 
 }  // namespace rk570

@@ -73,7 +73,9 @@ class PortRun : public transfer::ProgrammingObserver {
   void Start(const transfer::RadioImage& image, std::function<void()> onEnd) {
     thread_ = std::thread([this, image, onEnd = std::move(onEnd)] {
       LeaveStopSignalsToTheMainThread();
+      const pc::TimePoint start = setup_.clock.Now();
       outcome_ = transfer::SendProgrammingPasses(*port_.Link, image, *this);
+      seconds_ = pc::SecondsSince(setup_.clock, start);
       // Done before it leaves the gate: the prompt tells the runs that have
       // ended by then.
       done_ = true;
@@ -100,6 +102,8 @@ class PortRun : public transfer::ProgrammingObserver {
   bool Done() const { return done_; }
   // Once Done.
   ProgrammingOutcome Outcome() const { return outcome_; }
+  // How long the run took, the wait at the prompt included; once Done.
+  double Seconds() const { return seconds_; }
 
  private:
   RunPort& port_;
@@ -110,6 +114,7 @@ class PortRun : public transfer::ProgrammingObserver {
   std::atomic<bool> done_{false};
   bool atGate_ = false;
   ProgrammingOutcome outcome_ = ProgrammingOutcome::PortFailed;
+  double seconds_ = 0.0;
 };
 
 int PassOf(long blocks) {
@@ -301,12 +306,19 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
       end != StepEnd::GoOn) {
     return ExitStatusOf(end);
   }
+  const std::vector<std::uint8_t> imageBytes(image.begin(), image.end());
   if (const StepEnd end = Instruct(transfer::ContinueProgrammingText, streams, setup);
       end != StepEnd::GoOn) {
     SayStopped("the interface boxes are set up, nothing was sent", streams, setup);
+    for (const RunPort& port : ports) {
+      if (!port.Link) continue;
+      RecordJob({data::JobCommand::Program, port.Device, options.file, imageBytes,
+                 data::JobResult::Stopped},
+                streams, setup);
+    }
     return ExitStatusOf(end);
   }
-  KeepBackup(data::BackupKind::Programmed, data, streams, setup);
+  const std::string backup = KeepBackup(data::BackupKind::Programmed, data, streams, setup);
 
   std::vector<RunPort*> usable;
   for (RunPort& port : ports) {
@@ -356,6 +368,9 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
       continue;
     }
     all = Report(**run, streams, setup) && all;
+    RecordJob({data::JobCommand::Program, port.Device, options.file, imageBytes,
+               transfer::JobResultOf((*run)->Outcome()), (*run)->Seconds(), backup},
+              streams, setup);
     anyRadioHeard = anyRadioHeard || (*run)->Outcome() != ProgrammingOutcome::PortFailed;
     ++run;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/backup_store.h"
+#include "data/job_record.h"
 #include "pc/clock.h"
 #include "pc/serial_port.h"
 
@@ -42,6 +43,7 @@ struct RadioSetup {
   std::function<std::string()> stopCause = [] { return std::string("Ctrl-C"); };
   // --yes: the instructions are printed and taken as done, no Enter is read.
   bool answerYes = false;
+  data::JobRecord* jobs = nullptr;  // a line per radio; null: --no-backup
 };
 
 constexpr int ExitInterrupted = 130;

@@ -161,7 +161,7 @@ std::string FitToTerminal(std::string line, const Streams& streams) {
 }
 
 StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams,
-                     RadioSetup& setup) {
+                     RadioSetup& setup, data::JobResult& result) {
   streams.err << "Reading...\n";
   const auto onBlock = [&](int bytes) {
     if (!streams.errIsTerminal) return;
@@ -176,16 +176,20 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
   switch (reception.status) {
     case transfer::LinkStatus::Ok:
       image = reception.image;
+      result = data::JobResult::Read;
       return StepEnd::GoOn;
     case transfer::LinkStatus::TimedOut:
       if (reception.bytes == 0) {
         streams.err << "rk570: the radio did not answer\n";
+        result = data::JobResult::NoAnswer;
       } else {
         streams.err << "rk570: the read was cut short after " << reception.bytes << " of "
                     << transfer::ReceiveBufferSize << " bytes\n";
+        result = data::JobResult::Failed;
       }
       return StepEnd::Failed;
     case transfer::LinkStatus::Stopped:
+      result = data::JobResult::Stopped;
       // The terminal has echoed "^C" where the cursor was.
       if (streams.errIsTerminal && reception.bytes == 0 && setup.stopCause() == "Ctrl-C") {
         streams.err << "\n";
@@ -200,14 +204,15 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
       break;
   }
   PrintFailure(streams.err, link.Device(), link.Error());
+  result = data::JobResult::Failed;
   return StepEnd::Failed;
 }
 
-StepEnd ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
-                       RadioSetup& setup) {
+StepEnd ReadForJob(data::JobEntry& job, pc::TimePoint start, transfer::RadioImage& image,
+                   Streams& streams, RadioSetup& setup) {
   constexpr std::string_view nothingDone = "nothing was read";
   std::vector<RunPort> ports;
-  if (const StepEnd end = OpenPorts({device}, false, nothingDone, ports, streams, setup);
+  if (const StepEnd end = OpenPorts({job.Port}, false, nothingDone, ports, streams, setup);
       end != StepEnd::GoOn) {
     return end;
   }
@@ -215,24 +220,39 @@ StepEnd ReadRadioImage(const std::string& device, transfer::RadioImage& image, S
       end != StepEnd::GoOn) {
     return end;
   }
-  if (const StepEnd end = Instruct(transfer::ReadSwitchOnText, streams, setup);
-      end != StepEnd::GoOn) {
+  StepEnd end = Instruct(transfer::ReadSwitchOnText, streams, setup);
+  if (end != StepEnd::GoOn) {
     SayStopped(nothingDone, streams, setup);
-    return end;
+    job.Result = data::JobResult::Stopped;
+  } else {
+    end = ReceiveImage(*ports.front().Link, image, streams, setup, job.Result);
+    if (end == StepEnd::GoOn) return end;
   }
-  return ReceiveImage(*ports.front().Link, image, streams, setup);
+  job.Seconds = pc::SecondsSince(setup.clock, start);
+  RecordJob(job, streams, setup);
+  return end;
 }
 
-void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,
-                RadioSetup& setup) {
-  if (setup.backups == nullptr) return;
+std::string KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,
+                       RadioSetup& setup) {
+  if (setup.backups == nullptr) return {};
   std::string error;
-  const std::string path = setup.backups->Save(kind, data, error);
+  std::string path = setup.backups->Save(kind, data, error);
   if (path.empty()) {
     streams.err << "rk570: the backup copy could not be written: " << data::EscapeControls(error)
                 << "\n";
   } else {
     streams.err << "Backup: " << data::EscapeControls(path) << "\n";
+  }
+  return path;
+}
+
+void RecordJob(const data::JobEntry& entry, Streams& streams, RadioSetup& setup) {
+  if (setup.jobs == nullptr) return;
+  std::string error;
+  if (!setup.jobs->Append(entry, error)) {
+    streams.err << "rk570: the job record could not be written: " << data::EscapeControls(error)
+                << "\n";
   }
 }
 

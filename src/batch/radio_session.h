@@ -61,18 +61,25 @@ void SayStopped(std::string_view nothingDone, Streams& streams, const RadioSetup
 // The read from the header to the last byte, with its progress on the
 // error stream; after a message ("the radio did not answer", "the read was
 // cut short after N of 840 bytes", "stopped by Ctrl-C", or the port's
-// failure) when it does not end well.
+// failure) when it does not end well. `result` says it as the job record
+// does: read, no answer, stopped or failed.
 StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams,
-                     RadioSetup& setup);
+                     RadioSetup& setup, data::JobResult& result);
 
-// Reads the radio behind `device` (checks, instructions, prompts, progress)
-// into `image`.
-StepEnd ReadRadioImage(const std::string& device, transfer::RadioImage& image, Streams& streams,
+// The read of a read or verify job: the radio on `job.Port` read into
+// `image` (checks, instructions, prompts, progress), its result noted in
+// `job`. A read that does not end well is recorded at once, its time
+// counted from `start`; nothing is recorded when no box was set up (no radio
+// was asked anything).
+StepEnd ReadForJob(data::JobEntry& job, pc::TimePoint start, transfer::RadioImage& image,
+                   Streams& streams, RadioSetup& setup);
+
+// A backup of data read or programmed, and its path ("" when none was
+// kept); a failure is a message only.
+std::string KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,
                        RadioSetup& setup);
-
-// A backup of data read or programmed; a failure is a message only.
-void KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,
-                RadioSetup& setup);
+// A line in the job record when one is kept; a failure is a message only.
+void RecordJob(const data::JobEntry& entry, Streams& streams, RadioSetup& setup);
 
 // "[#####.....]" of `done` out of `total`.
 std::string ProgressBar(long done, long total, int width);

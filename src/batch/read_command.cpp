@@ -9,15 +9,20 @@
 namespace rk570::batch {
 
 int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
+  const pc::TimePoint start = setup.clock.Now();
   transfer::RadioImage image{};
-  if (const StepEnd end = ReadRadioImage(options.ports.at(0), image, streams, setup);
-      end != StepEnd::GoOn) {
+  data::JobEntry job{
+      .Command = data::JobCommand::Read, .Port = options.ports.at(0), .File = options.output};
+  if (const StepEnd end = ReadForJob(job, start, image, streams, setup); end != StepEnd::GoOn) {
     return ExitStatusOf(end);
   }
   const data::ProgrammingData read = DataOfImage(image, options.model.value());
   // What was read is kept and written even when it does not fit the band,
   // so that nothing read is lost; the status says it is wrong.
-  KeepBackup(data::BackupKind::Read, read, streams, setup);
+  job.Backup = KeepBackup(data::BackupKind::Read, read, streams, setup);
+  job.Image.assign(image.begin(), image.end());
+  job.Seconds = pc::SecondsSince(setup.clock, start);
+  RecordJob(job, streams, setup);
   const std::string output = options.output.empty() ? "-" : options.output;
   if (!WriteCommandOutput(output, files::DataFileText(read), streams.out, streams.err)) return 1;
   if (output != "-") streams.err << "Written: " << data::EscapeControls(output) << "\n";

@@ -15,15 +15,21 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
   if (!LoadProgrammingData(options.file, options.model, fileData, expected, streams.err)) {
     return 2;
   }
+  const pc::TimePoint start = setup.clock.Now();
+  data::JobEntry job{
+      .Command = data::JobCommand::Verify, .Port = options.ports.at(0), .File = options.file};
   transfer::RadioImage read{};
-  if (const StepEnd end = ReadRadioImage(options.ports.at(0), read, streams, setup);
-      end != StepEnd::GoOn) {
+  if (const StepEnd end = ReadForJob(job, start, read, streams, setup); end != StepEnd::GoOn) {
     return end == StepEnd::Interrupted ? ExitInterrupted : 2;
   }
   data::ProgrammingData radioData = fileData;
   std::int16_t channel = 1;
   transfer::DecodeRadioImage(read, radioData, channel);
-  KeepBackup(data::BackupKind::Read, radioData, streams, setup);
+  job.Backup = KeepBackup(data::BackupKind::Read, radioData, streams, setup);
+  job.Image.assign(read.begin(), read.end());
+  job.Result = read == expected ? data::JobResult::Holds : data::JobResult::Differs;
+  job.Seconds = pc::SecondsSince(setup.clock, start);
+  RecordJob(job, streams, setup);
 
   int differing = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {

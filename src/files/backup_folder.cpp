@@ -29,17 +29,22 @@ std::string BackupStem(data::BackupKind kind, std::time_t when) {
   return std::string(kind == data::BackupKind::Read ? "READ-" : "PROG-") + stamp;
 }
 
-std::string BackupFolder::Save(data::BackupKind kind, const data::ProgrammingData& data,
-                               std::string& error) {
-  if (mkdir(folder_.c_str(), 0755) != 0 && errno != EEXIST) {
-    error = folder_ + ": " + std::strerror(errno);
-    return {};
+bool MakeBackupsFolder(const std::string& folder, std::string& error) {
+  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    error = folder + ": " + std::strerror(errno);
+    return false;
   }
   struct stat info {};
-  if (stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    error = folder_ + ": " + std::strerror(ENOTDIR);
-    return {};
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    error = folder + ": " + std::strerror(ENOTDIR);
+    return false;
   }
+  return true;
+}
+
+std::string BackupFolder::Save(data::BackupKind kind, const data::ProgrammingData& data,
+                               std::string& error) {
+  if (!MakeBackupsFolder(folder_, error)) return {};
   pc::DirectoryFileSystem files(folder_);
   const std::string stem = BackupStem(kind, now_());
   // Two runs in one second take the next number; a name is claimed as the

@@ -26,6 +26,10 @@ class BackupFolder : public data::BackupStore {
   TimeSource now_;
 };
 
+// The folder, created with mode 0755 when missing; false with `error` set
+// when it cannot be made or something else has its name.
+bool MakeBackupsFolder(const std::string& folder, std::string& error);
+
 // "READ-20260115-093012" for a read at that local time.
 std::string BackupStem(data::BackupKind kind, std::time_t when);
 

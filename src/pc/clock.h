@@ -22,6 +22,11 @@ class SteadyClock : public Clock {
   void SleepUntil(TimePoint deadline) override;
 };
 
+// The time from `start` to now on `clock`, in seconds.
+inline double SecondsSince(Clock& clock, TimePoint start) {
+  return std::chrono::duration<double>(clock.Now() - start).count();
+}
+
 // One tick of the PC's time-of-day clock, 1/18.2 s; the time-outs count them.
 constexpr Duration TickLength = std::chrono::nanoseconds(54'945'055);
 

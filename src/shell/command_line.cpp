@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "batch/channel_csv_commands.h"
+#include "batch/jobs_command.h"
 #include "batch/model_option.h"
 
 namespace rk570::shell {
@@ -44,6 +45,8 @@ constexpr Synopsis Synopses[] = {
      "[--timeout MIN] [--high-power-from WATTS]",
      "model P1P2, band from the frequencies and time-out OFF\nunless given"},
     {"check", "the data check of program, without a radio", "FILE.DAT|FILE.CSV [--band UHF|VHF]"},
+    {"jobs", "the job record of backups/ as a table with totals",
+     "[--since YYYY-MM-DD] [--file NAME] [--csv]"},
     {"help", "the usage, or a command's options", "[COMMAND]"},
 };
 
@@ -442,6 +445,21 @@ class Parser {
     AddFiles(check, "FILE.DAT|FILE.CSV", "the data file or channel CSV (\"-\": standard input)");
     AddBand(check);
 
+    CLI::App& jobs =
+        AddCommand("jobs", CommandLine::Action::Jobs, [this]() -> std::optional<std::string> {
+          if (line_.since && !batch::IsJobDate(*line_.since)) {
+            return "--since must be a date YYYY-MM-DD, not " + *line_.since;
+          }
+          return std::nullopt;
+        });
+    jobs.add_option("--since", since_, "only the jobs of that day and after")
+        ->type_name("YYYY-MM-DD")
+        ->each([this](const std::string& day) { line_.since = day; });
+    jobs.add_option("--file", jobFile_, "only the jobs with this data file")
+        ->type_name("NAME")
+        ->each([this](const std::string& name) { line_.jobFile = name; });
+    jobs.add_flag("--csv", line_.csv, "the record's lines as they are");
+
     // "help COMMAND" has become "COMMAND --help" before parsing (see Parse).
     CLI::App& help =
         AddCommand("help", CommandLine::Action::Help, [this]() -> std::optional<std::string> {
@@ -483,7 +501,7 @@ class Parser {
     for (const std::string& word : arguments) {
       if (word == "--") break;
       for (const char* flag : {"--help", "--version", "--simulate", "--no-backup", "--names",
-                               "--yes", "--skip-bad-ports"}) {
+                               "--yes", "--skip-bad-ports", "--csv"}) {
         if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
       }
     }
@@ -511,6 +529,7 @@ class Parser {
       }
       if (topLevel) return "unknown command " + word;
       if (app.get_name() == "read") return "read takes no file (-o FILE names the output)";
+      if (app.get_name() == "jobs") return "jobs takes no file (--file NAME picks a file's jobs)";
       return app.get_name() + " takes exactly one file";
     }
     return std::nullopt;
@@ -569,6 +588,8 @@ class Parser {
   std::string colours_;
   std::optional<std::string> colourName_;
   std::string timeout_;
+  std::string since_;
+  std::string jobFile_;
   std::string modelText_;
   std::string highPowerFrom_;
   CLI::App* exportCommand_ = nullptr;

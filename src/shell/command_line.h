@@ -26,7 +26,8 @@ struct CommandLine {
     Diff,
     Export,
     Import,
-    Check
+    Check,
+    Jobs
   };
   Action action = Action::Run;
   std::string com1 = "/dev/ttyS0";
@@ -44,6 +45,9 @@ struct CommandLine {
   std::optional<std::string> band;     // import, check
   std::optional<std::string> timeout;  // import
   std::optional<std::string> highPowerFrom;  // import
+  std::optional<std::string> since;          // jobs --since YYYY-MM-DD
+  std::optional<std::string> jobFile;        // jobs --file NAME
+  bool csv = false;                          // jobs --csv
   std::string trace;                         // --trace FILE ("" none)
   bool noBackup = false;
   bool yes = false;           // read, program, verify: the instructions taken as done

@@ -13,10 +13,12 @@
 #include "batch/diff_command.h"
 #include "batch/failure_message.h"
 #include "batch/image_command.h"
+#include "batch/jobs_command.h"
 #include "batch/radio_commands.h"
 #include "batch/report_command.h"
 #include "data/escape_controls.h"
 #include "files/backup_folder.h"
+#include "files/job_record_file.h"
 #include "pc/fatal_signals.h"
 #include "pc/printer.h"
 #include "pc/serial_port.h"
@@ -85,12 +87,14 @@ int RunRadioCommand(const CommandLine& line) {
   SerialAccess serial;
   if (!serial.Open(line, clock)) return 1;
   files::BackupFolder backups;
+  files::JobRecordFile jobs;
   batch::RadioSetup setup{serial.Opener(),
                           clock,
                           line.noBackup ? nullptr : &backups,
                           [] { return pc::StopSignal() != 0; },
                           [] { return std::string(pc::StopSignalName(pc::StopSignal())); },
-                          line.yes};
+                          line.yes,
+                          line.noBackup ? nullptr : &jobs};
   // Ctrl-C, SIGTERM and SIGHUP stop the run at its next step; SIGWINCH has
   // the progress lines fit the terminal's new width.
   pc::CatchStopSignals();
@@ -141,6 +145,7 @@ int RunFullScreen(const CommandLine& line) {
   SerialAccess serial;
   if (!serial.Open(line, clock)) return 1;
   files::BackupFolder backups;
+  files::JobRecordFile jobs;
   std::unique_ptr<ui::NcursesTerminal> terminal;
   int status = 1;
   try {
@@ -153,7 +158,8 @@ int RunFullScreen(const CommandLine& line) {
                     *printer,
                     serial.Opener(),
                     line.noBackup ? nullptr : &backups,
-                    MenuCommandHooks()};
+                    MenuCommandHooks(),
+                    line.noBackup ? nullptr : &jobs};
     StartUp(session, ports);
     terminal->Restore();
     status = 0;
@@ -218,6 +224,9 @@ int RunProgram(int argc, char** argv) {
     case CommandLine::Action::Import:
       return batch::RunImportCommand({line.file, line.output, CsvSettingsOf(line)}, std::cin,
                                      std::cout, std::cerr);
+    case CommandLine::Action::Jobs:
+      return batch::RunJobsCommand({.since = line.since, .file = line.jobFile, .csv = line.csv},
+                                   std::cout, std::cerr);
     case CommandLine::Action::Check:
       return batch::RunCheckCommand(line.file, CsvSettingsOf(line), std::cin, std::cout, std::cerr);
     case CommandLine::Action::Ports: {

@@ -84,11 +84,20 @@ void ShowSerialTrouble(Session& session) {
   ShowGrownBox(session, {"The serial trace could not be written in full", trouble}, "OK");
 }
 
-void KeepBackupCopy(Session& session, data::BackupKind kind, const data::ProgrammingData& data) {
-  if (session.backups == nullptr) return;
+std::string KeepBackupCopy(Session& session, data::BackupKind kind,
+                           const data::ProgrammingData& data) {
+  if (session.backups == nullptr) return {};
   std::string error;
-  if (session.backups->Save(kind, data, error).empty()) {
-    ShowGrownBox(session, {"The backup copy could not be written", error}, "OK");
+  std::string path = session.backups->Save(kind, data, error);
+  if (path.empty()) ShowGrownBox(session, {"The backup copy could not be written", error}, "OK");
+  return path;
+}
+
+void RecordJob(Session& session, const data::JobEntry& entry) {
+  if (session.jobs == nullptr) return;
+  std::string error;
+  if (!session.jobs->Append(entry, error)) {
+    ShowGrownBox(session, {"The job record could not be written", error}, "OK");
   }
 }
 

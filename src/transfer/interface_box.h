@@ -48,8 +48,13 @@ void ShowPortFailed(Session& session, const RadioLink& link);
 // After a transfer, what went wrong beside the port (a trace that could not
 // be written in full), told once in a box.
 void ShowSerialTrouble(Session& session);
-// Keeps a copy of `data` when the session has a backup store; a copy that
-// cannot be written is told in a box, and the transfer goes on.
-void KeepBackupCopy(Session& session, data::BackupKind kind, const data::ProgrammingData& data);
+// Keeps a copy of `data` when the session has a backup store and returns
+// its path ("" when none was kept); a copy that cannot be written is told in
+// a box, and the transfer goes on.
+std::string KeepBackupCopy(Session& session, data::BackupKind kind,
+                           const data::ProgrammingData& data);
+// Adds the entry to the session's job record when it keeps one; a line that
+// cannot be written is told in a box, and nothing else changes.
+void RecordJob(Session& session, const data::JobEntry& entry);
 
 }  // namespace rk570::transfer

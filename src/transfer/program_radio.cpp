@@ -32,6 +32,19 @@ ProgrammingOutcome SendProgrammingPasses(RadioLink& link, const RadioImage& imag
                                         : ProgrammingOutcome::PortFailed;
 }
 
+data::JobResult JobResultOf(ProgrammingOutcome outcome) {
+  switch (outcome) {
+    case ProgrammingOutcome::Completed:
+      return data::JobResult::Sent;
+    case ProgrammingOutcome::Stopped:
+    case ProgrammingOutcome::Cancelled:
+      return data::JobResult::Stopped;
+    case ProgrammingOutcome::PortFailed:
+      break;
+  }
+  return data::JobResult::Failed;
+}
+
 long BlocksLeft(int pass, int block) {
   return static_cast<long>(ProgrammingPasses - pass) * BlocksPerImage + (BlocksPerImage - block);
 }
@@ -85,8 +98,10 @@ class ScreenObserver : public ProgrammingObserver {
 }  // namespace
 
 void ProgramRadio(Session& session, RadioLink& link) {
+  const pc::TimePoint start = session.clock.Now();
   const RadioImage image = BuildRadioImage(session.state.Data, session.state.ReferenceFrequency);
-  KeepBackupCopy(session, data::BackupKind::Programmed, session.state.Data);
+  const std::string backup =
+      KeepBackupCopy(session, data::BackupKind::Programmed, session.state.Data);
   ScreenObserver observer(session);
   ProgrammingOutcome outcome{};
   {
@@ -95,6 +110,9 @@ void ProgramRadio(Session& session, RadioLink& link) {
   }
   observer.Finish();
   session.ui.Beep();
+  RecordJob(session, {data::JobCommand::Program, link.Device(), session.state.FileName,
+                      std::vector<std::uint8_t>(image.begin(), image.end()), JobResultOf(outcome),
+                      SecondsSince(session.clock, start), backup});
   if (outcome == ProgrammingOutcome::PortFailed) {
     ShowPortFailed(session, link);
     return;

@@ -32,13 +32,17 @@ enum class ProgrammingOutcome { Completed, Stopped, Cancelled, PortFailed };
 ProgrammingOutcome SendProgrammingPasses(RadioLink& link, const RadioImage& image,
                                          ProgrammingObserver& observer);
 
+// What the job record says of a run that ended so.
+data::JobResult JobResultOf(ProgrammingOutcome outcome);
+
 // Blocks still to send after block `block` of pass `pass`.
 long BlocksLeft(int pass, int block);
 // "Pass 3 of 100, 1:42 left": the time left at the line's own rate.
 std::string ProgressText(int pass, int block);
 
 // Reads ProgrammingData and ReferenceFrequency; changes neither. Keeps a
-// copy of what it sends when the session has a backup store.
+// copy of what it sends when the session has a backup store, and a line in
+// the job record when it keeps one.
 void ProgramRadio(Session& session, RadioLink& link);
 
 }  // namespace rk570::transfer

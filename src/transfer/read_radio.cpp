@@ -28,6 +28,14 @@ Reception ReceiveRadioImage(RadioLink& link, const std::function<void(int bytes)
 }
 
 void ReadRadio(Session& session, RadioLink& link) {
+  const pc::TimePoint start = session.clock.Now();
+  const auto record = [&](data::JobResult result, const RadioImage* image,
+                          const std::string& backup) {
+    RecordJob(session, {data::JobCommand::Read, link.Device(), "",
+                        image ? std::vector<std::uint8_t>(image->begin(), image->end())
+                              : std::vector<std::uint8_t>(),
+                        result, SecondsSince(session.clock, start), backup});
+  };
   for (;;) {
     ui::Window reading =
         ui::ShowStatusBox(session.ui, "....Reading....", "Please Wait Approximately 1 Minute", "");
@@ -38,6 +46,7 @@ void ReadRadio(Session& session, RadioLink& link) {
     }
     reading.Close();
     if (reception.status == LinkStatus::PortFailed) {
+      record(data::JobResult::Failed, nullptr, "");
       ShowPortFailed(session, link);
       return;
     }
@@ -45,15 +54,19 @@ void ReadRadio(Session& session, RadioLink& link) {
       data::ProgrammingData read = session.state.Data;
       std::int16_t channel = session.state.CurrentChannel;
       DecodeRadioImage(reception.image, read, channel);
-      KeepBackupCopy(session, data::BackupKind::Read, read);
+      const std::string backup = KeepBackupCopy(session, data::BackupKind::Read, read);
       session.state.Data = read;
       session.state.CurrentChannel = channel;
       session.ui.Beep();
+      record(data::JobResult::Read, &reception.image, backup);
       return;
     }
     const ui::i16 answer = session.ui.ShowAlertBox(ui::print::Centred, "Communication failed", 6,
                                                    28, 9, 60, "Retry", "Cancel", "");
-    if (answer != 1) return;
+    if (answer != 1) {
+      record(data::JobResult::NoAnswer, nullptr, "");
+      return;
+    }
   }
 }
 

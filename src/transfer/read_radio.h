@@ -22,7 +22,9 @@ Reception ReceiveRadioImage(RadioLink& link, const std::function<void(int bytes)
 // ProgrammingData and CurrentChannel change only after a complete
 // reception; a byte that does not come within its time-out fails the read
 // like a missing header ("Communication failed", "Retry" or "Cancel"). The
-// data read is kept as a copy first when the session has a backup store.
+// data read is kept as a copy first when the session has a backup store. The
+// job record, when kept, gets a line: read, no answer (the user gave up
+// after "Communication failed") or failed.
 void ReadRadio(Session& session, RadioLink& link);
 
 }  // namespace rk570::transfer

@@ -17,6 +17,7 @@
 #include "support/manual_clock.h"
 #include "support/printer_memory.h"
 #include "support/recording_backups.h"
+#include "support/recording_jobs.h"
 #include "support/serial_port_fake.h"
 #include "support/shared_manual_clock.h"
 #include "support/temp_directory.h"
@@ -91,6 +92,7 @@ class RadioCommandTest : public ::testing::Test {
                        return stopAfterBlocks >= 0 && blocksOnA.load() >= stopAfterBlocks;
                      }};
     setup.answerYes = yes;
+    setup.jobs = &jobs;
     return command(options, streams, setup);
   }
   RadioOptions Options(std::vector<std::string> ports) {
@@ -142,6 +144,7 @@ class RadioCommandTest : public ::testing::Test {
   rk570::testing::SharedManualClock clock;
   LinesOpener opener;
   rk570::testing::RecordingBackups backups;
+  rk570::testing::RecordingJobs jobs;
   std::ostringstream out, err;
   long stopAfterBlocks = -1;
   int errColumns = 0;  // the error stream a terminal this wide; 0: no terminal
@@ -542,6 +545,59 @@ TEST_F(RadioCommandTest, ABackupThatCannotBeWrittenIsAMessageOnly) {
   EXPECT_EQ(opener.lines.at("A")->sent.size(), FullRun);
 }
 
+TEST_F(RadioCommandTest, EveryPortOfAProgrammingRunLeavesAJobLine) {
+  struct Case {
+    const char* what;
+    long stopAfter;    // blocks on A before Ctrl-C; -1 none
+    long bFailsAfter;  // bytes; -1 never
+    std::string input;
+    std::vector<data::JobResult> results;  // A, B
+  };
+  const Case cases[] = {
+      {"both sent", -1, -1, "\n\n\n", {data::JobResult::Sent, data::JobResult::Sent}},
+      {"B vanishes", -1, 5000, "\n\n\n", {data::JobResult::Sent, data::JobResult::Failed}},
+      {"Ctrl-C", 57, -1, "\n\n\n", {data::JobResult::Stopped, data::JobResult::Stopped}},
+      {"no switch-on", -1, -1, "\n\n", {data::JobResult::Stopped, data::JobResult::Stopped}},
+      {"not sent", -1, -1, "\n", {data::JobResult::Stopped, data::JobResult::Stopped}},
+      // No box was set up: no radio took part.
+      {"stopped at once", -1, -1, "", {}},
+  };
+  const transfer::RadioImage image = transfer::BuildRadioImage(
+      TestData(), transfer::SearchReferenceFrequency(TestData()).referenceFrequency);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    opener.Add("A", clock);
+    opener.Add("B", clock).failAfterWrites = c.bFailsAfter;
+    CountBlocksOnA();
+    stopAfterBlocks = c.stopAfter;
+    blocksOnA = 0;
+    backups.saved.clear();
+    jobs.entries.clear();
+    Run(RunProgramCommand, Options({"A", "B"}), c.input);
+    ASSERT_EQ(jobs.entries.size(), c.results.size());
+    for (std::size_t i = 0; i < c.results.size(); ++i) {
+      const data::JobEntry& entry = jobs.entries[i];
+      EXPECT_EQ(entry.Command, data::JobCommand::Program);
+      EXPECT_EQ(entry.Port, i == 0 ? "A" : "B");
+      EXPECT_EQ(entry.File, temp / "PLAN.DAT");
+      EXPECT_EQ(entry.Image, std::vector<std::uint8_t>(image.begin(), image.end()));
+      EXPECT_EQ(entry.Result, c.results[i]) << entry.Port;
+      // The copy is kept once sending begins.
+      EXPECT_EQ(entry.Backup, c.input == "\n" ? "" : "backups/COPY1.DAT");
+    }
+  }
+  // A record that cannot be written is a message; the run's status is its own.
+  jobs.failure = "backups/jobs.csv: Read-only file system";
+  opener.Add("A", clock);
+  stopAfterBlocks = -1;
+  err.str("");
+  EXPECT_EQ(Run(RunProgramCommand, Options({"A"}), "\n\n\n"), 0);
+  EXPECT_NE(err.str().find("rk570: the job record could not be written: backups/jobs.csv: "
+                           "Read-only file system\n"),
+            std::string::npos)
+      << err.str();
+}
+
 // --- read and verify ---
 
 class ReadCommandTest : public RadioCommandTest {
@@ -572,6 +628,7 @@ class ReadCommandTest : public RadioCommandTest {
     if (errColumns > 0) streams.errColumns = errColumns;
     RadioSetup setup{opener, readClock, &backups, [this] { return readClock.Now() >= stopAt; }};
     setup.answerYes = yes;
+    setup.jobs = &jobs;
     return command(options, streams, setup);
   }
 
@@ -812,6 +869,55 @@ TEST_F(ReadCommandTest, ARadioReadForTheWrongModelIsKeptAndFails) {
     EXPECT_EQ(RunVerifyCommand({temp / "P3.DAT", {"A"}, c.model, ""}, streams, setup), c.status)
         << err.str() << out.str();
     EXPECT_EQ(err.str().find(outside) != std::string::npos, c.status != 0) << err.str();
+  }
+}
+
+TEST_F(ReadCommandTest, EveryReadAndVerifyLeavesAJobLine) {
+  const auto cut = transfer::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
+  temp.WriteFile("RADIO.DAT", files::DataFileText(DataOfImage(radioImage, data::P3)));
+  struct Case {
+    const char* what;
+    bool verify;
+    std::string file;  // verify's data file
+    std::vector<std::uint8_t> bytes;
+    std::string input;
+    std::optional<data::JobResult> result;  // none: no line
+  };
+  const Case cases[] = {
+      {"read", false, "", reply, "\n\n", data::JobResult::Read},
+      {"read, no answer", false, "", {}, "\n\n", data::JobResult::NoAnswer},
+      {"read, cut short", false, "", cut, "\n\n", data::JobResult::Failed},
+      {"read, stopped", false, "", reply, "\n", data::JobResult::Stopped},
+      {"read, stopped at once", false, "", reply, "", std::nullopt},
+      {"verify, holds", true, "RADIO.DAT", reply, "\n\n", data::JobResult::Holds},
+      {"verify, differs", true, "PLAN.DAT", reply, "\n\n", data::JobResult::Differs},
+      {"verify, no answer", true, "PLAN.DAT", {}, "\n\n", data::JobResult::NoAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    line.input.clear();
+    Deliver(c.bytes);
+    backups.saved.clear();
+    jobs.entries.clear();
+    const pc::TimePoint start = readClock.Now();
+    if (c.verify) {
+      RunRead({temp / c.file, {"A"}, std::nullopt, ""}, c.input, RunVerifyCommand);
+    } else {
+      RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"}, c.input);
+    }
+    ASSERT_EQ(jobs.entries.size(), c.result ? 1u : 0u);
+    if (!c.result) continue;
+    const data::JobEntry& entry = jobs.entries[0];
+    EXPECT_EQ(entry.Command, c.verify ? data::JobCommand::Verify : data::JobCommand::Read);
+    EXPECT_EQ(entry.Port, "A");
+    EXPECT_EQ(entry.File, c.verify ? temp / c.file : temp / "OUT.DAT");
+    EXPECT_EQ(entry.Result, c.result);
+    const bool heard = c.result == data::JobResult::Read || c.result == data::JobResult::Holds ||
+                       c.result == data::JobResult::Differs;
+    EXPECT_EQ(entry.Image, heard ? std::vector<std::uint8_t>(radioImage.begin(), radioImage.end())
+                                 : std::vector<std::uint8_t>());
+    EXPECT_EQ(entry.Backup, heard ? "backups/COPY1.DAT" : "");
+    EXPECT_DOUBLE_EQ(entry.Seconds, std::chrono::duration<double>(readClock.Now() - start).count());
   }
 }
 

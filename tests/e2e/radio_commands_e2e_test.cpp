@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "backups_folder_listing.h"
 #include "child_process.h"
 #include "command_process.h"
 #include "data/program_state.h"
@@ -46,13 +47,11 @@ TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   transfer::DecodeRadioImage(transfer::DemoRadioImage(), demo.Data, demo.CurrentChannel);
   const std::string data = work.ReadFile("RADIO.DAT");
   EXPECT_EQ(data, files::DataFileText(demo.Data));
-  std::vector<std::string> backups;
-  for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
-    backups.push_back(entry.path().filename().string());
-  }
+  const std::vector<std::string> backups = BackupFiles(work / "backups");
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(backups[0].rfind("READ-", 0), 0u);
   EXPECT_EQ(work.ReadFile("backups/" + backups[0]), data);
+  EXPECT_EQ(JobResults(work / "backups"), std::vector<std::string>{"read read"});
 
   const std::vector<std::string> trace = Lines(work.ReadFile("trace.txt"));
   ASSERT_FALSE(trace.empty());
@@ -165,11 +164,7 @@ TEST(BatchEndToEnd, AReadForTheWrongModelSaysSoAndLosesNothing) {
       << wrong->Error();
   const std::string kept = work.ReadFile("WRONG.DAT");
   EXPECT_NE(kept.find(" 379.8625 "), std::string::npos) << kept;
-  ASSERT_TRUE(std::filesystem::exists(work / "backups"));
-  std::vector<std::string> backups;
-  for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
-    backups.push_back(entry.path().filename().string());
-  }
+  const std::vector<std::string> backups = BackupFiles(work / "backups");
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(work.ReadFile("backups/" + backups[0]), kept);
 
@@ -199,7 +194,9 @@ TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
             std::string::npos)
       << read.Error();
   EXPECT_FALSE(std::filesystem::exists(work / "RADIO.DAT"));
-  EXPECT_FALSE(std::filesystem::exists(work / "backups"));
+  // No copy kept; the job record says the read failed.
+  EXPECT_TRUE(BackupFiles(work / "backups").empty());
+  EXPECT_EQ(JobResults(work / "backups"), std::vector<std::string>{"read failed"});
 }
 
 // Ctrl-C, SIGTERM and SIGHUP alike: every port stops at a block boundary,
@@ -228,13 +225,11 @@ TEST(BatchEndToEnd, ProgramStopsOnCtrlCSigtermOrSighupAtABlockBoundaryAndSaysSo)
     ASSERT_TRUE(sim.Quit());
     EXPECT_TRUE(sim.Reported("framing errors 0")) << sim.Dump();
     // What was sent is kept; the read with --no-backup kept nothing.
-    std::vector<std::string> backups;
-    for (const auto& entry : std::filesystem::directory_iterator(work / "backups")) {
-      backups.push_back(entry.path().filename().string());
-    }
+    const std::vector<std::string> backups = BackupFiles(work / "backups");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].rfind("PROG-", 0), 0u);
     EXPECT_EQ(work.ReadFile("backups/" + backups[0]), work.ReadFile("PLAN.DAT"));
+    EXPECT_EQ(JobResults(work / "backups"), std::vector<std::string>{"program stopped"});
   }
 }
 

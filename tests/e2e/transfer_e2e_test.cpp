@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "backups_folder_listing.h"
 #include "program_steps.h"
 #include "simulator_process.h"
 #include "support/stalled_fifo.h"
@@ -156,13 +157,15 @@ TEST(TransferEndToEnd, ProgramTheSimulatedRadioAndReadItBack) {
   ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
   ASSERT_TRUE(app.WaitForTextGone("....Reading....", 10s)) << app.Dump();
   EXPECT_EQ(ChannelOneRx(app), "460.1250");
-  // Each read and the programming run left their copy in backups/.
+  // Each read and the programming run left their copy in backups/, and a
+  // line in the job record.
   std::vector<std::string> backups;
-  for (const auto& entry : std::filesystem::directory_iterator(app.PathOf("backups"))) {
-    backups.push_back(entry.path().filename().string().substr(0, 5));
+  for (const std::string& name : BackupFiles(app.PathOf("backups"))) {
+    backups.push_back(name.substr(0, 5));
   }
-  std::sort(backups.begin(), backups.end());
   EXPECT_EQ(backups, (std::vector<std::string>{"PROG-", "READ-", "READ-"}));
+  EXPECT_EQ(JobResults(app.PathOf("backups")),
+            (std::vector<std::string>{"read read", "program stopped", "read read"}));
   // The trace: both reads' bytes in, the settings of each transfer.
   std::istringstream trace(ReadFile(app.PathOf("trace.txt")));
   std::size_t received = 0, boxSettings = 0, radioSettings = 0;

@@ -15,23 +15,15 @@
 
 #include "files/data_file_format.h"
 #include "pc/file_system.h"
+#include "support/forked_child.h"
+#include "support/local_time.h"
 #include "support/posix_acl.h"
 #include "support/temp_directory.h"
 
 namespace rk570::files {
 namespace {
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
+using rk570::testing::LocalTime;
 
 TEST(BackupFolderTest, NamesFollowTheTimeAndAreNumberedWhenTaken) {
   rk570::testing::TempDirectory temp;
@@ -71,36 +63,21 @@ TEST(BackupFolderTest, RunsAtOnceInOneFolderEachKeepTheirOwnBackup) {
   constexpr int Runs = 6;
   rk570::testing::TempDirectory temp;
   const std::time_t when = LocalTime(2026, 12, 30, 18, 48, 1);
-  int start[2];
-  ASSERT_EQ(::pipe(start), 0);
-  std::vector<pid_t> children;
-  for (int run = 0; run < Runs; ++run) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(start[1]);
-      BackupFolder folder(temp / "backups", [&] {
-        char none;
-        [[maybe_unused]] const ssize_t ended = ::read(start[0], &none, 1);  // all are ready
-        return when;
+  const auto statuses = rk570::testing::WaitStatusesOfChildrenTogether(
+      Runs, [&](int run, const std::function<void()>& waitForAll) {
+        BackupFolder folder(temp / "backups", [&] {
+          waitForAll();
+          return when;
+        });
+        data::ProgrammingData data;
+        data.Channel(1).RxFrequency = 450.0 + run;
+        std::string error;
+        const std::string path = folder.Save(data::BackupKind::Read, data, error);
+        // The child tells its backup's name as a file named after the run.
+        std::ofstream(temp / ("run" + std::to_string(run))) << path;
+        return path.empty() ? 1 : 0;
       });
-      data::ProgrammingData data;
-      data.Channel(1).RxFrequency = 450.0 + run;
-      std::string error;
-      const std::string path = folder.Save(data::BackupKind::Read, data, error);
-      // The child tells its backup's name as a file named after the run.
-      std::ofstream(temp / ("run" + std::to_string(run))) << path;
-      ::_exit(path.empty() ? 1 : 0);
-    }
-    children.push_back(child);
-  }
-  ::close(start[0]);
-  ::close(start[1]);  // every waiting child goes on
-  for (const pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  for (const int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::set<std::string> reported;
   for (int run = 0; run < Runs; ++run) {
     const std::string path = temp.ReadFile("run" + std::to_string(run));

@@ -218,6 +218,18 @@ TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
   EXPECT_EQ(checked.line->action, Action::Check);
   EXPECT_EQ(checked.line->file, "A.CSV");
   EXPECT_EQ(checked.line->band, "UHF");
+
+  const ParsedCommandLine jobs =
+      ParseCommandLine({"jobs", "--since", "2026-02-28", "--file", "FLEET.DAT", "--csv"});
+  ASSERT_TRUE(jobs.line) << jobs.error;
+  EXPECT_EQ(jobs.line->action, Action::Jobs);
+  EXPECT_EQ(jobs.line->since, "2026-02-28");
+  EXPECT_EQ(jobs.line->jobFile, "FLEET.DAT");
+  EXPECT_TRUE(jobs.line->csv);
+  const ParsedCommandLine allJobs = ParseCommandLine({"jobs"});
+  ASSERT_TRUE(allJobs.line) << allJobs.error;
+  EXPECT_EQ(allJobs.line->since, std::nullopt);
+  EXPECT_FALSE(allJobs.line->csv);
 }
 
 TEST(CommandLineTest, PortsNamesAsksForTheDeviceNamesAlone) {
@@ -295,6 +307,10 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
       {{"import", "A.CSV", "-o", "A.DAT", "--timeout", "9"},
        "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not 9"},
       {{"--colors", "24bit"}, "--colors takes 8, 16, 256 or truecolor, not \"24bit\""},
+      {{"jobs", "--since", "2026-02-30"}, "--since must be a date YYYY-MM-DD, not 2026-02-30"},
+      {{"jobs", "--since", "30.12.2026"}, "--since must be a date YYYY-MM-DD, not 30.12.2026"},
+      {{"jobs", "FLEET.DAT"}, "jobs takes no file (--file NAME picks a file's jobs)"},
+      {{"jobs", "--csv=yes"}, "unknown option --csv=yes"},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
@@ -359,7 +375,7 @@ TEST(CommandLineTest, RadioCommandsTakeYesAndProgramSkipsBadPortsWhenAsked) {
 // A command's help opens with the synopsis the usage text gives it.
 TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
   for (const char* command : {"image", "decode", "report", "ports", "read", "program", "verify",
-                              "diff", "export", "import", "check"}) {
+                              "diff", "export", "import", "check", "jobs"}) {
     const ParsedCommandLine parsed = ParseCommandLine({command, "--help"});
     ASSERT_TRUE(parsed.line.has_value()) << command << ": " << parsed.error;
     EXPECT_EQ(parsed.line->action, Action::Help);

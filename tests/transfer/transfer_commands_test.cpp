@@ -16,6 +16,7 @@
 #include "support/manual_clock.h"
 #include "support/printer_memory.h"
 #include "support/recording_backups.h"
+#include "support/recording_jobs.h"
 #include "support/serial_port_fake.h"
 #include "support/stalled_fifo.h"
 #include "support/temp_directory.h"
@@ -576,6 +577,142 @@ TEST_F(ReadTest, ATraceThatTakesNothingIsToldOnceAfterTheTransfer) {
     EXPECT_EQ(RowWith(ui.screen(), "The serial trace could not be written in full"), 0);
   }
   EXPECT_NE(trace->Trouble(), "");
+}
+
+// --- The job record ---
+
+TEST_F(TransferTest, EveryProgrammingRunLeavesOneJobLine) {
+  struct Case {
+    const char* what;
+    std::function<void(TransferTest&)> script;
+    data::JobResult result;
+    bool recordFails;
+  };
+  const Case cases[] = {
+      {"all passes",
+       [](TransferTest& t) {
+         t.line.onWrite = [&t](std::size_t n) {
+           if (n == PromptAt) t.term.Key(Enter);
+         };
+       },
+       data::JobResult::Sent, false},
+      {"Escape", [](TransferTest& t) { t.term.Key(Escape); }, data::JobResult::Stopped, false},
+      {"Cancel at the prompt",
+       [](TransferTest& t) {
+         t.line.onWrite = [&t](std::size_t n) {
+           if (n == PromptAt) t.term.Key(Escape);
+         };
+       },
+       data::JobResult::Stopped, false},
+      {"the port fails",
+       [](TransferTest& t) {
+         t.line.failAfterWrites = static_cast<long>(PromptAt + 700);
+         t.line.onWrite = [&t](std::size_t n) {
+           if (n == PromptAt) t.term.Key(Enter);
+         };
+       },
+       data::JobResult::Failed, false},
+      {"the record cannot be written", [](TransferTest& t) { t.term.Key(Escape); },
+       data::JobResult::Stopped, true},
+  };
+  state.FileName = "FLEET.DAT";
+  const RadioImage image =
+      BuildRadioImage(state.Data, SearchReferenceFrequency(state.Data).referenceFrequency);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rk570::testing::RecordingBackups backups;
+    rk570::testing::RecordingJobs jobs;
+    if (c.recordFails) jobs.failure = "backups/jobs.csv: No space left on device";
+    session().backups = &backups;
+    session().jobs = &jobs;
+    line.sent.clear();
+    line.onWrite = nullptr;
+    line.failAfterWrites = -1;
+    term.frames.clear();
+    ConfirmBoxes();
+    c.script(*this);
+    if (c.recordFails) term.Key(Enter);  // the box about the record
+    const TimePoint start = clock.Now();
+    EXPECT_FALSE(Completes(ProgramCommand));
+    EXPECT_EQ(AnyFrameShows(term, "The job record could not be written"), c.recordFails);
+    if (c.recordFails) {
+      EXPECT_TRUE(AnyFrameShows(term, jobs.failure));
+      EXPECT_NE(RowWith(term.screen(), "If the LED is blinking"), 0);  // it goes on
+      ui.InitWindowTables();
+      continue;
+    }
+    ASSERT_EQ(jobs.entries.size(), 1u);
+    const data::JobEntry& entry = jobs.entries[0];
+    EXPECT_EQ(entry.Command, data::JobCommand::Program);
+    EXPECT_EQ(entry.Port, "/dev/ttyS0");
+    EXPECT_EQ(entry.File, "FLEET.DAT");
+    EXPECT_EQ(entry.Image, std::vector<std::uint8_t>(image.begin(), image.end()));
+    EXPECT_EQ(entry.Result, c.result);
+    EXPECT_EQ(entry.Backup, "backups/COPY1.DAT");
+    EXPECT_GE(entry.Seconds, 0.0);
+    EXPECT_LE(entry.Seconds, std::chrono::duration<double>(clock.Now() - start).count());
+    if (c.result == data::JobResult::Sent) {
+      EXPECT_GT(entry.Seconds, 100.0);
+    }
+    ui.InitWindowTables();
+  }
+}
+
+TEST_F(ReadTest, EveryReadLeavesOneJobLine) {
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    data::JobResult result;
+  };
+  const Case cases[] = {
+      {"read", [this] { ScriptRead(wire); }, data::JobResult::Read},
+      {"a retry that is heard",
+       [this] {
+         ScriptRead({});
+         term.Then([this] { line.Deliver(wire, clock.Now() + TickLength); });
+         term.Key(Enter);  // Retry
+       },
+       data::JobResult::Read},
+      {"no answer, Cancel",
+       [this] {
+         ScriptRead({});
+         term.Key(Escape);
+       },
+       data::JobResult::NoAnswer},
+      {"the port fails",
+       [this] {
+         line.failReadsWhenEmpty = true;
+         ScriptRead({wire.begin(), wire.begin() + 100});
+         term.Key(Enter);
+       },
+       data::JobResult::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rk570::testing::RecordingBackups backups;
+    rk570::testing::RecordingJobs jobs;
+    session().backups = &backups;
+    session().jobs = &jobs;
+    line.failReadsWhenEmpty = false;
+    line.input.clear();
+    c.script();
+    const TimePoint start = clock.Now();
+    EXPECT_TRUE(Completes(ReadCommand));
+    ASSERT_EQ(jobs.entries.size(), 1u);
+    const data::JobEntry& entry = jobs.entries[0];
+    EXPECT_EQ(entry.Command, data::JobCommand::Read);
+    EXPECT_EQ(entry.Port, "/dev/ttyS0");
+    EXPECT_EQ(entry.File, "");
+    EXPECT_EQ(entry.Result, c.result);
+    const bool read = c.result == data::JobResult::Read;
+    EXPECT_EQ(entry.Image, read ? std::vector<std::uint8_t>(image.begin(), image.end())
+                                : std::vector<std::uint8_t>());
+    EXPECT_EQ(entry.Backup, read ? "backups/COPY1.DAT" : "");
+    EXPECT_LE(entry.Seconds, std::chrono::duration<double>(clock.Now() - start).count());
+    if (c.result == data::JobResult::NoAnswer) {
+      EXPECT_GT(entry.Seconds, 27.0);
+    }
+  }
 }
 
 }  // namespace
