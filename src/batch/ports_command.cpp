@@ -18,6 +18,9 @@ int RunPortsCommand(const std::vector<std::string>& named, bool namesOnly, Strea
     streams.err << "rk570: no serial devices found (a device can be named: rk570 ports DEVICE)\n";
     return 0;
   }
+  // A device named here that cannot be used fails the command, for a script
+  // that checks its ports first.
+  bool namedUnusable = false;
   for (const std::string& device : devices) {
     if (namesOnly) {
       streams.out << data::EscapeControls(device) << "\n";
@@ -27,9 +30,13 @@ int RunPortsCommand(const std::vector<std::string>& named, bool namesOnly, Strea
     // Device names come from the command line and from /dev: shown escaped.
     streams.out << data::EscapeControls(info.Path);
     if (!info.ById.empty()) streams.out << " (" << data::EscapeControls(info.ById) << ")";
-    streams.out << ": " << info.Kind << ", " << data::EscapeControls(info.Status) << "\n";
+    streams.out << ": " << (info.Kind.empty() ? "" : info.Kind + ", ")
+                << data::EscapeControls(info.Status) << "\n";
+    if (info.Status != "ok" && std::find(named.begin(), named.end(), device) != named.end()) {
+      namedUnusable = true;
+    }
   }
-  return streams.out ? 0 : 1;
+  return streams.out && !namedUnusable ? 0 : 1;
 }
 
 }  // namespace rk570::batch

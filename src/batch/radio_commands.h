@@ -60,6 +60,7 @@ struct RadioOptions {
 
 // One line per device: path (by-id name), kind, and whether it opens; with
 // `namesOnly` the path alone, the device not opened to ask (for completion).
+// 1 when a device of `named` cannot be used (its line says why).
 int RunPortsCommand(const std::vector<std::string>& named, bool namesOnly, Streams& streams);
 int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);
 int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup);

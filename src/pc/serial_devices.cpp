@@ -1,12 +1,15 @@
 #include "pc/serial_devices.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "pc/port_detection.h"
 #include "pc/serial_port.h"
@@ -27,12 +30,32 @@ std::string Resolved(const std::string& path) {
   return ec ? path : real.string();
 }
 
+// The kind its name tells; "" for a name that tells none.
 std::string KindOf(const std::string& real) {
   const std::string name = fs::path(real).filename().string();
   if (StartsWith(real, "/dev/pts/") || real == "/dev/ptmx") return "pseudo-terminal";
   if (StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM")) return "USB serial";
   if (StartsWith(name, "ttyS") || StartsWith(name, "ttyAMA")) return "built-in UART";
-  return "serial device";
+  return "";
+}
+
+// The name of group `gid`, or its number when the system has no name for it.
+std::string GroupName(gid_t gid) {
+  group entry{};
+  group* found = nullptr;
+  std::vector<char> buffer(16 * 1024);
+  if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    return found->gr_name;
+  }
+  return std::to_string(gid);
+}
+
+// What to do about a device the user may not open, from its own group and
+// mode: Debian's serial ports are dialout's, others uucp's or plugdev's.
+std::string PermissionDenied(const std::string& device) {
+  struct stat info {};
+  if (::stat(device.c_str(), &info) != 0) return PermissionDeniedText(0, "");
+  return PermissionDeniedText(info.st_mode, GroupName(info.st_gid));
 }
 
 // The status of an open descriptor: not held for exclusive use by another
@@ -53,7 +76,7 @@ std::string OpenStatus(const std::string& device) {
     switch (errno) {
       case EACCES:
       case EPERM:
-        return "permission denied (join the dialout group)";
+        return PermissionDenied(device);
       case EBUSY:
         return "busy";
       default:
@@ -66,6 +89,13 @@ std::string OpenStatus(const std::string& device) {
 }
 
 }  // namespace
+
+std::string PermissionDeniedText(unsigned mode, const std::string& group) {
+  if ((mode & S_IRGRP) != 0 && (mode & S_IWGRP) != 0) {
+    return "permission denied (join the " + group + " group)";
+  }
+  return "permission denied (only root can open it)";
+}
 
 SerialDeviceInfo DescribeSerialDevice(const std::string& device, const std::string& byIdFolder) {
   SerialDeviceInfo info;
@@ -80,6 +110,13 @@ SerialDeviceInfo DescribeSerialDevice(const std::string& device, const std::stri
     }
   }
   info.Status = OpenStatus(device);
+  // What is there but is no terminal has no serial kind, whatever its name;
+  // a terminal that its name does not place is a serial device.
+  if (info.Status == "not a serial device") {
+    info.Kind.clear();
+  } else if (info.Kind.empty() && (info.Status == "ok" || info.Status == "busy")) {
+    info.Kind = "serial device";
+  }
   return info;
 }
 

@@ -133,7 +133,7 @@ TEST_F(ImageProcess, EveryCommandShowsAHostileNameEscaped) {
       {"export '" + named + "' -o '" + missing + "'", "/dev/null", 1},
       {"import '" + csv + "' -o '" + (dir_ / "NEW.DAT").string() + "'", "/dev/null", 1},
       {"import '" + csv + "' -o '" + missing + "' --band UHF", "/dev/null", 1},
-      {"ports '" + missing + "'", "/dev/null", 0},
+      {"ports '" + missing + "'", "/dev/null", 1},
       {"read --model P1P2 --port '" + missing + "'", enter, 1},
       {"read --model P1P2 --port /dev/null --trace '" + missing + "'", enter, 1},
       {"program '" + named + "' --port '" + missing + "'", enter, 1},

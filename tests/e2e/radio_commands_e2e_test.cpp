@@ -2,6 +2,7 @@
 // real binary against the standalone simulator on a pseudo-terminal, the
 // answers to its prompts on standard input.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -280,13 +281,18 @@ TEST(BatchEndToEnd, PortsTellsWhatOpensAndABusyPortIsRefused) {
   ASSERT_EQ(free.Wait(), 0) << free.Error();
   EXPECT_NE(free.Output().find(device + ": pseudo-terminal, ok\n"), std::string::npos)
       << free.Output();
+  // A file is no serial device of any kind.
+  CommandProcess file(work.path(), {"ports", "/etc/passwd"});
+  ASSERT_EQ(file.Wait(), 1) << file.Error();
+  EXPECT_NE(("\n" + file.Output()).find("\n/etc/passwd: not a serial device\n"), std::string::npos)
+      << file.Output();
 
   // Another program holds the device for exclusive use.
   const int holder = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
   CommandProcess busy(work.path(), {"ports", device});
-  ASSERT_EQ(busy.Wait(), 0) << busy.Error();
+  ASSERT_EQ(busy.Wait(), 1) << busy.Error();  // a named device that cannot be used
   EXPECT_NE(busy.Output().find(device + ": pseudo-terminal, busy\n"), std::string::npos)
       << busy.Output();
   CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", device});
@@ -307,7 +313,7 @@ TEST(BatchEndToEnd, PortsNamesListsTheDevicesWithoutTheirStatus) {
   const std::string missing = "/dev/rk570-no-such-device";
   TempDirectory work;
   CommandProcess full(work.path(), {"ports", device, missing});
-  ASSERT_EQ(full.Wait(), 0) << full.Error();
+  ASSERT_EQ(full.Wait(), 1) << full.Error();  // the missing device fails the check
   CommandProcess names(work.path(), {"ports", "--names", device, missing});
   ASSERT_EQ(names.Wait(), 0) << names.Error();
   // The same devices in the same order, each line cut before its description.
@@ -321,20 +327,37 @@ TEST(BatchEndToEnd, PortsNamesListsTheDevicesWithoutTheirStatus) {
       << names.Output();
 }
 
-TEST(BatchEndToEnd, APortWithoutPermissionTellsToJoinTheDialoutGroup) {
+// The hint names the group the device itself gives access to, or says
+// that only root may open it.
+TEST(BatchEndToEnd, APortWithoutPermissionNamesTheGroupThatMayOpenIt) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
   SimulatorProcess sim;
   const std::string device = sim.Device();
-  ASSERT_EQ(chmod(device.c_str(), 0600), 0);
   TempDirectory work;
   chmod(work.path().c_str(), 0777);
-  CommandProcess ports(work.path(), {"ports", device},
-                       {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-  ASSERT_EQ(ports.Wait(), 0) << ports.Error();
-  EXPECT_NE(ports.Output().find(device + ": pseudo-terminal, permission denied (join the dialout "
-                                         "group)\n"),
-            std::string::npos)
-      << ports.Output() << ports.Error();
+  const struct {
+    const char* group;
+    mode_t mode;
+    std::string hint;
+  } cases[] = {
+      {"dialout", 0660, "join the dialout group"},
+      {"uucp", 0660, "join the uucp group"},
+      {"dialout", 0600, "only root can open it"},
+  };
+  for (const auto& c : cases) {
+    const group* owner = getgrnam(c.group);
+    if (owner == nullptr) continue;  // a system without this group
+    ASSERT_EQ(chown(device.c_str(), 0, owner->gr_gid), 0);
+    ASSERT_EQ(chmod(device.c_str(), c.mode), 0);
+    std::filesystem::remove(work / "stdout.txt");
+    CommandProcess ports(work.path(), {"ports", device},
+                         {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    EXPECT_EQ(ports.Wait(), 1) << ports.Error();
+    EXPECT_NE(
+        ports.Output().find(device + ": pseudo-terminal, permission denied (" + c.hint + ")\n"),
+        std::string::npos)
+        << c.group << " " << std::oct << c.mode << ": " << ports.Output() << ports.Error();
+  }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ using rk570::testing::TempDirectory;
 
 TEST(SerialDevicesTest, KindAndStatusOfEachSortOfDevice) {
   PseudoTerminal pty;
+  TempDirectory dir;
+  dir.WriteFile("ttyUSB0", "");  // a file, whatever its name says
   struct Case {
     std::string device, kind, status;
   };
@@ -32,7 +34,10 @@ TEST(SerialDevicesTest, KindAndStatusOfEachSortOfDevice) {
       {"/dev/ttyUSB97", "USB serial", "no such device"},
       {"/dev/ttyACM97", "USB serial", "no such device"},
       {"/dev/ttyAMA97", "built-in UART", "no such device"},
-      {"/dev/null", "serial device", "not a serial device"},
+      // What is there and no terminal is no serial device of any kind.
+      {"/dev/null", "", "not a serial device"},
+      {dir / "ttyUSB0", "", "not a serial device"},
+      {dir / "NONE", "", "no such device"},
   };
   for (const Case& c : cases) {
     const SerialDeviceInfo info = DescribeSerialDevice(c.device, "/nonexistent");
@@ -40,6 +45,25 @@ TEST(SerialDevicesTest, KindAndStatusOfEachSortOfDevice) {
     EXPECT_EQ(info.Kind, c.kind) << c.device;
     EXPECT_EQ(info.Status, c.status) << c.device;
     EXPECT_EQ(info.ById, "");
+  }
+}
+
+// The hint names the device's own group where that group may open it.
+TEST(SerialDevicesTest, APermissionRefusalNamesTheGroupThatMayOpenTheDevice) {
+  const struct {
+    unsigned mode;
+    const char* group;
+    const char* status;
+  } cases[] = {
+      {S_IFCHR | 0660, "dialout", "permission denied (join the dialout group)"},
+      {S_IFCHR | 0660, "uucp", "permission denied (join the uucp group)"},
+      {S_IFCHR | 0664, "plugdev", "permission denied (join the plugdev group)"},
+      {S_IFCHR | 0640, "dialout", "permission denied (only root can open it)"},
+      {S_IFCHR | 0620, "tty", "permission denied (only root can open it)"},
+      {S_IFCHR | 0600, "root", "permission denied (only root can open it)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PermissionDeniedText(c.mode, c.group), c.status) << std::oct << c.mode;
   }
 }
 
