@@ -68,6 +68,8 @@ TEST(TerminalAnswers, ColoursRiseToWhatTheTerminalShows) {
        ColourDepth::TrueColour},
       {"the 24-bit colour kept, colons", ColourDepth::Eight, kept("0;38:2::1:2:3"),
        ColourDepth::TrueColour},
+      {"the 24-bit colour kept, colons without the colour space", ColourDepth::Eight,
+       kept("38:2:1:2:3"), ColourDepth::TrueColour},
       {"a palette colour in its place", ColourDepth::Eight, kept("0;38;5;16"),
        ColourDepth::Palette256},
       {"a palette colour does not lower 256", ColourDepth::Palette256, kept("0;38;5;16"),
