@@ -29,7 +29,7 @@ bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
   if (check == ChannelEntryCheck::Valid) return true;
   const char* message =
       check == ChannelEntryCheck::InvalidInput ? "Invalid Input|" : "Invalid Channel|";
-  ui.ShowAlertBox(ui::print::Centred, message, 9, 50, 12, 69, "Cancel", "", "");
+  ui.ShowAlertBox(ui::print::Centred, message, {9, 50, 12, 69}, "Cancel", "", "");
   return false;
 }
 
@@ -60,10 +60,11 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
   i16 focusButton = 0;
   i16 result = KeepAsking;
   while (result == KeepAsking) {
-    ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
-    switch (ui.QueryDialogEvent(0)) {
+    const ui::DialogEvent event =
+        ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
+    switch (event.kind) {
       case ui::event::FieldClicked:
-        focusField = ui.QueryDialogEvent(2);
+        focusField = event.field;
         focusButton = 0;
         break;
       case ui::event::Escape:
@@ -74,7 +75,7 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
                                                                           : i16{InHandUnchanged};
         break;
       case ui::event::ButtonClicked: {
-        const i16 clicked = ui.QueryDialogEvent(1);
+        const i16 clicked = event.button;
         FocusClickedButton(ui, clicked, focusField, focusButton);
         if (clicked == OkButton) {
           result = accept();
@@ -171,22 +172,22 @@ bool RefuseChannelRow(ui::Toolkit& ui, i16 row, std::string_view frequencyText, 
   if (row == RxFrequencyRow || row == TxFrequencyRow) {
     if (data::FrequencyTextOutOfBand(frequencyText, band) != 1) return false;
     const std::string range = data::LimitsOfBand(band).RangeText;
-    ui.ShowAlertBox(ui::print::Centred, side + " frequency is out of range " + range + " MHz", top,
-                    31, static_cast<i16>(top + 3), 77, "OK", "", "");
+    ui.ShowAlertBox(ui::print::Centred, side + " frequency is out of range " + range + " MHz",
+                    {top, 31, static_cast<i16>(top + 3), 77}, "OK", "", "");
     return true;
   }
   if (!(toneChosen && data::ParseFrequencyText(frequencyText) == 0.0)) return false;
   ui.ShowAlertBox(ui::print::Centred,
                   "You cannot select " + side + " tone|while " + side + " frequency equals zero|",
-                  top, 31, static_cast<i16>(top + 4), 68, "OK", "", "");
+                  {top, 31, static_cast<i16>(top + 4), 68}, "OK", "", "");
   return true;
 }
 
 ui::i16 ConfirmAndClearAll(Session& session) {
   data::ProgramState& state = session.state;
   if (session.ui.ShowAlertBox(ui::print::Centred,
-                              "Do you really want to erase data of all channels ?|", 8, 13, 11, 67,
-                              "OK", "Cancel", "") != 1) {
+                              "Do you really want to erase data of all channels ?|",
+                              {8, 13, 11, 67}, "OK", "Cancel", "") != 1) {
     return InHandUnchanged;
   }
   const ui::Window erasing =
@@ -199,7 +200,8 @@ ui::i16 ConfirmAndClearChannel(Session& session) {
   data::ProgramState& state = session.state;
   const std::string question = "Do you really want to erase data of CHANNEL" +
                                data::NumberText(state.CurrentChannel) + " ?|";
-  if (session.ui.ShowAlertBox(ui::print::Centred, question, 8, 15, 11, 65, "OK", "Cancel", "") != 1)
+  if (session.ui.ShowAlertBox(ui::print::Centred, question, {8, 15, 11, 65}, "OK", "Cancel", "") !=
+      1)
     return InHandUnchanged;
   data::ClearChannel(state.Data, state.CurrentChannel);
   return InHandChanged;
@@ -211,7 +213,7 @@ ui::i16 GoToChannelDialog(Session& session) {
   ui.DrawWindowRule(4);
   ui.MoveWindowCursor(2, 4);
   ui.PrintInWindow(ui::print::LeftWrap, "Go to channel [1..16]");
-  ui.DrawBoxInWindow(1, 30, 3, 34);
+  ui.DrawBoxInWindow({1, 30, 3, 34});
   ui.AddEditField(1, "   ", 2, 31, 0, 0, 3, 3);
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
   ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 21, 0, 0, 1);
@@ -232,8 +234,8 @@ ui::i16 CopyChannelDialog(Session& session, const ChannelInHand& inHand, ui::i16
   ui.PrintInWindow(ui::print::LeftWrap, "Copy from CHANNEL  [1..16]");
   ui.MoveWindowCursor(5, 4);
   ui.PrintInWindow(ui::print::LeftWrap, "     to   CHANNEL  [1..16]");
-  ui.DrawBoxInWindow(1, 34, 3, 38);
-  ui.DrawBoxInWindow(4, 34, 6, 38);
+  ui.DrawBoxInWindow({1, 34, 3, 38});
+  ui.DrawBoxInWindow({4, 34, 6, 38});
   ui.AddEditField(1, " ", 2, 35, 0, 0, 3, 3);
   ui.AddEditField(2, " ", 5, 35, 0, 0, 3, 3);
   ui.AddButton(OkButton, ui::button::Highlighted, "OK", 8, 10, 0, 0, 1);

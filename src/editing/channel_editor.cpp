@@ -75,8 +75,7 @@ class ChannelEditor {
     RedisplayChannel();
     ShowFocus();
     while (!s_.LeaveEditor) {
-      WaitForEvent();
-      HandleEvent(ui_.QueryDialogEvent(0));
+      HandleEvent(WaitForEvent());
     }
     window_.Close();
   }
@@ -176,22 +175,22 @@ class ChannelEditor {
 
   // --- Events ---
 
-  void WaitForEvent() {
+  ui::DialogEvent WaitForEvent() {
     if (ButtonHasFocus()) {
-      ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::None, 0);
-    } else if (IsFrequencyRow(s_.FocusField)) {
-      ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::FixedPoint, 4);
-    } else {
-      ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::Selector, 0);
+      return ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::None, 0);
     }
+    if (IsFrequencyRow(s_.FocusField)) {
+      return ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::FixedPoint, 4);
+    }
+    return ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::Selector, 0);
   }
 
-  void HandleEvent(i16 event) {
-    switch (event) {
+  void HandleEvent(const ui::DialogEvent& event) {
+    switch (event.kind) {
       case ui::event::FieldClicked:
         // The row may still be marked after a button click took the focus.
         HideFocus();
-        s_.FocusField = ui_.QueryDialogEvent(2);
+        s_.FocusField = event.field;
         s_.FocusButton = 0;
         ShowFocus();
         break;
@@ -207,7 +206,7 @@ class ChannelEditor {
       case ui::event::ButtonClicked: {
         s_.EditChannel = state_.CurrentChannel;
         ui::TakeHighlightedButton(ui_, ButtonCount);
-        const i16 b = ui_.QueryDialogEvent(1);
+        const i16 b = event.button;
         s_.FocusButton = b;
         RunButtonAction(b);
         break;

@@ -54,9 +54,8 @@ class CommonDataDialog {
     Draw(Reversed);
 
     while (!done_) {
-      ui_.WaitDialogEvent(focusButton_, focusField_,
-                          focusButton_ == 0 ? ui::field::Selector : ui::field::None, 0);
-      HandleEvent(ui_.QueryDialogEvent(0));
+      HandleEvent(ui_.WaitDialogEvent(
+          focusButton_, focusField_, focusButton_ == 0 ? ui::field::Selector : ui::field::None, 0));
     }
   }
 
@@ -77,17 +76,17 @@ class CommonDataDialog {
     ShowHelp(session_);
   }
 
-  void HandleEvent(i16 event) {
-    switch (event) {
+  void HandleEvent(const ui::DialogEvent& event) {
+    switch (event.kind) {
       case ui::event::Plus:
       case ui::event::Minus:
         if (focusButton_ == 0) {
-          workingCopy_ = StepTimeOut(workingCopy_, event);
+          workingCopy_ = StepTimeOut(workingCopy_, event.kind);
           Draw(Reversed);
         }
         break;
       case ui::event::FieldClicked:
-        focusField_ = ui_.QueryDialogEvent(2);
+        focusField_ = event.field;
         focusButton_ = 0;
         Draw(Reversed);
         break;
@@ -104,7 +103,7 @@ class CommonDataDialog {
       }
       case ui::event::ButtonClicked:
         ui::TakeHighlightedButton(ui_, ButtonCount);
-        focusButton_ = ui_.QueryDialogEvent(1);
+        focusButton_ = event.button;
         if (focusButton_ == OkButton) {
           Store();
         } else if (focusButton_ == CancelButton) {

@@ -81,8 +81,8 @@ ui::i16 ShowHelp(Session& session) {
   const HelpScreen* help = FindHelpScreen(session.state.HelpTopic);
   if (help == nullptr) return 0;
   // Mode 1: the lines flush left, cut at the box's right edge.
-  return session.ui.ShowAlertBox(ui::print::LeftCut, help->Text, help->Top, help->Left,
-                                 help->Bottom, help->Right, "OK", "", "");
+  return session.ui.ShowAlertBox(ui::print::LeftCut, help->Text,
+                                 {help->Top, help->Left, help->Bottom, help->Right}, "OK", "", "");
 }
 
 }  // namespace rk570::editing

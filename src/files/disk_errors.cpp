@@ -26,7 +26,7 @@ void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOpera
   // The reason comes from the system; it is cut to fit the box.
   std::string reason = failure.error != 0 ? std::strerror(failure.error) : "Unknown error";
   if (reason.size() > 47) reason.resize(47);
-  session.ui.ShowAlertBox(ui::print::Centred, std::string(what) + reason + "|", 6, 15, 10, 65,
+  session.ui.ShowAlertBox(ui::print::Centred, std::string(what) + reason + "|", {6, 15, 10, 65},
                           "Cancel", "", "");
 }
 
@@ -51,18 +51,18 @@ void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperat
       }
       break;
     case pc::FileErrorKind::DiskFull:
-      ui.ShowAlertBox(ui::print::Centred, "Disk is full|", 6, 35, 9, 59, "Cancel", "", "");
+      ui.ShowAlertBox(ui::print::Centred, "Disk is full|", {6, 35, 9, 59}, "Cancel", "", "");
       break;
     case pc::FileErrorKind::WriteProtected:
       if (IsDeniedRead(failure, operation)) {
         ShowOtherFailure(session, failure, operation);
         break;
       }
-      ui.ShowAlertBox(ui::print::Centred, "Disk is write-protected|", 6, 35, 9, 62, "Cancel", "",
+      ui.ShowAlertBox(ui::print::Centred, "Disk is write-protected|", {6, 35, 9, 62}, "Cancel", "",
                       "");
       break;
     case pc::FileErrorKind::NotReady:
-      ui.ShowAlertBox(ui::print::Centred, "Disk is not ready|", 6, 35, 9, 55, "Cancel", "", "");
+      ui.ShowAlertBox(ui::print::Centred, "Disk is not ready|", {6, 35, 9, 55}, "Cancel", "", "");
       break;
     case pc::FileErrorKind::Other:
       // Never silent, so that a failed operation never looks like success.

@@ -26,7 +26,7 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
   ChooseDataFile(session, gathering);
   gathering.Close();
   if (state.FileName == NoDataFile) {
-    session.ui.ShowAlertBox(ui::print::Centred, "No data file exist", 6, 18, 9, 62, "Cancel", "",
+    session.ui.ShowAlertBox(ui::print::Centred, "No data file exist", {6, 18, 9, 62}, "Cancel", "",
                             "");
     return false;
   }
@@ -52,8 +52,8 @@ void ReadChosenFile(Session& session, ui::Window& loading) {
   const TextExtent extent = result.cut ? TextExtent::FirstPart : TextExtent::WholeFile;
   if (ReadDataFileText(text, incoming, extent) != DataFileReadResult::Loaded) {
     loading.Close();
-    session.ui.ShowAlertBox(ui::print::Centred, "This is not data file of RK570 radio", 6, 15, 9,
-                            65, "Cancel", "", "");
+    session.ui.ShowAlertBox(ui::print::Centred, "This is not data file of RK570 radio",
+                            {6, 15, 9, 65}, "Cancel", "", "");
     return;
   }
   state.Data = incoming;
@@ -84,8 +84,8 @@ void DeleteDataFile(Session& session) {
       ui::ShortenInMiddle(ui::TextInBox(state.FileName), DeleteQuestionWidth - 2) + " ?";
   const bool oneLine = question.size() + name.size() <= DeleteQuestionWidth;
   const i16 answer =
-      session.ui.ShowAlertBox(ui::print::Centred, question + (oneLine ? "" : "|") + name + "|", 6,
-                              15, 9, 65, "OK", "Cancel", "");
+      session.ui.ShowAlertBox(ui::print::Centred, question + (oneLine ? "" : "|") + name + "|",
+                              {6, 15, 9, 65}, "OK", "Cancel", "");
   if (answer != 1) return;
   const pc::FileResult removed = session.files.Remove(state.FileName);
   if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);

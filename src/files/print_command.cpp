@@ -28,9 +28,9 @@ void AskPrintFileName(Session& session) {
   i16 focusField = 1;
   bool takeName = false;
   for (bool done = false; !done;) {
-    ui.WaitDialogEvent(focusButton, focusField, focusField != 0 ? ui::field::Text : ui::field::None,
-                       0);
-    switch (ui.QueryDialogEvent(0)) {
+    const ui::DialogEvent event = ui.WaitDialogEvent(
+        focusButton, focusField, focusField != 0 ? ui::field::Text : ui::field::None, 0);
+    switch (event.kind) {
       case ui::event::FieldClicked:
         focusButton = 0;
         focusField = 1;
@@ -44,7 +44,7 @@ void AskPrintFileName(Session& session) {
         break;
       case ui::event::ButtonClicked:
         ui::TakeHighlightedButton(ui, 2);
-        takeName = ui.QueryDialogEvent(1) == 1;
+        takeName = event.button == 1;
         done = true;
         break;
       case ui::event::Tab:
@@ -76,7 +76,7 @@ void PrintProgrammingData(Session& session) {
   // once it is shown.
   ReportPrinter out(*printer, [&] {
     status.Close();
-    ui.ShowAlertBox(ui::print::Centred, "Printer fault|", 6, 22, 9, 58, "Cancel", "", "");
+    ui.ShowAlertBox(ui::print::Centred, "Printer fault|", {6, 22, 9, 58}, "Cancel", "", "");
   });
 
   status = ui::ShowStatusBox(ui, "....Checking....", "Please Wait", "");

@@ -29,9 +29,8 @@ constexpr i16 HelpButton = 3;
 constexpr i16 ButtonCount = 3;
 constexpr std::size_t LongestBaseName = 8;
 
-void ShowFileNameBox(Session& session, std::string_view text, i16 top, i16 left, i16 bottom,
-                     i16 right) {
-  session.ui.ShowAlertBox(ui::print::Centred, text, top, left, bottom, right, "OK", "", "");
+void ShowFileNameBox(Session& session, std::string_view text, ui::Rect area) {
+  session.ui.ShowAlertBox(ui::print::Centred, text, area, "OK", "", "");
 }
 
 enum class WriteOutcome { Written, Aborted, Failed };
@@ -105,11 +104,11 @@ FileNameCheck CheckFileName(Session& session) {
   // ".DAT" alone would be a hidden file that the file list never shows; any
   // other extension gets the extension message below.
   if (name.empty() || (dot == 0 && name.substr(1) == "DAT")) {
-    ShowFileNameBox(session, "Invalid file name|", 9, 35, 12, 57);
+    ShowFileNameBox(session, "Invalid file name|", {9, 35, 12, 57});
     return Refuse;
   }
   if (dot == std::string::npos && name.size() > LongestBaseName) {
-    ShowFileNameBox(session, "File name cannot contain more than 8 characters|", 9, 28, 12, 78);
+    ShowFileNameBox(session, "File name cannot contain more than 8 characters|", {9, 28, 12, 78});
     return Refuse;
   }
   if (dot != std::string::npos) {
@@ -117,7 +116,7 @@ FileNameCheck CheckFileName(Session& session) {
     if (extension != "DAT") {
       ShowFileNameBox(
           session, "." + ui::TextInBox(extension) + " extension is invalid.|Use  .DAT  extension.|",
-          9, 35, 13, 65);
+          {9, 35, 13, 65});
       return Refuse;
     }
   } else {
@@ -139,7 +138,7 @@ FileNameCheck CheckFileName(Session& session) {
   }
   const i16 answer = session.ui.ShowAlertBox(
       ui::print::Centred,
-      "File " + ui::TextInBox(name) + " already exists.|Overwrite or Abandon ?|", 9, 35, 13, 73,
+      "File " + ui::TextInBox(name) + " already exists.|Overwrite or Abandon ?|", {9, 35, 13, 73},
       "Abandon", "Overwrite", "");
   return answer == 2 ? Proceed : Refuse;
 }
@@ -158,10 +157,10 @@ void SaveDataFile(Session& session) {
   i16 focusField = NameField;
   bool done = false;
   while (!done) {
-    ui.WaitDialogEvent(focusButton, focusField,
-                       focusButton == 0 ? ui::field::Text : ui::field::None, 0);
+    const ui::DialogEvent event = ui.WaitDialogEvent(
+        focusButton, focusField, focusButton == 0 ? ui::field::Text : ui::field::None, 0);
     i16 chosen = 0;  // the button to act on
-    switch (ui.QueryDialogEvent(0)) {
+    switch (event.kind) {
       case ui::event::FieldClicked:
         focusButton = 0;
         focusField = NameField;
@@ -175,7 +174,7 @@ void SaveDataFile(Session& session) {
         break;
       case ui::event::ButtonClicked:
         ui::TakeHighlightedButton(ui, ButtonCount);
-        focusButton = ui.QueryDialogEvent(1);
+        focusButton = event.button;
         chosen = focusButton;
         if (chosen == HelpButton) focusField = 0;
         break;

@@ -38,7 +38,7 @@ void ApplyDisplayMode(Session& session, ui::i16 mode) {
 void AskDisplayMode(Session& session) {
   const bool colour = session.state.DisplayMode != data::Monochrome;
   const ui::i16 answer =
-      session.ui.ShowAlertBox(ui::print::Centred, DisplayBoxText, 8, 10, 15, 70,
+      session.ui.ShowAlertBox(ui::print::Centred, DisplayBoxText, {8, 10, 15, 70},
                               colour ? "Color" : "Monochrome", colour ? "Monochrome" : "Color", "");
   if (answer != 2) return;
   ApplyDisplayMode(session, colour ? ui::i16{data::Monochrome} : ui::i16{data::Colour});

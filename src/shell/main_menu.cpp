@@ -182,7 +182,7 @@ void DispatchMenuChoice(Session& session, i16 menu, i16 entry) {
 
 bool ConfirmExit(Session& session) {
   return session.ui.ShowAlertBox(ui::print::LeftCut, "   Do you really want to go back to DOS ?|",
-                                 8, 18, 11, 62, "OK", "Cancel", "") == 1;
+                                 {8, 18, 11, 62}, "OK", "Cancel", "") == 1;
 }
 
 void RunMainLoop(Session& session) {
@@ -193,9 +193,9 @@ void RunMainLoop(Session& session) {
       ui.WaitForInput();  // block here: the idle program uses no CPU
       // Ctrl-C asks to leave as Ctrl-X does, as full-screen programs answer it.
       if (ui.PollMenuKey() == ui::keys::CtrlC) session.state.ExitRequested = true;
-      while (ui.TakeMenuSelection(2) == -1) {
-        const i16 menu = ui.TakeMenuSelection(0);
-        const i16 entry = ui.TakeMenuSelection(1);
+      while (ui.TakeMenuSelection(ui::selection::State) == ui::selection::Pending) {
+        const i16 menu = ui.TakeMenuSelection(ui::selection::Menu);
+        const i16 entry = ui.TakeMenuSelection(ui::selection::Entry);
         DispatchMenuChoice(session, menu, entry);
       }
     }

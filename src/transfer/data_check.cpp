@@ -90,12 +90,12 @@ std::int16_t CheckProgrammingData(Session& session) {
   checking.Close();
   switch (search.result) {
     case NoChannelProgrammed:
-      toolkit.ShowAlertBox(ui::print::Centred, NoChannelMessage, 10, 17, 13, 62, "", "", "");
+      toolkit.ShowAlertBox(ui::print::Centred, NoChannelMessage, {10, 17, 13, 62}, "", "", "");
       state.CurrentChannel = search.faultChannel;
       break;
     case NoReferenceFound:
       state.ReferenceFrequency = 0.0;
-      toolkit.ShowAlertBox(ui::print::Centred, NoReferenceMessage, 10, 15, 14, 64, "", "", "");
+      toolkit.ShowAlertBox(ui::print::Centred, NoReferenceMessage, {10, 15, 14, 64}, "", "", "");
       state.CurrentChannel = search.faultChannel;
       break;
     default:

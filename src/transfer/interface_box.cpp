@@ -36,7 +36,9 @@ ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given,
   constexpr int Top = 6;
   constexpr int OneLineBottom = 9;
   constexpr int Narrowest = 37;
-  const std::vector<std::string> lines = Wrapped(given);
+  constexpr std::size_t MostLines = 24 - OneLineBottom + 1;  // the box ends on row 24
+  std::vector<std::string> lines = Wrapped(given);
+  if (lines.size() > MostLines) lines.resize(MostLines);
   std::string text;
   std::size_t longest = 0;
   for (const std::string& line : lines) {
@@ -47,9 +49,10 @@ ui::i16 ShowGrownBox(Session& session, const std::vector<std::string>& given,
   const int left = std::max(2, 40 - (width - 1) / 2);
   const int right = std::min(79, left + width - 1);
   const int bottom = OneLineBottom + static_cast<int>(lines.size()) - 1;
-  return session.ui.ShowAlertBox(ui::print::Centred, text, Top, static_cast<ui::i16>(left),
-                                 static_cast<ui::i16>(bottom), static_cast<ui::i16>(right), caption,
-                                 "", "");
+  return session.ui.ShowAlertBox(
+      ui::print::Centred, text,
+      {Top, static_cast<ui::i16>(left), static_cast<ui::i16>(bottom), static_cast<ui::i16>(right)},
+      caption, "", "");
 }
 
 }  // namespace
@@ -102,8 +105,8 @@ void RecordJob(Session& session, const data::JobEntry& entry) {
 }
 
 std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
-  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, DeactivateBoxText, 8, 18, 14,
-                                                 63, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, DeactivateBoxText,
+                                                 {8, 18, 14, 63}, "OK", "Cancel", "");
   if (answer != 1) return nullptr;
   const data::ProgramState& state = session.state;
   const std::string& device = state.SelectedPort == 1 ? state.FirstPortBase : state.SecondPortBase;

@@ -7,7 +7,7 @@ void ChooseModelVariant(Session& session) {
                                                  "  |"
                                                  "Select Model: RK570 P1/P2 or RK570 P3|"
                                                  "(Model number on rear plate)",
-                                                 8, 19, 13, 60, "P1/P2", "P3", "");
+                                                 {8, 19, 13, 60}, "P1/P2", "P3", "");
   session.state.Data.Model = (answer == 1 || answer == 2) ? answer : ui::i16{data::P1P2};
 }
 

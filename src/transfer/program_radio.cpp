@@ -67,8 +67,8 @@ class ScreenObserver : public ProgrammingObserver {
   explicit ScreenObserver(Session& session) : session_(session) {}
 
   bool RadioSwitchedOn() override {
-    const ui::i16 answer = session_.ui.ShowAlertBox(ui::print::LeftCut, ProgramSwitchOnText, 8, 14,
-                                                    15, 66, "OK", "Cancel", "");
+    const ui::i16 answer = session_.ui.ShowAlertBox(ui::print::LeftCut, ProgramSwitchOnText,
+                                                    {8, 14, 15, 66}, "OK", "Cancel", "");
     if (answer != 1) return false;
     programming_ = ui::ShowStatusBox(session_.ui, "....Programming....",
                                      "Please Wait Approximately 1 Minute", "< ESC: Abort >");
@@ -117,7 +117,7 @@ void ProgramRadio(Session& session, RadioLink& link) {
     ShowPortFailed(session, link);
     return;
   }
-  session.ui.ShowAlertBox(ui::print::Centred, ProgrammingResultText, 6, 12, 10, 67, "", "", "");
+  session.ui.ShowAlertBox(ui::print::Centred, ProgrammingResultText, {6, 12, 10, 67}, "", "", "");
 }
 
 }  // namespace rk570::transfer

@@ -61,8 +61,8 @@ void ReadRadio(Session& session, RadioLink& link) {
       record(data::JobResult::Read, &reception.image, backup);
       return;
     }
-    const ui::i16 answer = session.ui.ShowAlertBox(ui::print::Centred, "Communication failed", 6,
-                                                   28, 9, 60, "Retry", "Cancel", "");
+    const ui::i16 answer = session.ui.ShowAlertBox(ui::print::Centred, "Communication failed",
+                                                   {6, 28, 9, 60}, "Retry", "Cancel", "");
     if (answer != 1) {
       record(data::JobResult::NoAnswer, nullptr, "");
       return;

@@ -22,8 +22,8 @@ void ProgramOnTheSelectedPort(Session& session) {
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ContinueProgrammingText, 8, 17,
-                                                 13, 66, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ContinueProgrammingText,
+                                                 {8, 17, 13, 66}, "OK", "Cancel", "");
   if (answer == 1) ProgramRadio(session, *link);
 }
 
@@ -35,8 +35,8 @@ void ReadOnTheSelectedPort(Session& session) {
   ChooseModelVariant(session);
   const std::unique_ptr<RadioLink> link = PrepareInterfaceBox(session);
   if (!link) return;
-  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ReadSwitchOnText, 8, 15, 14,
-                                                 65, "OK", "Cancel", "");
+  const ui::i16 answer = session.ui.ShowAlertBox(ui::print::LeftCut, ReadSwitchOnText,
+                                                 {8, 15, 14, 65}, "OK", "Cancel", "");
   if (answer != 1) return;
   ReadRadio(session, *link);
 }

@@ -1,6 +1,8 @@
 // The alert box: a modal window with lines of text, a rule and up to three
 // push buttons; it answers with the position of the chosen caption.
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "pc/file_system.h"
 #include "ui/dialog_helpers.h"
@@ -12,16 +14,23 @@ namespace rk570::ui {
 
 namespace {
 
+// A box the caller laid out wrongly shows nothing and answers nothing.
+[[noreturn]] void Misuse(std::string_view what, std::string_view text) {
+  throw std::logic_error(std::string(what) + ": \"" + std::string(text) + "\"");
+}
+
 bool IsCancel(std::string_view caption) { return pc::SameIgnoringCase(caption, "CANCEL"); }
 
 }  // namespace
 
 // Buttons sit on the last interior row, spread by SpreadButtons. The box
 // reads the input itself, so the caller's last dialog event stays readable.
-i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i16 bottom, i16 right,
-                          std::string_view caption1, std::string_view caption2,
-                          std::string_view caption3) {
-  if (left < 2 || top < 3 || right > 79 || bottom > 24 || top > bottom || left > right) return 0;
+i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, Rect area, std::string_view caption1,
+                          std::string_view caption2, std::string_view caption3) {
+  const auto [top, left, bottom, right] = area;
+  if (left < 2 || top < 3 || right > 79 || bottom > 24 || top > bottom || left > right) {
+    Misuse("an alert box outside the screen", text);
+  }
   std::vector<std::string_view> captions;
   if (caption1.empty()) {
     captions.push_back("OK");
@@ -35,9 +44,11 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i1
   const int height = bottom - top + 1;
   const int width = right - left + 1;
   const int count = static_cast<int>(captions.size());
-  if (height < static_cast<int>(lines.size()) + 2) return 0;
+  if (height < static_cast<int>(lines.size()) + 2) {
+    Misuse("an alert box too low for its lines and buttons", text);
+  }
   const std::vector<int> columns = SpreadButtons(width, captions);
-  if (columns.empty()) return 0;
+  if (columns.empty()) Misuse("an alert box too narrow for its buttons", text);
   if (NextFreeWindow() == 0 || windows_->ButtonCount() + count > ButtonCapacity) return 0;
 
   const Window box(*this, {top, left, bottom, right});

@@ -285,7 +285,7 @@ std::string Toolkit::EditFieldText(i16 id) const {
   return f == nullptr ? std::string{} : f->text;
 }
 
-void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i16 pointPos) {
+DialogEvent Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i16 pointPos) {
   WindowSystem& ws = *windows_;
   ws.lastEvent = 0;
   ws.lastButton = 0;
@@ -357,15 +357,16 @@ void Toolkit::WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i1
     break;
   }
   SetCursor(0, 0);
+  return {ws.lastEvent, ws.lastButton, ws.lastField};
 }
 
 i16 Toolkit::QueryDialogEvent(i16 what) const {
   switch (what) {
-    case 0:
+    case query::Event:
       return windows_->lastEvent;
-    case 1:
+    case query::Button:
       return windows_->lastButton;
-    case 2:
+    case query::Field:
       return windows_->lastField;
     default:
       return 0;

@@ -42,6 +42,29 @@ constexpr i16 Plus = 21;
 constexpr i16 Minus = 22;
 }  // namespace event
 
+// What QueryDialogEvent answers: one part of the last dialog event.
+namespace query {
+constexpr i16 Event = 0;   // the event code
+constexpr i16 Button = 1;  // the button clicked
+constexpr i16 Field = 2;   // the field clicked
+}  // namespace query
+
+// The event that ended WaitDialogEvent: its code, and the button or field
+// that was clicked (0 for none).
+struct DialogEvent {
+  i16 kind = 0;
+  i16 button = 0;
+  i16 field = 0;
+};
+
+// What TakeMenuSelection answers.
+namespace selection {
+constexpr i16 Menu = 0;      // take the pending choice: its menu
+constexpr i16 Entry = 1;     // the entry of the choice taken
+constexpr i16 State = 2;     // whether a choice is pending
+constexpr i16 Pending = -1;  // State's answer while one is
+}  // namespace selection
+
 // Field kinds of WaitDialogEvent.
 namespace field {
 constexpr i16 None = 0;
@@ -107,11 +130,9 @@ struct FatalToolkitError {
 struct WindowSystem;  // windows, buttons, fields, dialogs (window_system.h)
 struct MenuSystem;    // the menu bar and its pull-down menus (menu_system.h)
 
-// The toolkit keeps the operations and arguments of the DOS toolkit the
-// commands were written for. Some arguments mean nothing on this screen and
-// are accepted and ignored: OpenTextWindow's movable, closable, sizable, modal
-// and borderKind (every window is fixed, modal and single-bordered),
-// AddButton's row2 and col2 (a push button's size comes from its caption),
+// The toolkit keeps the operations of the DOS toolkit the commands were
+// written for. Some arguments mean nothing on this screen and are accepted
+// and ignored: AddButton's row2 and col2 (a push button's size comes from its caption),
 // and Hide/ShowMouseCursor do nothing (the terminal draws the pointer).
 class Toolkit {
  public:
@@ -131,11 +152,8 @@ class Toolkit {
 
   // --- Windows ---
   i16 NextFreeWindow() const;
-  void OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 right, i16 textFore,
-                      i16 textBack, i16 fore, i16 back, i16 highlight, i16 movable, i16 closable,
-                      i16 sizable, i16 modal, i16 borderKind, std::string_view title);
-  // The same with the area and the colours as values; the window is fixed and
-  // modal like every other. Opening a handle that is still open is a
+  // Opens a window with its interior at `area`. Every window is fixed,
+  // modal and single-bordered. Opening a handle that is still open is a
   // programming error (std::logic_error): a window is never closed silently.
   void OpenTextWindow(i16 handle, Rect area, const WindowStyle& style, std::string_view title);
   void CloseTextWindow(i16 handle);
@@ -147,11 +165,14 @@ class Toolkit {
   // The active window's bottom border line, with `text` centred on it ("" for
   // the plain line); the window's size and interior stay as they are.
   void PrintOnBottomBorder(std::string_view text);
-  void DrawBoxInWindow(i16 top, i16 left, i16 bottom, i16 right);
+  // A single-line box in the active window, in interior coordinates.
+  void DrawBoxInWindow(Rect box);
 
   // --- Dialogs ---
-  i16 ShowAlertBox(i16 mode, std::string_view text, i16 top, i16 left, i16 bottom, i16 right,
-                   std::string_view caption1, std::string_view caption2, std::string_view caption3);
+  // A box whose area does not fit the screen, or is too small for its
+  // lines, its rule or its buttons, is a programming error (std::logic_error).
+  i16 ShowAlertBox(i16 mode, std::string_view text, Rect area, std::string_view caption1,
+                   std::string_view caption2, std::string_view caption3);
   void AddButton(i16 id, i16 state, std::string_view caption, i16 row, i16 col, i16 row2, i16 col2,
                  i16 kind);
   void ChangeButtonState(i16 id, i16 state);
@@ -160,7 +181,8 @@ class Toolkit {
                     i16 visibleLength, i16 maxLength);
   void RemoveEditField(i16 id);
   std::string EditFieldText(i16 id) const;
-  void WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i16 pointPos);
+  DialogEvent WaitDialogEvent(i16 focusButton, i16 focusField, i16 fieldKind, i16 pointPos);
+  // One part of the last event (query::Event, query::Button, query::Field).
   i16 QueryDialogEvent(i16 what) const;
   i16 PickFromList(const std::vector<std::string>& items, i16 count, i16 width);
 
@@ -179,6 +201,9 @@ class Toolkit {
   // shortcut key calls for them; returns MenuSelectionPending when a choice
   // is pending, else the key read (keys::None when there was none).
   Key PollMenuKey();
+  // selection::State: selection::Pending while a choice is pending, else 0;
+  // selection::Menu takes the pending choice and answers its menu (0 when
+  // none); selection::Entry answers the entry of the choice taken.
   i16 TakeMenuSelection(i16 what);
   // Column of a menu title on row 1 after LayOutMenuBar (0 when undefined).
   i16 MenuTitleColumn(i16 menu) const;

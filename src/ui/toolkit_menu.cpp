@@ -378,13 +378,13 @@ Key Toolkit::PollMenuKey() {
 i16 Toolkit::TakeMenuSelection(i16 what) {
   MenuSystem& m = *menu_;
   switch (what) {
-    case 2:
-      return m.selectionPending ? i16{-1} : i16{0};
-    case 0:
+    case selection::State:
+      return m.selectionPending ? selection::Pending : i16{0};
+    case selection::Menu:
       if (!m.selectionPending) return 0;
       m.selectionPending = false;
       return m.selectedMenu;
-    case 1:
+    case selection::Entry:
       return m.selectedEntry;
     default:
       return 0;

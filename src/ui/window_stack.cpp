@@ -130,9 +130,9 @@ i16 Toolkit::NextFreeWindow() const {
   return 0;
 }
 
-void Toolkit::OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 right, i16 textFore,
-                             i16 textBack, i16 fore, i16 back, i16 highlight, i16, i16, i16, i16,
-                             i16, std::string_view title) {
+void Toolkit::OpenTextWindow(i16 handle, Rect area, const WindowStyle& style,
+                             std::string_view title) {
+  const auto [top, left, bottom, right] = area;
   if (handle < 1 || handle > WindowHandles) return;
   if (left < 2 || top < 3 || right > 79 || bottom > 24 || top > bottom || left > right) return;
   if (windows_->Find(handle) != nullptr) {
@@ -145,9 +145,9 @@ void Toolkit::OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 righ
   w.left = left;
   w.bottom = bottom;
   w.right = right;
-  w.textAttribute = MakeAttribute(textFore, textBack);
-  w.borderAttribute = MakeAttribute(fore, back);
-  w.highlight = highlight & 0x0F;
+  w.textAttribute = MakeAttribute(style.textFore, style.textBack);
+  w.borderAttribute = MakeAttribute(style.fore, style.back);
+  w.highlight = style.highlight & 0x0F;
   SaveUnder(screen_, w);
 
   DrawBox(screen_, top - 1, left - 1, bottom + 1, right + 1, w.borderAttribute);
@@ -157,12 +157,6 @@ void Toolkit::OpenTextWindow(i16 handle, i16 top, i16 left, i16 bottom, i16 righ
   CentreOnBorder(screen_, w, top - 1, title);
   DrawShadow(screen_, w);
   windows_->stack.push_back(std::move(w));
-}
-
-void Toolkit::OpenTextWindow(i16 handle, Rect area, const WindowStyle& style,
-                             std::string_view title) {
-  OpenTextWindow(handle, area.top, area.left, area.bottom, area.right, style.textFore,
-                 style.textBack, style.fore, style.back, style.highlight, 0, 0, 0, -1, 1, title);
 }
 
 void Toolkit::CloseTextWindow(i16 handle) {
@@ -206,10 +200,11 @@ void Toolkit::SetWindowTextColours(i16 fore, i16 back) {
   if (WindowState* w = windows_->Active()) w->textAttribute = MakeAttribute(fore, back);
 }
 
-// Mode 1 and -1 cut the text at the right edge (1 then moves to the next row);
-// 2 and -2 wrap onto the following rows and leave the cursor after the text,
-// so that pieces printed one after another run on; 4 centres the text on the
-// cursor's row and moves to the next row. Row 0 is the top border line.
+// LeftCut and LeftCutStay cut the text at the right edge (LeftCut then moves
+// to the next row); LeftWrap and LeftWrapStay wrap onto the following rows and
+// leave the cursor after the text, so that pieces printed one after another
+// run on; Centred centres the text on the cursor's row and moves to the next
+// row. Row 0 is the top border line.
 void Toolkit::PrintInWindow(i16 mode, std::string_view text) {
   WindowState* w = windows_->Active();
   if (w == nullptr) return;
@@ -222,7 +217,7 @@ void Toolkit::PrintInWindow(i16 mode, std::string_view text) {
     w->ProgramDrewAt(row, column);
   };
 
-  if (mode == 4) {
+  if (mode == print::Centred) {
     const std::string_view shown = text.substr(0, static_cast<std::size_t>(width));
     int column = 1 + (width - static_cast<int>(shown.size())) / 2;
     for (char c : shown) put(w->cursorRow, column++, c);
@@ -230,7 +225,7 @@ void Toolkit::PrintInWindow(i16 mode, std::string_view text) {
     w->cursorColumn = 1;
     return;
   }
-  if (mode == 2 || mode == -2) {
+  if (mode == print::LeftWrap || mode == print::LeftWrapStay) {
     int row = w->cursorRow;
     int column = std::max(w->cursorColumn, 1);
     for (char c : text) {
@@ -249,7 +244,7 @@ void Toolkit::PrintInWindow(i16 mode, std::string_view text) {
     if (column > width) break;
     put(w->cursorRow, column++, c);
   }
-  if (mode == -1) {
+  if (mode == print::LeftCutStay) {
     w->cursorColumn = column;
   } else {
     ++w->cursorRow;
@@ -274,7 +269,8 @@ void Toolkit::PrintOnBottomBorder(std::string_view text) {
   CentreOnBorder(screen_, *w, r, text);
 }
 
-void Toolkit::DrawBoxInWindow(i16 top, i16 left, i16 bottom, i16 right) {
+void Toolkit::DrawBoxInWindow(Rect box) {
+  const auto [top, left, bottom, right] = box;
   const WindowState* w = windows_->Active();
   if (w == nullptr || top >= bottom || left >= right) return;
   // Kept inside the window's border.

@@ -40,7 +40,7 @@ constexpr std::uint8_t Normal = ui::MakeAttribute(0, 7);
 class SelectorOnAWindow : public rk570::testing::SessionTest {
  protected:
   SelectorOnAWindow() {
-    ui.OpenTextWindow(ui.NextFreeWindow(), 6, 3, 14, 60, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+    ui.OpenTextWindow(ui.NextFreeWindow(), {6, 3, 14, 60}, ui::DialogStyle, "");
     ui.MoveWindowCursor(2, 6);
     ui.PrintInWindow(1, "Time Out Time   [+/-]  :");
   }

@@ -1,4 +1,5 @@
 // The alert box: layout, answers, refusals, and what it leaves behind.
+#include <stdexcept>
 #include <vector>
 
 #include "ui/ui_fixture.h"
@@ -24,7 +25,7 @@ TEST_F(AlertBox, OneButtonLayout) {
     EXPECT_EQ(s.Text(8, 49, 70), "\xDA" + std::string(20, '\xC4') + "\xBF");
   });
   term.Key(keys::Enter);
-  EXPECT_EQ(ui.ShowAlertBox(4, "Invalid Input|", 9, 50, 12, 69, "Cancel", "", ""), 1);
+  EXPECT_EQ(ui.ShowAlertBox(4, "Invalid Input|", {9, 50, 12, 69}, "Cancel", "", ""), 1);
 }
 
 TEST_F(AlertBox, TwoButtonLayout) {
@@ -37,8 +38,8 @@ TEST_F(AlertBox, TwoButtonLayout) {
     EXPECT_EQ(s.At(11, 49).Attribute, DialogText);
   });
   term.Key(keys::Escape);
-  EXPECT_EQ(ui.ShowAlertBox(4, "Do you really want to erase data of all channels ?|", 8, 13, 11, 67,
-                            "OK", "Cancel", ""),
+  EXPECT_EQ(ui.ShowAlertBox(4, "Do you really want to erase data of all channels ?|",
+                            {8, 13, 11, 67}, "OK", "Cancel", ""),
             2);
 }
 
@@ -52,13 +53,13 @@ TEST_F(AlertBox, ThreeButtonsAndFlushLeftLines) {
     EXPECT_EQ(s.Text(9, 20, 49), " < Yes >    < No >  < Cancel >");
   });
   term.Key(keys::Enter);
-  EXPECT_EQ(ui.ShowAlertBox(1, "Line one|Line two", 5, 20, 9, 49, "Yes", "No", "Cancel"), 1);
+  EXPECT_EQ(ui.ShowAlertBox(1, "Line one|Line two", {5, 20, 9, 49}, "Yes", "No", "Cancel"), 1);
 }
 
 TEST_F(AlertBox, EmptyFirstCaptionGivesOk) {
   term.Then([&] { EXPECT_EQ(term.screen().Text(12, 50, 69), "       < OK >       "); });
   term.Key(keys::Space);
-  EXPECT_EQ(ui.ShowAlertBox(4, "Done", 9, 50, 12, 69, "", "Ignored", ""), 1);
+  EXPECT_EQ(ui.ShowAlertBox(4, "Done", {9, 50, 12, 69}, "", "Ignored", ""), 1);
 }
 
 struct AnswerCase {
@@ -95,7 +96,7 @@ TEST_F(AlertBox, Answers) {
     SCOPED_TRACE(k.name);
     const Screen before = ui.screen();
     Script(k.input);
-    EXPECT_EQ(ui.ShowAlertBox(4, "Question ?|", 8, 13, 11, 67, k.captions[0], k.captions[1],
+    EXPECT_EQ(ui.ShowAlertBox(4, "Question ?|", {8, 13, 11, 67}, k.captions[0], k.captions[1],
                               k.captions[2]),
               k.answer);
     EXPECT_TRUE(term.ScriptEmpty());
@@ -104,7 +105,9 @@ TEST_F(AlertBox, Answers) {
   }
 }
 
-TEST_F(AlertBox, ImpossibleGeometryShowsNothing) {
+// A box laid out wrongly is a fault of the caller: it shows nothing and gives
+// no answer that could pass for a choice.
+TEST_F(AlertBox, ImpossibleGeometryIsAProgrammingError) {
   const struct {
     const char* name;
     const char* text;
@@ -125,21 +128,22 @@ TEST_F(AlertBox, ImpossibleGeometryShowsNothing) {
     SCOPED_TRACE(k.name);
     const Screen before = ui.screen();
     // No input is scripted: a box that waited would throw ScriptExhausted.
-    EXPECT_EQ(ui.ShowAlertBox(4, k.text, k.top, k.left, k.bottom, k.right, k.captions[0],
-                              k.captions[1], k.captions[2]),
-              0);
+    EXPECT_THROW(ui.ShowAlertBox(print::Centred, k.text, {k.top, k.left, k.bottom, k.right},
+                                 k.captions[0], k.captions[1], k.captions[2]),
+                 std::logic_error);
+    EXPECT_EQ(ui.ActiveWindow(), 0);
     EXPECT_TRUE(ui.screen() == before);
     EXPECT_EQ(term.presents(), 0);
   }
   // Just enough rows and columns.
   term.Key(keys::Enter);
-  EXPECT_EQ(ui.ShowAlertBox(4, "A|B", 9, 20, 12, 29, "Cancel", "", ""), 1);
+  EXPECT_EQ(ui.ShowAlertBox(4, "A|B", {9, 20, 12, 29}, "Cancel", "", ""), 1);
 }
 
 TEST_F(AlertBox, NeedsAFreeWindow) {
   for (i16 h = 1; h <= 10; ++h) OpenDialog(h, 5, 10, 7, 20);
   const Screen before = ui.screen();
-  EXPECT_EQ(ui.ShowAlertBox(4, "X", 9, 20, 12, 40, "OK", "", ""), 0);
+  EXPECT_EQ(ui.ShowAlertBox(4, "X", {9, 20, 12, 40}, "OK", "", ""), 0);
   EXPECT_TRUE(ui.screen() == before);
 }
 
@@ -155,20 +159,20 @@ TEST_F(AlertBox, LeavesTheCallersWindowIntact) {
   term.Then([&] { EXPECT_EQ(ui.ActiveWindow(), 1); });
   term.Key(keys::Tab);
   term.Key(keys::Enter);
-  EXPECT_EQ(ui.ShowAlertBox(4, "Invalid Input|", 9, 50, 12, 69, "OK", "Cancel", ""), 2);
+  EXPECT_EQ(ui.ShowAlertBox(4, "Invalid Input|", {9, 50, 12, 69}, "OK", "Cancel", ""), 2);
 
   EXPECT_TRUE(ui.screen() == before);
   EXPECT_EQ(ui.ActiveWindow(), 3);
   EXPECT_EQ(ui.QueryButtonState(1), button::Highlighted);
   EXPECT_EQ(ui.QueryButtonState(2), button::Normal);
   EXPECT_EQ(ui.EditFieldText(1), "450.0125");
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::Tab);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Tab);
 
   // The caller's dialog goes on where it was.
   term.Click(11, 24);
   ui.WaitDialogEvent(1, 0, field::None, 0);
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::ButtonClicked);
-  EXPECT_EQ(ui.QueryDialogEvent(1), 2);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::ButtonClicked);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Button), 2);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 using BusyInput = UiTest;
 
 i16 AskRetry(Toolkit& ui) {
-  return ui.ShowAlertBox(4, "Communication failed", 6, 28, 9, 60, "Retry", "Cancel", "");
+  return ui.ShowAlertBox(4, "Communication failed", {6, 28, 9, 60}, "Retry", "Cancel", "");
 }
 
 TEST_F(BusyInput, CtrlZSuspendsInABoxAndIsNoKey) {
@@ -55,7 +55,7 @@ TEST_F(BusyInput, EachWaitAfterBusyWorkDropsTheKeysTypedDuringIt) {
          OpenDialog(1, 6, 20, 10, 60);
          ui.WaitDialogEvent(1, 0, field::None, 0);
          ui.CloseTextWindow(1);
-         return ui.QueryDialogEvent(0);
+         return ui.QueryDialogEvent(query::Event);
        },
        event::Enter, event::Escape},
       {"main screen",

@@ -188,7 +188,7 @@ TEST_F(DialogTest, FieldKindsTypingRules) {
     Script(k.keys);
     term.Key(Enter);
     ui.WaitDialogEvent(0, 1, k.kind, k.point);
-    EXPECT_EQ(ui.QueryDialogEvent(0), event::Enter);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Enter);
     EXPECT_EQ(ui.EditFieldText(1), k.expected);
     EXPECT_TRUE(term.ScriptEmpty());
   }
@@ -208,7 +208,7 @@ TEST_F(DialogTest, FocusedFieldIsReversedWithTheCursorAtTheEditingPosition) {
   });
   term.Key(keys::Tab);
   ui.WaitDialogEvent(0, 1, field::FixedPoint, 4);
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::Tab);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Tab);
 
   // Focus on a button: the field is drawn normal again, no text cursor.
   term.Then([&] {
@@ -239,7 +239,7 @@ TEST_F(DialogTest, FieldTextPrintedByTheProgramStaysAsPrintedWhenTheFocusLeaves)
   });
   term.Key(keys::Tab);
   ui.WaitDialogEvent(1, 1, field::None, 0);
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::Tab);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Tab);
 }
 
 TEST_F(DialogTest, LongTextScrollsInAShortField) {
@@ -300,8 +300,8 @@ TEST_F(DialogTest, AClickInAFrequencyFieldPutsTheCursorOnTheDigit) {
     ui.AddEditField(2, "000.0000", 5, 25, 0, 0, 8, 8);
     term.Click(7, c.column);
     ui.WaitDialogEvent(0, c.focusedFirst ? 1 : 2, field::FixedPoint, 4);
-    EXPECT_EQ(ui.QueryDialogEvent(0), event::FieldClicked);
-    EXPECT_EQ(ui.QueryDialogEvent(2), 1);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::FieldClicked);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Field), 1);
     term.Then([&] { EXPECT_EQ(term.cursorColumn(), c.cursorColumn); });
     term.Type(c.typed);
     term.Key(keys::Tab);
@@ -336,7 +336,7 @@ TEST_F(DialogTest, AClickInATextFieldCountsFromTheFirstCharacterShown) {
     term.Type(c.before);
     term.Click(6, c.column);
     ui.WaitDialogEvent(0, 1, field::Text, 0);
-    EXPECT_EQ(ui.QueryDialogEvent(0), event::FieldClicked);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::FieldClicked);
     term.Type(c.typed);
     term.Key(keys::Enter);
     ui.WaitDialogEvent(0, 1, field::Text, 0);
@@ -355,9 +355,9 @@ TEST_F(DialogTest, SelectorFieldIsNotDrawn) {
   term.Then([&] { EXPECT_EQ(term.screen().Text(6, 41, 45), " OFF "); });
   term.Key(keys::Left);
   ui.WaitDialogEvent(0, 1, field::Selector, 0);
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::Plus);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Plus);
   ui.WaitDialogEvent(0, 1, field::Selector, 0);
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::Left);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Left);
   EXPECT_EQ(Attr(6, 42), DialogReversed);
 }
 
@@ -382,7 +382,7 @@ TEST_F(DialogTest, KeysGiveEvents) {
     SCOPED_TRACE(::testing::Message() << "key " << k.key << " kind " << k.kind);
     term.Key(k.key);
     ui.WaitDialogEvent(k.kind == 0 ? 1 : 0, 1, k.kind, 4);
-    EXPECT_EQ(ui.QueryDialogEvent(0), k.expected);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Event), k.expected);
   }
 }
 
@@ -403,7 +403,7 @@ TEST_F(DialogTest, KeysWithoutAnEventKeepWaiting) {
     Script(k.keys);
     term.Key(Escape);
     ui.WaitDialogEvent(k.kind == 0 ? 1 : 0, 1, k.kind, 4);
-    EXPECT_EQ(ui.QueryDialogEvent(0), event::Escape);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Escape);
     EXPECT_TRUE(term.ScriptEmpty());
   }
 }
@@ -423,9 +423,9 @@ TEST_F(DialogTest, ClicksGiveEvents) {
     SCOPED_TRACE(::testing::Message() << "click " << k.row << "," << k.column);
     term.Click(k.row, k.column);
     ui.WaitDialogEvent(1, 0, 0, 0);
-    EXPECT_EQ(ui.QueryDialogEvent(0), k.event);
-    EXPECT_EQ(ui.QueryDialogEvent(1), k.button);
-    EXPECT_EQ(ui.QueryDialogEvent(2), k.field);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Event), k.event);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Button), k.button);
+    EXPECT_EQ(ui.QueryDialogEvent(query::Field), k.field);
   }
   // Clicks beside the controls, outside the window or on its border are not events.
   for (auto [r, c] : {std::pair{9, 20}, {9, 13}, {6, 43}, {20, 5}, {4, 30}}) {
@@ -433,9 +433,9 @@ TEST_F(DialogTest, ClicksGiveEvents) {
   }
   term.Key(keys::Tab);
   ui.WaitDialogEvent(1, 0, 0, 0);
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::Tab);
-  EXPECT_EQ(ui.QueryDialogEvent(1), 0);
-  EXPECT_EQ(ui.QueryDialogEvent(0), event::Tab);  // stays readable
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Tab);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Button), 0);
+  EXPECT_EQ(ui.QueryDialogEvent(query::Event), event::Tab);  // stays readable
 }
 
 }  // namespace

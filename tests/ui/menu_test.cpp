@@ -50,9 +50,9 @@ class MenuTest : public ::testing::Test {
   // Polls once and returns the pending selection as (menu, entry), or (0, 0).
   std::pair<i16, i16> PollOnce() {
     ui.PollMenuKey();
-    if (ui.TakeMenuSelection(2) != -1) return {0, 0};
-    const i16 m = ui.TakeMenuSelection(0);
-    return {m, ui.TakeMenuSelection(1)};
+    if (ui.TakeMenuSelection(selection::State) != -1) return {0, 0};
+    const i16 m = ui.TakeMenuSelection(selection::Menu);
+    return {m, ui.TakeMenuSelection(selection::Entry)};
   }
 
   HeadlessTerminal term;
@@ -149,7 +149,7 @@ TEST_F(MenuTest, EntriesAreChosenByEnterAccessLetterOrClick) {
     }
     const auto got = PollOnce();
     EXPECT_EQ(got, c.chosen) << c.how;
-    EXPECT_EQ(ui.TakeMenuSelection(2), 0) << c.how << ": the selection was taken";
+    EXPECT_EQ(ui.TakeMenuSelection(selection::State), 0) << c.how << ": the selection was taken";
   }
 }
 
@@ -161,7 +161,7 @@ TEST_F(MenuTest, ADisabledEntryCannotBeChosenByLetterClickOrShortcut) {
   EXPECT_EQ(PollOnce(), std::make_pair(i16{0}, i16{0}));
   term.Key(keys::F9);  // bound to Delete
   EXPECT_EQ(ui.PollMenuKey(), keys::F9);
-  EXPECT_EQ(ui.TakeMenuSelection(2), 0);
+  EXPECT_EQ(ui.TakeMenuSelection(selection::State), 0);
   EXPECT_TRUE(term.ScriptEmpty());
 }
 
@@ -170,10 +170,10 @@ TEST_F(MenuTest, AShortcutKeyMakesItsSelectionPendingWithoutOpeningAMenu) {
   term.Key(keys::CtrlX);
   EXPECT_EQ(ui.PollMenuKey(), MenuSelectionPending);
   EXPECT_EQ(ui.PollMenuKey(), MenuSelectionPending) << "still pending until taken";
-  EXPECT_EQ(ui.TakeMenuSelection(2), -1);
-  EXPECT_EQ(ui.TakeMenuSelection(0), 1);
-  EXPECT_EQ(ui.TakeMenuSelection(1), 7);
-  EXPECT_EQ(ui.TakeMenuSelection(2), 0);
+  EXPECT_EQ(ui.TakeMenuSelection(selection::State), -1);
+  EXPECT_EQ(ui.TakeMenuSelection(selection::Menu), 1);
+  EXPECT_EQ(ui.TakeMenuSelection(selection::Entry), 7);
+  EXPECT_EQ(ui.TakeMenuSelection(selection::State), 0);
   EXPECT_EQ(ui.screen(), before);
   // Other keys come back as they are; no input at all gives None.
   term.Key('a');
@@ -212,7 +212,7 @@ TEST_F(MenuTest, TitlesWithoutEntriesOpenNothing) {
   term.Click(1, 60);
   EXPECT_EQ(ui.PollMenuKey(), keys::None);
   EXPECT_EQ(ui.PollMenuKey(), keys::None);
-  EXPECT_EQ(ui.TakeMenuSelection(2), 0);
+  EXPECT_EQ(ui.TakeMenuSelection(selection::State), 0);
   EXPECT_EQ(ui.screen(), before);
 }
 

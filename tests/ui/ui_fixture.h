@@ -25,7 +25,7 @@ class UiTest : public ::testing::Test {
 
   // A dialog-style window: text, border and fill 0 on 7, highlight 15.
   void OpenDialog(i16 handle, i16 top, i16 left, i16 bottom, i16 right) {
-    ui.OpenTextWindow(handle, top, left, bottom, right, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+    ui.OpenTextWindow(handle, {top, left, bottom, right}, DialogStyle, "");
   }
 
   // Puts keys and clicks on the script, in order.

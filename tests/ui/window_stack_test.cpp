@@ -37,7 +37,7 @@ TEST_F(WindowStack, OpensOnlyInsideTheAllowedArea) {
 
 TEST_F(WindowStack, DrawsBorderInteriorAndShadow) {
   const Screen before = ui.screen();
-  ui.OpenTextWindow(1, 5, 10, 7, 20, 1, 3, 4, 2, 15, 0, 0, 0, -1, 1, "");
+  ui.OpenTextWindow(1, {5, 10, 7, 20}, WindowStyle{1, 3, 4, 2, 15}, "");
   const std::uint8_t border = MakeAttribute(4, 2);
   const std::uint8_t text = MakeAttribute(1, 3);
   EXPECT_EQ(Row(4, 9, 21), std::string(1, TL) + std::string(11, H) + TR);
@@ -65,7 +65,7 @@ TEST_F(WindowStack, DrawsBorderInteriorAndShadow) {
 }
 
 TEST_F(WindowStack, CentresTheTitleOnTheTopBorder) {
-  ui.OpenTextWindow(1, 5, 10, 7, 20, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "FILES");
+  ui.OpenTextWindow(1, {5, 10, 7, 20}, DialogStyle, "FILES");
   EXPECT_EQ(Row(4, 9, 21),
             std::string(1, TL) + std::string(3, H) + "FILES" + std::string(3, H) + TR);
 }
@@ -73,7 +73,7 @@ TEST_F(WindowStack, CentresTheTitleOnTheTopBorder) {
 // The status box's progress line: centred on the bottom border in the
 // border's colours, cut to the width, and gone again with an empty text.
 TEST_F(WindowStack, CentresATextOnTheBottomBorder) {
-  ui.OpenTextWindow(1, 5, 10, 7, 20, 0, 7, 1, 7, 15, 0, 0, 0, -1, 1, "");
+  ui.OpenTextWindow(1, {5, 10, 7, 20}, WindowStyle{0, 7, 1, 7, 15}, "");
   const struct {
     const char* text;
     std::string border;
@@ -234,7 +234,7 @@ TEST_F(PrintInWindowTest, RuleAndBox) {
   ui.DrawWindowRule(2);
   EXPECT_EQ(Row(6, 10, 21), "\xC3" + std::string(10, H) + "\xB4");
   for (int c = 10; c <= 21; ++c) EXPECT_EQ(Attr(6, c), DialogText);
-  ui.DrawBoxInWindow(1, 2, 3, 5);
+  ui.DrawBoxInWindow({1, 2, 3, 5});
   EXPECT_EQ(Interior(1), std::string(" ") + TL + H + H + TR + "     ");
   EXPECT_EQ(Interior(3), std::string(" ") + BL + H + H + BR + "     ");
   EXPECT_EQ(Row(6, 12, 15), std::string(1, V) + H + H + V);  // the box's sides cross the rule row
