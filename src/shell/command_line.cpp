@@ -315,6 +315,15 @@ class Parser {
     return ModelIfGiven(command);
   }
 
+  // The prompts take their answers from standard input, so it cannot carry
+  // the data file as well: its lines would be taken for Enter.
+  std::optional<std::string> InputFreeForPrompts(const std::string& command) {
+    if (line_.file != "-" || line_.yes) return std::nullopt;
+    return command +
+           " reads the data file from standard input, which then cannot answer its "
+           "prompts: add --yes";
+  }
+
   std::optional<std::string> OnePort(const std::string& command) {
     if (line_.ports.size() != 1) return command + " takes one --port DEVICE";
     return std::nullopt;
@@ -371,6 +380,7 @@ class Parser {
               return "--port " + p[i] + " is given twice";
             }
           }
+          if (auto refused = InputFreeForPrompts("program")) return refused;
           return ModelIfGiven(Named("program"));
         });
     AddFiles(program, "FILE.DAT", "the data file");
@@ -382,6 +392,7 @@ class Parser {
         AddCommand("verify", CommandLine::Action::Verify, [this]() -> std::optional<std::string> {
           if (auto refused = OneFile("verify")) return refused;
           if (auto refused = OnePort("verify")) return refused;
+          if (auto refused = InputFreeForPrompts("verify")) return refused;
           return ModelIfGiven(Named("verify"));
         });
     AddFiles(verify, "FILE.DAT", "the data file");

@@ -344,6 +344,13 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
        "--skip-bad-ports belongs to the program command"},
       {{"export", "A.DAT", "--yes"}, "--yes belongs to the read, program and verify commands"},
       {{"read", "--port", "A", "--yes=no"}, "unknown option --yes=no"},
+      // Standard input cannot give the data file and answer the prompts.
+      {{"program", "-", "--port", "A"},
+       "program reads the data file from standard input, which then cannot answer its prompts: "
+       "add --yes"},
+      {{"verify", "-", "--port", "A"},
+       "verify reads the data file from standard input, which then cannot answer its prompts: "
+       "add --yes"},
   };
   for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
@@ -363,6 +370,7 @@ TEST(CommandLineTest, RadioCommandsTakeYesAndProgramSkipsBadPortsWhenAsked) {
       {{"verify", "A.DAT", "--port", "A", "--yes"}, true, false},
       {{"program", "A.DAT", "--port", "A", "--port", "B", "--skip-bad-ports"}, false, true},
       {{"program", "--yes", "A.DAT", "--skip-bad-ports", "--port", "A"}, true, true},
+      {{"verify", "-", "--port", "A", "--yes"}, true, false},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
