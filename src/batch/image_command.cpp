@@ -9,6 +9,7 @@
 #include "data/escape_controls.h"
 #include "data/frequency_text.h"
 #include "data/program_state.h"
+#include "data/programming_data_differences.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
 #include "transfer/image_text.h"
@@ -54,14 +55,14 @@ bool DecodedDataInBand(const data::ProgrammingData& data, std::string_view subje
     }
   }
   if (outside == 0) return true;
-  const bool p3 = data.Model == data::P3;
+  const std::int16_t other = data.Model == data::P3 ? data::P1P2 : data::P3;
   const std::string more =
       outside > 1 ? " (and " + std::to_string(outside - 1) + " more)" : std::string();
   PrintFailure(err, subject,
-               first + more + " is outside the " + (data.Band == data::Uhf ? "UHF" : "VHF") +
-                   " band " + data::LimitsOfBand(data.Band).RangeText + " as model " +
-                   (p3 ? "P3" : "P1/P2") + "; is the radio a " + (p3 ? "P1/P2" : "P3") +
-                   "? (--model " + (p3 ? "P1P2" : "P3") + ")");
+               first + more + " is outside the " + data::BandWords(data.Band) + " band " +
+                   data::LimitsOfBand(data.Band).RangeText + " as model " +
+                   data::ModelWords(data.Model) + "; is the radio a " + data::ModelWords(other) +
+                   "? (--model " + (other == data::P3 ? "P3" : "P1P2") + ")");
   return false;
 }
 

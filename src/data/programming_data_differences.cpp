@@ -21,18 +21,6 @@ std::string WithoutSignBlank(std::string text) {
 std::string PlainNumber(double value) { return WithoutSignBlank(NumberText(value)); }
 std::string PlainNumber(std::int16_t value) { return WithoutSignBlank(NumberText(value)); }
 
-std::string ModelWords(std::int16_t model) {
-  if (model == P1P2) return "P1/P2";
-  if (model == P3) return "P3";
-  return "value " + PlainNumber(model);
-}
-
-std::string BandWords(std::int16_t band) {
-  if (band == Uhf) return "UHF";
-  if (band == Vhf) return "VHF";
-  return "value " + PlainNumber(band);
-}
-
 std::string TimeOutWords(double minutes) {
   return minutes == 0.0 ? "OFF" : PlainNumber(minutes) + " min";
 }
@@ -110,6 +98,18 @@ class DifferenceList {
 };
 
 }  // namespace
+
+std::string ModelWords(std::int16_t model) {
+  if (model == P1P2) return "P1/P2";
+  if (model == P3) return "P3";
+  return "value " + PlainNumber(model);
+}
+
+std::string BandWords(std::int16_t band) {
+  if (band == Uhf) return "UHF";
+  if (band == Vhf) return "VHF";
+  return "value " + PlainNumber(band);
+}
 
 std::vector<std::string> DescribeDifferences(const ProgrammingData& a, const ProgrammingData& b,
                                              std::string_view aName, std::string_view bName) {
