@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,13 +54,19 @@ int RunBackend(std::optional<ColourDepth> colours) {
 
 // Runs RunBackend in a child on a pseudo-terminal of 80x25 with TERM set to
 // `term`; gives the child's wait status and what it wrote, cut at its bells.
-// When the child asks for the device attributes, the test writes `answers`;
-// it types at steps 2 to 4.
+// The terminal's `answers` wait in its input from the start, as if the
+// terminal had answered at once, so that how fast this test runs does not
+// matter; the test types at steps 2 to 4.
 int RunOnPseudoTerminal(const char* term, std::optional<ColourDepth> colours,
                         const std::string& answers, std::vector<std::string>& parts) {
   testing::PseudoTerminal pty;
   const winsize size{25, 80, 0, 0};
   if (ioctl(pty.master(), TIOCSWINSZ, &size) != 0) return -1;
+  // Raw from the start, so that the answers are neither echoed nor held for a line.
+  termios modes{};
+  if (tcgetattr(pty.master(), &modes) != 0) return -1;
+  cfmakeraw(&modes);
+  if (tcsetattr(pty.master(), TCSANOW, &modes) != 0) return -1;
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
@@ -83,20 +90,14 @@ int RunOnPseudoTerminal(const char* term, std::optional<ColourDepth> colours,
 
   const char* typed[] = {nullptr, "ab", "c", "\r"};
   parts.assign(1, "");
-  bool answered = false;
+  EXPECT_EQ(write(pty.master(), answers.data(), answers.size()),
+            static_cast<ssize_t>(answers.size()));
   char buffer[4096];
   for (;;) {
     pollfd output{pty.master(), POLLIN, 0};
     if (poll(&output, 1, 10000) != 1) break;
     const ssize_t n = read(pty.master(), buffer, sizeof buffer);
     if (n <= 0) break;  // the child has closed its end
-    if (!answered && parts.size() == 1 &&
-        (parts[0] + std::string(buffer, static_cast<std::size_t>(n))).find("\033[c") !=
-            std::string::npos) {
-      answered = true;
-      EXPECT_EQ(write(pty.master(), answers.data(), answers.size()),
-                static_cast<ssize_t>(answers.size()));
-    }
     for (ssize_t k = 0; k < n; ++k) {
       if (buffer[k] != '\a') {
         parts.back() += buffer[k];
