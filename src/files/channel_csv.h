@@ -32,8 +32,11 @@ struct ChannelCsvExport {
 
 // Programmed channels (receive frequency above 0.0) become rows; model, band,
 // time-out and the fields of empty channels have no column (an empty channel
-// that holds other values gets a note). A tone kind and
-// index that name no tone of the tables cannot be written and are refused.
+// that holds other values gets a note). A squelch tone that two columns may
+// hold is written into both where the other is unused (programs differ in
+// which they read); other unused tone columns hold 88.5, 023 and NN. A tone
+// kind and index that name no tone of the tables cannot be written and are
+// refused.
 ChannelCsvExport ChannelCsvText(const data::ProgrammingData& data, const ChannelSteps& steps);
 
 // What the CSV does not hold.
