@@ -245,6 +245,14 @@ TEST(BatchEndToEnd, OutputsAreTheNamesTypedAndNeverTheInput) {
     EXPECT_EQ(ReadFile(dir / "VHF.DAT"), planText) << c.arguments;
     EXPECT_EQ(ReadFile(dir / "d.csv"), csv) << c.arguments;
   }
+  // The standard input is an input too.
+  const Outcome fromInput =
+      rk570::testing::RunProgram(dir.path(), "import - -o d.csv", dir / "d.csv");
+  EXPECT_EQ(fromInput.status, 1) << fromInput.err;
+  EXPECT_EQ(
+      fromInput.err,
+      "rk570: d.csv: the output would replace the input standard input; nothing was written\n");
+  EXPECT_EQ(ReadFile(dir / "d.csv"), csv);
 }
 
 }  // namespace
