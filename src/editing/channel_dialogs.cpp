@@ -9,6 +9,7 @@
 #include "data/number_text.h"
 #include "editing/commands.h"
 #include "ui/dialog_helpers.h"
+#include "ui/focus_ring.h"
 #include "ui/window.h"
 
 namespace rk570::editing {
@@ -33,39 +34,19 @@ bool CheckEntry(ui::Toolkit& ui, const std::string& fieldText, i16& channel) {
   return false;
 }
 
-// A clicked button takes the focus and the highlight from whichever had it.
-void FocusClickedButton(ui::Toolkit& ui, i16 clicked, i16& focusField, i16& focusButton) {
-  ui::TakeHighlightedButton(ui, ButtonCount);
-  ui.ChangeButtonState(clicked, ui::button::Highlighted);
-  focusField = 0;
-  focusButton = clicked;
-}
-
-// Tab: the ring field -> OK -> Cancel -> field. A field clicked while Cancel
-// had the focus keeps Cancel highlighted, so the highlight is taken first.
-void TabToNext(ui::Toolkit& ui, i16& focusField, i16& focusButton) {
-  ui::TakeHighlightedButton(ui, ButtonCount);
-  ui::FocusNext(ui, focusField, focusButton, ButtonCount);
-}
-
-i16 FieldKindFor(i16 focusField) { return focusField != 0 ? ui::field::Digits : ui::field::None; }
-
 // The event loop of the go-to and copy dialogs: channel entry fields with the
 // ring field 1 -> OK -> Cancel -> field 1. `accept` runs for OK (Enter while
 // OK is highlighted, or a click) and gives the dialog's result, or KeepAsking
 // to keep the dialog open. With two fields, Up and Down move between them once the
 // focused entry is a valid channel.
 i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16()>& accept) {
-  i16 focusField = 1;
-  i16 focusButton = 0;
+  ui::FocusRing focus{1, 0, ButtonCount};
   i16 result = KeepAsking;
   while (result == KeepAsking) {
-    const ui::DialogEvent event =
-        ui.WaitDialogEvent(focusButton, focusField, FieldKindFor(focusField), 0);
+    const ui::DialogEvent event = focus.Wait(ui, ui::field::Digits);
     switch (event.kind) {
       case ui::event::FieldClicked:
-        focusField = event.field;
-        focusButton = 0;
+        focus.ClickField(event.field);
         break;
       case ui::event::Escape:
         result = InHandUnchanged;
@@ -74,32 +55,29 @@ i16 RunChannelEntryLoop(ui::Toolkit& ui, i16 fieldCount, const std::function<i16
         result = ui.QueryButtonState(OkButton) == ui::button::Highlighted ? accept()
                                                                           : i16{InHandUnchanged};
         break;
-      case ui::event::ButtonClicked: {
-        const i16 clicked = event.button;
-        FocusClickedButton(ui, clicked, focusField, focusButton);
-        if (clicked == OkButton) {
+      case ui::event::ButtonClicked:
+        // The clicked button takes the focus and the highlight; no field keeps it.
+        focus.ClickButton(ui, event.button);
+        focus.field = 0;
+        ui.ChangeButtonState(event.button, ui::button::Highlighted);
+        if (event.button == OkButton) {
           result = accept();
-        } else if (clicked == CancelButton) {
+        } else if (event.button == CancelButton) {
           result = InHandUnchanged;
         }
         break;
-      }
-      case ui::event::Tab:
-        TabToNext(ui, focusField, focusButton);
-        break;
-      case ui::event::ShiftTab:
-        ui::FocusPrevious(ui, focusField, focusButton, ButtonCount);
-        break;
       case ui::event::Up:
       case ui::event::Down:
-        if (fieldCount == 2 && focusField != 0) {
+        // The entry is refused before the focus may move to the other field.
+        if (fieldCount == 2 && focus.field != 0) {
           i16 channel = 0;
-          if (CheckEntry(ui, ui.EditFieldText(focusField), channel)) {
-            focusField = focusField == 1 ? 2 : 1;
+          if (CheckEntry(ui, ui.EditFieldText(focus.field), channel)) {
+            focus.field = focus.field == 1 ? 2 : 1;
           }
         }
         break;
       default:
+        focus.Step(ui, event.kind);
         break;
     }
   }

@@ -16,7 +16,7 @@ namespace {
 
 using ui::i16;
 
-constexpr i16 ButtonCount = 8;
+constexpr i16 ButtonCount = EditorButtonCount;
 
 // Buttons.
 constexpr i16 OkButton = 1;
@@ -134,8 +134,8 @@ class ChannelEditor {
     ui_.PrintInWindow(ui::print::LeftCut, data::NumberText(state_.CurrentChannel) + "   ");
     DrawTone(RxToneField, NormalColours);
     DrawTone(TxToneField, NormalColours);
-    s_.FocusButton = 0;
-    s_.FocusField = RxFrequencyField;
+    s_.Focus.button = 0;
+    s_.Focus.field = RxFrequencyField;
   }
 
   void AddFrequencyField(i16 field, const std::string& text) {
@@ -157,7 +157,7 @@ class ChannelEditor {
   // --- Focus ---
 
   void DrawFocus(i16 colours) {
-    const i16 field = s_.FocusField;
+    const i16 field = s_.Focus.field;
     DrawFieldLabel(ui_, colours, ChannelEditorLabels, field);
     if (IsFrequencyRow(field)) {
       ui_.MoveWindowCursor(RowOf(field), FieldColumn);
@@ -171,18 +171,13 @@ class ChannelEditor {
   void ShowFocus() { DrawFocus(ReversedColours); }
   void HideFocus() { DrawFocus(NormalColours); }
 
-  bool ButtonHasFocus() const { return s_.FocusButton != 0; }
+  bool ButtonHasFocus() const { return s_.Focus.OnButton(); }
 
   // --- Events ---
 
   ui::DialogEvent WaitForEvent() {
-    if (ButtonHasFocus()) {
-      return ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::None, 0);
-    }
-    if (IsFrequencyRow(s_.FocusField)) {
-      return ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::FixedPoint, 4);
-    }
-    return ui_.WaitDialogEvent(s_.FocusButton, s_.FocusField, ui::field::Selector, 0);
+    if (IsFrequencyRow(s_.Focus.field)) return s_.Focus.Wait(ui_, ui::field::FixedPoint, 4);
+    return s_.Focus.Wait(ui_, ui::field::Selector);
   }
 
   void HandleEvent(const ui::DialogEvent& event) {
@@ -190,8 +185,7 @@ class ChannelEditor {
       case ui::event::FieldClicked:
         // The row may still be marked after a button click took the focus.
         HideFocus();
-        s_.FocusField = event.field;
-        s_.FocusButton = 0;
+        s_.Focus.ClickField(event.field);
         ShowFocus();
         break;
       case ui::event::Escape:
@@ -205,10 +199,8 @@ class ChannelEditor {
       }
       case ui::event::ButtonClicked: {
         s_.EditChannel = state_.CurrentChannel;
-        ui::TakeHighlightedButton(ui_, ButtonCount);
-        const i16 b = event.button;
-        s_.FocusButton = b;
-        RunButtonAction(b);
+        s_.Focus.ClickButton(ui_, event.button);
+        RunButtonAction(event.button);
         break;
       }
       case ui::event::Tab:
@@ -217,24 +209,24 @@ class ChannelEditor {
       case ui::event::ShiftTab:
         // A button click may have left a row marked; the mark moves with the focus.
         if (ButtonHasFocus()) HideFocus();
-        ui::FocusPrevious(ui_, s_.FocusField, s_.FocusButton, ButtonCount);
+        s_.Focus.Previous(ui_);
         if (!ButtonHasFocus()) ShowFocus();
         break;
       case ui::event::Up:
         if (ButtonHasFocus()) break;
         HideFocus();
         AutoFillTransmit();
-        s_.FocusField =
-            s_.FocusField <= RxFrequencyField ? TxToneField : static_cast<i16>(s_.FocusField - 1);
+        s_.Focus.field =
+            s_.Focus.field <= RxFrequencyField ? TxToneField : static_cast<i16>(s_.Focus.field - 1);
         ShowFocus();
         break;
       case ui::event::Down:
         if (ButtonHasFocus()) break;
         HideFocus();
         AutoFillTransmit();
-        s_.FocusField = s_.FocusField >= TxToneField || s_.FocusField < RxFrequencyField
-                            ? RxFrequencyField
-                            : static_cast<i16>(s_.FocusField + 1);
+        s_.Focus.field = s_.Focus.field >= TxToneField || s_.Focus.field < RxFrequencyField
+                             ? RxFrequencyField
+                             : static_cast<i16>(s_.Focus.field + 1);
         ShowFocus();
         break;
       case ui::event::Home:
@@ -262,16 +254,15 @@ class ChannelEditor {
 
   void Tab() {
     const bool rowHadFocus = !ButtonHasFocus();
-    if (rowHadFocus && ValidateField(s_.FocusField)) return;
+    if (rowHadFocus && ValidateField(s_.Focus.field)) return;
     HideFocus();
-    ui::TakeHighlightedButton(ui_, ButtonCount);
     // After a shortcut key, Tab continues the ring from that key's button.
     const i16 pending = s_.PendingShortcutButton;
-    if (pending != 0) s_.FocusButton = rowHadFocus ? static_cast<i16>(pending - 1) : pending;
-    ui::FocusNext(ui_, s_.FocusField, s_.FocusButton, ButtonCount);
+    if (pending != 0) s_.Focus.button = rowHadFocus ? static_cast<i16>(pending - 1) : pending;
+    s_.Focus.Next(ui_);
     if (pending != 0) {
       s_.PendingShortcutButton = 0;
-      s_.FocusField = 0;
+      s_.Focus.field = 0;
     }
     if (!ButtonHasFocus()) ShowFocus();
   }
@@ -284,10 +275,10 @@ class ChannelEditor {
   }
 
   void StepTone(data::StepKey key) {
-    if (ButtonHasFocus() || !IsToneRow(s_.FocusField)) return;
-    i16& position = TonePosition(s_.FocusField);
+    if (ButtonHasFocus() || !IsToneRow(s_.Focus.field)) return;
+    i16& position = TonePosition(s_.Focus.field);
     position = data::StepWithWrap(key, position, 38, 0, 1);
-    DrawTone(s_.FocusField, ReversedColours);
+    DrawTone(s_.Focus.field, ReversedColours);
   }
 
   // --- Button actions ---
@@ -313,12 +304,12 @@ class ChannelEditor {
       case ClearButton:
         HideFocus();
         if (ConfirmAndClearChannel(session_) == InHandChanged) RedisplayChannel();
-        s_.FocusButton = 0;
-        s_.FocusField = RxFrequencyField;
+        s_.Focus.button = 0;
+        s_.Focus.field = RxFrequencyField;
         ShowFocus();
         break;
       case GotoButton:
-        s_.FocusButton = 0;
+        s_.Focus.button = 0;
         if (ValidateAllFields() && GoToChannelDialog(session_) == InHandChanged) {
           CommitChannel();
           RedisplayChannel();
@@ -327,7 +318,7 @@ class ChannelEditor {
         break;
       case PreviousButton:
       case NextButton:
-        s_.FocusButton = 0;
+        s_.Focus.button = 0;
         if (ValidateAllFields()) {
           state_.CurrentChannel = b == PreviousButton ? PreviousChannel() : NextChannel();
           CommitChannel();
@@ -336,9 +327,9 @@ class ChannelEditor {
         ShowFocus();
         break;
       case CopyButton:
-        s_.FocusButton = 0;
+        s_.Focus.button = 0;
         HideFocus();
-        if (CopyChannelDialog(session_, ValuesOnScreen(), s_.FocusField) == InHandChanged) {
+        if (CopyChannelDialog(session_, ValuesOnScreen(), s_.Focus.field) == InHandChanged) {
           RedisplayChannel();
         }
         ShowFocus();
@@ -391,12 +382,12 @@ class ChannelEditor {
     }
     for (i16 field = RxFrequencyField; field <= TxToneField; ++field) {
       if (ValidateField(field)) {
-        s_.FocusField = field;
+        s_.Focus.field = field;
         ShowFocus();
         return false;
       }
     }
-    s_.FocusField = RxFrequencyField;
+    s_.Focus.field = RxFrequencyField;
     return true;
   }
 
@@ -424,12 +415,12 @@ class ChannelEditor {
   // Leaving a receive row with Up or Down fills the transmit side when the
   // channel came without it.
   void AutoFillTransmit() {
-    if (s_.FocusField == RxFrequencyField && s_.LoadedTxFrequency < 1.0) {
+    if (s_.Focus.field == RxFrequencyField && s_.LoadedTxFrequency < 1.0) {
       const std::string text = FieldText(RxFrequencyField);
       ui_.RemoveEditField(TxFrequencyField);
       AddFrequencyField(TxFrequencyField, text);
       s_.LoadedTxFrequency = data::ParseFrequencyText(text);
-    } else if (s_.FocusField == RxToneField && s_.TxTonePosition == 0) {
+    } else if (s_.Focus.field == RxToneField && s_.TxTonePosition == 0) {
       s_.TxTonePosition = s_.RxTonePosition;
       DrawTone(TxToneField, NormalColours);
     }

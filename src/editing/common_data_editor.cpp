@@ -2,6 +2,7 @@
 #include "editing/commands.h"
 #include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
+#include "ui/focus_ring.h"
 #include "ui/window.h"
 
 namespace rk570::editing {
@@ -54,14 +55,13 @@ class CommonDataDialog {
     Draw(Reversed);
 
     while (!done_) {
-      HandleEvent(ui_.WaitDialogEvent(
-          focusButton_, focusField_, focusButton_ == 0 ? ui::field::Selector : ui::field::None, 0));
+      HandleEvent(focus_.Wait(ui_, ui::field::Selector));
     }
   }
 
  private:
   void Draw(i16 style) {
-    DrawFieldLabel(ui_, style, CommonDataLabels, focusField_);
+    DrawFieldLabel(ui_, style, CommonDataLabels, focus_.field);
     DrawValueField(ui_, style, TimeOutValue, 2, 32, 3, 0, workingCopy_);
   }
 
@@ -80,14 +80,13 @@ class CommonDataDialog {
     switch (event.kind) {
       case ui::event::Plus:
       case ui::event::Minus:
-        if (focusButton_ == 0) {
+        if (focus_.button == 0) {
           workingCopy_ = StepTimeOut(workingCopy_, event.kind);
           Draw(Reversed);
         }
         break;
       case ui::event::FieldClicked:
-        focusField_ = event.field;
-        focusButton_ = 0;
+        focus_.ClickField(event.field);
         Draw(Reversed);
         break;
       case ui::event::Enter: {
@@ -102,29 +101,25 @@ class CommonDataDialog {
         break;
       }
       case ui::event::ButtonClicked:
-        ui::TakeHighlightedButton(ui_, ButtonCount);
-        focusButton_ = event.button;
-        if (focusButton_ == OkButton) {
+        focus_.ClickButton(ui_, event.button);
+        if (focus_.button == OkButton) {
           Store();
-        } else if (focusButton_ == CancelButton) {
+        } else if (focus_.button == CancelButton) {
           done_ = true;
-        } else if (focusButton_ == HelpButton) {
+        } else if (focus_.button == HelpButton) {
           Draw(Normal);
-          focusField_ = 0;
+          focus_.field = 0;
           Help();
         }
         break;
       case ui::event::Tab:
         Draw(Normal);
-        // A click in the field leaves the highlight where it was; take it
-        // so that the ring never shows two highlighted buttons.
-        ui::TakeHighlightedButton(ui_, ButtonCount);
-        ui::FocusNext(ui_, focusField_, focusButton_, ButtonCount);
-        if (focusButton_ == 0) Draw(Reversed);
+        focus_.Next(ui_);
+        if (focus_.button == 0) Draw(Reversed);
         break;
       case ui::event::ShiftTab:
-        ui::FocusPrevious(ui_, focusField_, focusButton_, ButtonCount);
-        if (focusButton_ == 0) Draw(Reversed);
+        focus_.Previous(ui_);
+        if (focus_.button == 0) Draw(Reversed);
         break;
       case ui::event::Escape:
         done_ = true;
@@ -137,8 +132,7 @@ class CommonDataDialog {
   Session& session_;
   ui::Toolkit& ui_;
   double workingCopy_;
-  i16 focusField_ = 1;
-  i16 focusButton_ = 0;
+  ui::FocusRing focus_{1, 0, ButtonCount};
   bool done_ = false;
 };
 

@@ -19,45 +19,14 @@ using ui::i16;
 // Escape prints without a name: the dialog cannot cancel the command.
 void AskPrintFileName(Session& session) {
   ui::Toolkit& ui = session.ui;
-  std::string& fileName = session.state.FileName;
-  const ui::Window window = OpenFileNameDialog(session, "PRINT DATA UNDER FILE NAME");
-  ui.AddButton(1, ui::button::Highlighted, "OK", 5, 10, 0, 0, 1);
-  ui.AddButton(2, ui::button::Normal, "No Name", 5, 19, 0, 0, 1);
-
-  i16 focusButton = 0;
-  i16 focusField = 1;
-  bool takeName = false;
-  for (bool done = false; !done;) {
-    const ui::DialogEvent event = ui.WaitDialogEvent(
-        focusButton, focusField, focusField != 0 ? ui::field::Text : ui::field::None, 0);
-    switch (event.kind) {
-      case ui::event::FieldClicked:
-        focusButton = 0;
-        focusField = 1;
-        break;
-      case ui::event::Escape:
-        done = true;
-        break;
-      case ui::event::Enter:
-        takeName = ui::TakeHighlightedButton(ui, 2) == 1;
-        done = true;
-        break;
-      case ui::event::ButtonClicked:
-        ui::TakeHighlightedButton(ui, 2);
-        takeName = event.button == 1;
-        done = true;
-        break;
-      case ui::event::Tab:
-        ui::FocusNext(ui, focusField, focusButton, 2);
-        break;
-      case ui::event::ShiftTab:
-        ui::FocusPrevious(ui, focusField, focusButton, 2);
-        break;
-      default:
-        break;
-    }
-  }
-  fileName = takeName ? PrintFileNameOf(ui.EditFieldText(1)) : " ";
+  constexpr i16 OkButton = 1;
+  std::string name = " ";
+  RunFileNameDialog(session, "PRINT DATA UNDER FILE NAME", {{"OK", 10}, {"No Name", 19}},
+                    [&](i16 chosen, ui::FocusRing&) {
+                      if (chosen == OkButton) name = PrintFileNameOf(ui.EditFieldText(NameField));
+                      return true;
+                    });
+  session.state.FileName = name;
 }
 
 }  // namespace

@@ -22,11 +22,9 @@ namespace {
 
 using ui::i16;
 
-constexpr i16 NameField = 1;
 constexpr i16 OkButton = 1;
 constexpr i16 CancelButton = 2;
 constexpr i16 HelpButton = 3;
-constexpr i16 ButtonCount = 3;
 constexpr std::size_t LongestBaseName = 8;
 
 void ShowFileNameBox(Session& session, std::string_view text, ui::Rect area) {
@@ -88,13 +86,6 @@ void ShowSaveHelp(Session& session) {
   if (session.hooks.ShowHelp) session.hooks.ShowHelp(session);
 }
 
-void ResetNameField(Session& session) {
-  session.ui.RemoveEditField(NameField);
-  session.state.FileName = " ";
-  session.ui.AddEditField(NameField, " ", 2, 27, 0, 0, 12, 12);
-  session.ui.ChangeButtonState(OkButton, ui::button::Highlighted);
-}
-
 }  // namespace
 
 FileNameCheck CheckFileName(Session& session) {
@@ -147,62 +138,23 @@ void SaveDataFile(Session& session) {
   auto& ui = session.ui;
   auto& state = session.state;
   state.DiskErrorFlag = 0;
-
-  const ui::Window window = OpenFileNameDialog(session, "SAVE DATA UNDER FILE NAME");
-  ui.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 5, 0, 0, 1);
-  ui.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 15, 0, 0, 1);
-  ui.AddButton(HelpButton, ui::button::Normal, "Help", 5, 29, 0, 0, 1);
-
-  i16 focusButton = 0;
-  i16 focusField = NameField;
-  bool done = false;
-  while (!done) {
-    const ui::DialogEvent event = ui.WaitDialogEvent(
-        focusButton, focusField, focusButton == 0 ? ui::field::Text : ui::field::None, 0);
-    i16 chosen = 0;  // the button to act on
-    switch (event.kind) {
-      case ui::event::FieldClicked:
-        focusButton = 0;
-        focusField = NameField;
-        break;
-      case ui::event::Escape:
-        done = true;
-        break;
-      case ui::event::Enter:
-        chosen = ui::TakeHighlightedButton(ui, ButtonCount);
-        if (chosen != OkButton && chosen != CancelButton) chosen = HelpButton;
-        break;
-      case ui::event::ButtonClicked:
-        ui::TakeHighlightedButton(ui, ButtonCount);
-        focusButton = event.button;
-        chosen = focusButton;
-        if (chosen == HelpButton) focusField = 0;
-        break;
-      case ui::event::Tab:
-        ui::FocusNext(ui, focusField, focusButton, ButtonCount);
-        break;
-      case ui::event::ShiftTab:
-        ui::FocusPrevious(ui, focusField, focusButton, ButtonCount);
-        break;
-      default:
-        break;
-    }
-    if (chosen == CancelButton) {
-      done = true;
-    } else if (chosen == HelpButton) {
-      ShowSaveHelp(session);
-    } else if (chosen == OkButton) {
-      state.FileName = std::string(ui::TrimBlanks(ui.EditFieldText(NameField)));
-      if (CheckFileName(session) == Refuse) {
-        ResetNameField(session);
-        focusButton = 0;
-        focusField = NameField;
-      } else {
-        WriteUnderFileName(session);
-        done = true;
-      }
-    }
-  }
+  const std::vector<FileNameButton> buttons = {{"OK", 5}, {"Cancel", 15}, {"Help", 29}};
+  RunFileNameDialog(session, "SAVE DATA UNDER FILE NAME", buttons,
+                    [&](i16 chosen, ui::FocusRing& focus) {
+                      if (chosen == CancelButton) return true;
+                      // Enter with no button highlighted asks for help too.
+                      if (chosen != OkButton) {
+                        ShowSaveHelp(session);
+                        return false;
+                      }
+                      state.FileName = std::string(ui::TrimBlanks(ui.EditFieldText(NameField)));
+                      if (CheckFileName(session) == Refuse) {
+                        ResetNameField(session, focus);
+                        return false;
+                      }
+                      WriteUnderFileName(session);
+                      return true;
+                    });
 }
 
 }  // namespace rk570::files

@@ -37,35 +37,6 @@ i16 TakeHighlightedButton(Toolkit& ui, i16 n) {
   return static_cast<i16>(n + 1);
 }
 
-void FocusNext(Toolkit& ui, i16& focusField, i16& focusButton, i16 n) {
-  if (focusButton == 0) {
-    ui.ChangeButtonState(1, button::Highlighted);
-    focusField = 0;
-    focusButton = 1;
-  } else if (focusButton < n) {
-    ui.ChangeButtonState(focusButton, button::Normal);
-    ui.ChangeButtonState(static_cast<i16>(focusButton + 1), button::Highlighted);
-    ++focusButton;
-  } else {
-    ui.ChangeButtonState(1, button::Highlighted);
-    ui.ChangeButtonState(n, button::Normal);
-    focusField = 1;
-    focusButton = 0;
-  }
-}
-
-void FocusPrevious(Toolkit& ui, i16& focusField, i16& focusButton, i16 n) {
-  if (focusButton == 0) return;
-  if (focusButton == 1) {
-    focusField = 1;
-    focusButton = 0;
-  } else if (focusButton <= n) {
-    ui.ChangeButtonState(focusButton, button::Normal);
-    ui.ChangeButtonState(static_cast<i16>(focusButton - 1), button::Highlighted);
-    --focusButton;
-  }
-}
-
 std::string ShortenInMiddle(std::string_view text, std::size_t width) {
   // Code page 437 has no ellipsis character: three points stand for it.
   constexpr std::string_view Ellipsis = "...";

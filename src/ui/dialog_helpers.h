@@ -1,6 +1,6 @@
 #pragma once
-// Small dialog operations that most commands share: the status box and the
-// focus ring over a dialog's edit rows and push buttons.
+// Small dialog operations that most commands share: the status box, box
+// texts, the highlighted button and names shortened to fit.
 
 #include <cstddef>
 #include <string>
@@ -31,10 +31,6 @@ std::string_view TrimBlanks(std::string_view text);
 
 // The highlighted one of buttons 1..n, set back to normal; n + 1 when none is.
 i16 TakeHighlightedButton(Toolkit& ui, i16 n);
-
-// Tab and Shift-Tab over one field and n buttons (focusButton 0: the field).
-void FocusNext(Toolkit& ui, i16& focusField, i16& focusButton, i16 n);
-void FocusPrevious(Toolkit& ui, i16& focusField, i16& focusButton, i16 n);
 
 // A text (a file name) in at most `width` cells: one that is longer keeps its
 // start and its end with "..." between, so that names differing late still

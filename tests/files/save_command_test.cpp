@@ -270,6 +270,24 @@ TEST_F(SaveCommand, TabRunsTheFocusRingAndShiftTabInTheFieldDoesNothing) {
   EXPECT_EQ(dir.Entries().size(), 1u);
 }
 
+// A click in the field leaves the highlight on "Cancel"; the Tab after it
+// takes it along, so that the ring never shows two highlighted buttons.
+TEST_F(SaveCommand, TabAfterAClickInTheFieldHighlightsOneButton) {
+  term.Key(keys::Tab);
+  term.Key(keys::Tab);  // "Cancel"
+  term.Click(9, 37);    // into the field
+  term.Key(keys::Tab);
+  term.Then([&] {
+    EXPECT_EQ(ui.QueryButtonState(1), ui::button::Highlighted);
+    EXPECT_EQ(ui.QueryButtonState(2), ui::button::Normal);
+    EXPECT_EQ(ui.QueryButtonState(3), ui::button::Normal);
+  });
+  term.Key(keys::Escape);
+  Run(SaveDataFile);
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
 TEST_F(SaveCommand, HelpThenAClickInTheFieldLeavesHelpTheDefaultForEnter) {
   term.Type("test");
   term.Key(keys::Tab);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/focus_ring.h"
 #include "ui/ui_fixture.h"
 
 namespace rk570::ui::testing {
@@ -114,16 +115,16 @@ TEST_F(DialogHelpers, FocusRingWithThreeButtons) {
   ui.AddButton(1, button::Highlighted, "OK", 5, 5, 0, 0, 1);
   ui.AddButton(2, button::Normal, "Cancel", 5, 15, 0, 0, 1);
   ui.AddButton(3, button::Normal, "Help", 5, 29, 0, 0, 1);
-  i16 focusField = 1, focusButton = 0;
+  FocusRing focus{1, 0, 3};
   // The focus pair and the states of buttons 1, 2 and 3 after one step.
   auto step = [&](bool next, i16 field, i16 button, const char* states) {
     if (next) {
-      FocusNext(ui, focusField, focusButton, 3);
+      focus.Next(ui);
     } else {
-      FocusPrevious(ui, focusField, focusButton, 3);
+      focus.Previous(ui);
     }
-    EXPECT_EQ(focusField, field);
-    EXPECT_EQ(focusButton, button);
+    EXPECT_EQ(focus.field, field);
+    EXPECT_EQ(focus.button, button);
     EXPECT_EQ(std::to_string(ui.QueryButtonState(1)) + std::to_string(ui.QueryButtonState(2)) +
                   std::to_string(ui.QueryButtonState(3)),
               states);
