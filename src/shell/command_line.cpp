@@ -223,9 +223,16 @@ class Parser {
         continue;
       }
       if (word.size() > 1 && word[0] == '-') {
+        // An option whose value may be left out takes the next word unless
+        // that is a command, as CLI11 does.
         const CLI::Option* option = app_.get_option_no_throw(word);
+        const bool nextIsCommand =
+            i + 1 < arguments.size() &&
+            std::any_of(std::begin(Synopses), std::end(Synopses),
+                        [&](const Synopsis& s) { return arguments[i + 1] == s.name; });
         optionValue =
-            option != nullptr && option->get_type_size() > 0 && option->get_expected_min() > 0;
+            option != nullptr && option->get_type_size() > 0 &&
+            (option->get_expected_min() > 0 || (option->get_expected_max() > 0 && !nextIsCommand));
         continue;
       }
       return i;

@@ -444,6 +444,7 @@ TEST(CommandLineTest, AMistakeShowsTheUsageOfItsCommand) {
       {{"read", "--port", "A", "--bogus"}, "read"},
       {{"diff", "A.DAT", "--model", "P3"}, "diff"},
       {{"--com1", "read", "image"}, "image"},  // "read" is --com1's device
+      {{"--model", "P4", "read"}, "read"},     // a batch command's option given before it
       {{"verify", "A.DAT", "--no-backup=yes"}, "verify"},
       {{"help", "frobnicate"}, "help"},
       {{"--bogus"}, ""},
