@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "editing/commands.h"
 #include "files/commands.h"
@@ -59,52 +60,80 @@ MenuColourScheme MenuColoursOf(ui::i16 displayMode) {
   return {0, 7, 15, 8, 7, 0, 15};
 }
 
+std::vector<MenuRow> MainMenuRows() {
+  using ui::keys::None;
+  namespace keys = ui::keys;
+  using namespace file_entries;
+  return {
+      {menus::File, 0, "File", 1, None, nullptr},
+      {menus::File, Load, "Load      F4", 1, keys::F4,
+       [](Session& s) {
+         files::LoadDataFile(s);
+         ShowBandCheckMarks(s);
+       }},
+      {menus::File, Save, "Save      F2", 1, keys::F2, files::SaveDataFile},
+      {menus::File, Delete, "Delete      ", 1, None, files::DeleteDataFile},
+      {menus::File, Print, "Print     F5", 1, keys::F5, files::PrintProgrammingData},
+      {menus::File, Separator, "-", 1, None, nullptr},
+      {menus::File, Help, "Help      F1", 1, keys::F1,
+       [](Session& s) {
+         s.state.HelpTopic = data::MainMenuTopic;
+         editing::ShowHelp(s);
+       }},
+      {menus::File, Exit, "Exit      Ctrl-X", 2, keys::CtrlX,
+       [](Session& s) { s.state.ExitRequested = true; }},
+
+      {menus::FreqBand, 0, "Freq.Band", 2, None, nullptr},
+      {menus::FreqBand, band_entries::Uhf, " UHF   ", 2, None,
+       [](Session& s) { ChooseBand(s, data::Uhf); }},
+      {menus::FreqBand, band_entries::Vhf, " VHF   ", 2, None,
+       [](Session& s) { ChooseBand(s, data::Vhf); }},
+
+      {menus::Data, 0, "Data", 1, None, nullptr},
+      {menus::Data, data_entries::Copy, "Copy           F10", 2, keys::F10,
+       editing::CopyCurrentChannel},
+      {menus::Data, data_entries::Clear, "Clear          F3", 1, keys::F3,
+       [](Session& s) { editing::ConfirmAndClearAll(s); }},
+      {menus::Data, data_entries::ChannelData, "Channel Data   F8", 2, keys::F8,
+       [](Session& s) {
+         s.state.CurrentChannel = 1;
+         editing::RunChannelEditor(s);
+       }},
+      {menus::Data, data_entries::CommonData, "Common Data    F9", 3, keys::F9,
+       editing::EditCommonData},
+
+      {menus::Transfer, 0, "Transfer", 1, None, nullptr},
+      {menus::Transfer, transfer_entries::Program, "Program      F6", 1, keys::F6,
+       transfer::ProgramCommand},
+      {menus::Transfer, transfer_entries::Read, "Read         F7", 1, keys::F7,
+       [](Session& s) {
+         transfer::ReadCommand(s);
+         ShowBandCheckMarks(s);  // the band marks follow the band read, or the one in force
+       }},
+
+      {menus::Port, 0, "Port", 1, None, nullptr},
+      {menus::Port, port_entries::Com1, " COM1   ", 5, None,
+       [](Session& s) { ChoosePort(s, port_entries::Com1); }},
+      {menus::Port, port_entries::Com2, " COM2   ", 5, None,
+       [](Session& s) { ChoosePort(s, port_entries::Com2); }},
+
+      {menus::MenuHint, 0, "    Alt= Menu ", 1, None, nullptr},
+      {menus::Version, 0, "   RK570, V" + std::string(Version), 1, None, nullptr},
+  };
+}
+
 void BuildMenuBar(Session& session) {
   auto& ui = session.ui;
-  using namespace file_entries;
-  ui.DefineMenuEntry(menus::File, 0, state::Enabled, "File", 1);
-  ui.DefineMenuEntry(menus::File, Load, state::Enabled, "Load      F4", 1);
-  ui.DefineMenuEntry(menus::File, Save, state::Enabled, "Save      F2", 1);
-  ui.DefineMenuEntry(menus::File, Delete, state::Enabled, "Delete      ", 1);
-  ui.DefineMenuEntry(menus::File, Print, state::Enabled, "Print     F5", 1);
-  ui.DefineMenuEntry(menus::File, Separator, state::Enabled, "-", 1);
-  ui.DefineMenuEntry(menus::File, Help, state::Enabled, "Help      F1", 1);
-  ui.DefineMenuEntry(menus::File, Exit, state::Enabled, "Exit      Ctrl-X", 2);
-  ui.DefineMenuEntry(menus::FreqBand, 0, state::Enabled, "Freq.Band", 2);
-  ui.DefineMenuEntry(menus::FreqBand, band_entries::Uhf, state::Checked, " UHF   ", 2);
-  ui.DefineMenuEntry(menus::FreqBand, band_entries::Vhf, state::Enabled, " VHF   ", 2);
+  for (const MenuRow& row : MainMenuRows()) {
+    ui.DefineMenuEntry(row.menu, row.entry, state::Enabled, row.text, row.accessLetter);
+    if (row.shortcut != ui::keys::None) ui.BindShortcutKey(row.menu, row.entry, row.shortcut);
+  }
   ShowBandCheckMarks(session);
-  ui.DefineMenuEntry(menus::Data, 0, state::Enabled, "Data", 1);
-  ui.DefineMenuEntry(menus::Data, data_entries::Copy, state::Enabled, "Copy           F10", 2);
-  ui.DefineMenuEntry(menus::Data, data_entries::Clear, state::Enabled, "Clear          F3", 1);
-  ui.DefineMenuEntry(menus::Data, data_entries::ChannelData, state::Enabled, "Channel Data   F8",
-                     2);
-  ui.DefineMenuEntry(menus::Data, data_entries::CommonData, state::Enabled, "Common Data    F9", 3);
-  ui.DefineMenuEntry(menus::Transfer, 0, state::Enabled, "Transfer", 1);
-  ui.DefineMenuEntry(menus::Transfer, transfer_entries::Program, state::Enabled, "Program      F6",
-                     1);
-  ui.DefineMenuEntry(menus::Transfer, transfer_entries::Read, state::Enabled, "Read         F7", 1);
-  ui.DefineMenuEntry(menus::Port, 0, state::Enabled, "Port", 1);
-
   const i16 present = session.state.PortsPresent;
-  ui.DefineMenuEntry(menus::Port, port_entries::Com1, PortDefinedState(present, 1), " COM1   ", 5);
-  ui.DefineMenuEntry(menus::Port, port_entries::Com2, PortDefinedState(present, 2), " COM2   ", 5);
+  for (const i16 port : {port_entries::Com1, port_entries::Com2}) {
+    ui.SetMenuEntryState(menus::Port, port, PortDefinedState(present, port));
+  }
   CheckPort(ui, present, session.state.SelectedPort == 1 ? port_entries::Com1 : port_entries::Com2);
-
-  ui.DefineMenuEntry(menus::MenuHint, 0, state::Enabled, "    Alt= Menu ", 1);
-  ui.DefineMenuEntry(menus::Version, 0, state::Enabled, "   RK570, V" + std::string(Version), 1);
-
-  ui.BindShortcutKey(menus::File, Load, ui::keys::F4);
-  ui.BindShortcutKey(menus::File, Save, ui::keys::F2);
-  ui.BindShortcutKey(menus::File, Print, ui::keys::F5);
-  ui.BindShortcutKey(menus::File, Help, ui::keys::F1);
-  ui.BindShortcutKey(menus::File, Exit, ui::keys::CtrlX);
-  ui.BindShortcutKey(menus::Data, data_entries::Copy, ui::keys::F10);
-  ui.BindShortcutKey(menus::Data, data_entries::Clear, ui::keys::F3);
-  ui.BindShortcutKey(menus::Data, data_entries::ChannelData, ui::keys::F8);
-  ui.BindShortcutKey(menus::Data, data_entries::CommonData, ui::keys::F9);
-  ui.BindShortcutKey(menus::Transfer, transfer_entries::Program, ui::keys::F6);
-  ui.BindShortcutKey(menus::Transfer, transfer_entries::Read, ui::keys::F7);
   ui.EnableShortcutKeys();
 
   const MenuColourScheme c = MenuColoursOf(session.state.DisplayMode);
@@ -121,62 +150,9 @@ CommandHooks MenuCommandHooks() {
 }
 
 void DispatchMenuChoice(Session& session, i16 menu, i16 entry) {
-  auto& st = session.state;
-  switch (MenuChoice(menu, entry)) {
-    case MenuChoice(menus::File, file_entries::Load):
-      files::LoadDataFile(session);
-      ShowBandCheckMarks(session);
-      break;
-    case MenuChoice(menus::File, file_entries::Save):
-      files::SaveDataFile(session);
-      break;
-    case MenuChoice(menus::File, file_entries::Delete):
-      files::DeleteDataFile(session);
-      break;
-    case MenuChoice(menus::File, file_entries::Print):
-      files::PrintProgrammingData(session);
-      break;
-    case MenuChoice(menus::File, file_entries::Help):
-      st.HelpTopic = data::MainMenuTopic;
-      editing::ShowHelp(session);
-      break;
-    case MenuChoice(menus::File, file_entries::Exit):
-      st.ExitRequested = true;
-      break;
-    case MenuChoice(menus::FreqBand, band_entries::Uhf):
-      ChooseBand(session, data::Uhf);
-      break;
-    case MenuChoice(menus::FreqBand, band_entries::Vhf):
-      ChooseBand(session, data::Vhf);
-      break;
-    case MenuChoice(menus::Data, data_entries::Copy):
-      editing::CopyCurrentChannel(session);
-      break;
-    case MenuChoice(menus::Data, data_entries::Clear):
-      editing::ConfirmAndClearAll(session);
-      break;
-    case MenuChoice(menus::Data, data_entries::ChannelData):
-      st.CurrentChannel = 1;
-      editing::RunChannelEditor(session);
-      break;
-    case MenuChoice(menus::Data, data_entries::CommonData):
-      editing::EditCommonData(session);
-      break;
-    case MenuChoice(menus::Transfer, transfer_entries::Program):
-      transfer::ProgramCommand(session);
-      break;
-    case MenuChoice(menus::Transfer, transfer_entries::Read):
-      transfer::ReadCommand(session);
-      ShowBandCheckMarks(session);  // the band marks follow the band read, or the one in force
-      break;
-    case MenuChoice(menus::Port, port_entries::Com1):
-      ChoosePort(session, 1);
-      break;
-    case MenuChoice(menus::Port, port_entries::Com2):
-      ChoosePort(session, 2);
-      break;
-    default:
-      break;  // the separator, the label titles, anything else
+  // The separator, the label titles and anything else run nothing.
+  for (const MenuRow& row : MainMenuRows()) {
+    if (row.menu == menu && row.entry == entry && row.run != nullptr) row.run(session);
   }
 }
 

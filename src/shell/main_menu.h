@@ -1,6 +1,9 @@
 #pragma once
 // The menu bar, the main command loop and leaving the program.
 
+#include <string>
+#include <vector>
+
 #include "session.h"
 
 namespace rk570::shell {
@@ -15,6 +18,22 @@ MenuColourScheme MenuColoursOf(ui::i16 displayMode);
 // The hooks through which the file and transfer commands reach the editing
 // layer's help texts and channel editor.
 CommandHooks MenuCommandHooks();
+
+// One entry of the menu bar: where it is, its text (with the name of its
+// shortcut key), the position of its access letter, the key that chooses it
+// from anywhere, and the command it runs (none for titles and the separator).
+struct MenuRow {
+  ui::i16 menu = 0;
+  ui::i16 entry = 0;  // 0: the menu's title
+  std::string text;
+  ui::i16 accessLetter = 1;
+  ui::Key shortcut = ui::keys::None;
+  void (*run)(Session&) = nullptr;
+};
+
+// The menu bar as one table, menus left to right and each title first: the
+// bar, the shortcut keys and the dispatch are all made from it.
+std::vector<MenuRow> MainMenuRows();
 
 // Defines the whole menu bar, its shortcut keys and colours, and lays it out.
 void BuildMenuBar(Session& session);

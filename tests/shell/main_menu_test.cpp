@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 #include "files/data_file_format.h"
 #include "shell/menu_numbers.h"
 #include "support/test_session.h"
@@ -45,6 +49,31 @@ TEST_F(ShellTest, TheBarHoldsTheProgramsTitlesEntriesAndShortcutKeys) {
     term.Key(key);
     EXPECT_EQ(ui.PollMenuKey(), key);
   }
+}
+
+// Each entry of the table names the key bound to it, and no other key: the
+// text and the binding come from one row and cannot drift apart.
+TEST(MainMenuTable, EveryEntryNamesItsOwnShortcutKey) {
+  namespace k = ui::keys;
+  const std::pair<ui::Key, std::string_view> names[] = {
+      {k::F1, " F1"}, {k::F2, " F2"},   {k::F3, " F3"},        {k::F4, " F4"},
+      {k::F5, " F5"}, {k::F6, " F6"},   {k::F7, " F7"},        {k::F8, " F8"},
+      {k::F9, " F9"}, {k::F10, " F10"}, {k::CtrlX, " Ctrl-X"},
+  };
+  int bound = 0;
+  for (const MenuRow& row : MainMenuRows()) {
+    SCOPED_TRACE(row.text);
+    for (const auto& [key, name] : names) {
+      const bool named = row.text.ends_with(name);
+      EXPECT_EQ(named, row.shortcut == key) << name;
+    }
+    if (row.shortcut != k::None) {
+      ++bound;
+      EXPECT_NE(row.run, nullptr) << "a key bound to an entry that runs nothing";
+    }
+    if (row.entry == 0) EXPECT_EQ(row.run, nullptr) << "a title runs nothing";
+  }
+  EXPECT_EQ(bound, static_cast<int>(std::size(names)));
 }
 
 TEST_F(ShellTest, TheFileMenuShowsTheEntriesAsTheyAreWritten) {
