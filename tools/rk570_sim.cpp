@@ -28,10 +28,15 @@ void StopOnSignal(int) { dup2(quietInput, STDIN_FILENO); }
 
 void Usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: rk570-sim [--record FILE] [--auto-read] [--stray] [--cut N]\n"
+               "usage: rk570-sim [--record FILE] [--auto-read] [--read-after-programming]\n"
+               "                 [--keeps-demo] [--stray] [--cut N]\n"
                "  --record FILE  write every byte with its time and line settings to FILE\n"
                "  --auto-read    send a read by itself once the box is set up and the line\n"
                "                 is quiet for a second (--stray, --cut N shape it)\n"
+               "  --read-after-programming\n"
+               "                 send a read by itself once a programming run has ended and\n"
+               "                 the line is quiet for a second\n"
+               "  --keeps-demo   the radio keeps the demonstration data whatever it is sent\n"
                "commands on standard input: read, read stray, read short N, status, quit\n");
 }
 
@@ -41,10 +46,14 @@ int main(int argc, char** argv) {
   using rk570::transfer::PtyRadioServer;
   PtyRadioServer::Options options;
   std::FILE* record = nullptr;
-  static const option longOptions[] = {
-      {"record", required_argument, nullptr, 'r'}, {"auto-read", no_argument, nullptr, 'a'},
-      {"stray", no_argument, nullptr, 's'},        {"cut", required_argument, nullptr, 'c'},
-      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0}};
+  static const option longOptions[] = {{"record", required_argument, nullptr, 'r'},
+                                       {"auto-read", no_argument, nullptr, 'a'},
+                                       {"stray", no_argument, nullptr, 's'},
+                                       {"cut", required_argument, nullptr, 'c'},
+                                       {"read-after-programming", no_argument, nullptr, 'p'},
+                                       {"keeps-demo", no_argument, nullptr, 'k'},
+                                       {"help", no_argument, nullptr, 'h'},
+                                       {nullptr, 0, nullptr, 0}};
   for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
     switch (c) {
       case 'r':
@@ -59,6 +68,12 @@ int main(int argc, char** argv) {
         break;
       case 's':
         options.AutoReadRequest.StrayByteFirst = true;
+        break;
+      case 'p':
+        options.ReadAfterProgramming = true;
+        break;
+      case 'k':
+        options.Holds = rk570::transfer::DemoRadioImage();
         break;
       case 'c': {
         char* end = nullptr;

@@ -4,11 +4,13 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 #include "batch/failure_message.h"
 #include "batch/image_command.h"
 #include "batch/radio_session.h"
+#include "batch/read_back.h"
 #include "data/escape_controls.h"
 #include "transfer/interface_box.h"
 #include "transfer/program_radio.h"
@@ -287,6 +289,189 @@ bool Report(const PortRun& run, Streams& streams, const RadioSetup& setup) {
   return false;
 }
 
+// What a batch came to on one port, for its summary line, its job line and
+// the totals.
+struct PortResult {
+  const RunPort* Port = nullptr;
+  data::JobResult Result = data::JobResult::Failed;
+  std::string Verdict;  // after "1 ttyUSB0: "
+  double Seconds = 0.0;
+};
+
+// One batch: the passes on every usable port at once, the prompt once for
+// all, the progress; with `verify`, the read instruction once and every
+// radio that took all the passes read back and compared.
+struct BatchRun {
+  const RadioOptions& options;
+  const data::ProgrammingData& data;
+  const transfer::RadioImage& image;
+  Streams& streams;
+  RadioSetup& setup;
+
+  std::vector<PortResult> Run(std::vector<RunPort>& ports) {
+    std::vector<RunPort*> usable;
+    for (RunPort& port : ports) {
+      if (port.Link) usable.push_back(&port);
+    }
+    PromptGate gate(usable.size());
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<std::unique_ptr<PortRun>> runs;
+    for (RunPort* port : usable) runs.push_back(std::make_unique<PortRun>(*port, gate, setup));
+    for (auto& run : runs) {
+      run->Start(image, [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ended.notify_all();
+      });
+    }
+    ProgressDisplay display(runs, streams);
+    bool prompted = false;
+    if (gate.AllArrived()) {
+      display.TellFailures();  // those that failed in their first blocks
+      prompted = true;
+      const bool switchedOn =
+          Instruct(transfer::ProgramSwitchOnText, streams, setup) == StepEnd::GoOn;
+      gate.Answer(switchedOn);
+      if (switchedOn) streams.err << "Programming... (Ctrl-C stops at the next block)\n";
+    }
+    if (prompted) display.ListDevices();
+    for (;;) {
+      bool allDone = true;
+      for (const auto& run : runs) allDone = allDone && run->Done();
+      display.TellFailures();
+      display.Show();
+      if (allDone) break;
+      std::unique_lock<std::mutex> lock(mutex);
+      ended.wait_for(lock, std::chrono::milliseconds(streams.errIsTerminal ? 500 : 1000));
+    }
+    display.Finish();
+    for (auto& run : runs) run->Join();
+
+    std::vector<PortResult> results;
+    bool anyRadioHeard = false;  // the LED tells the result of a run the port did not end
+    for (const auto& run : runs) {
+      PortResult result{&run->Port(), transfer::JobResultOf(run->Outcome()), {}, run->Seconds()};
+      std::ostringstream verdict;
+      Streams into{streams.in, verdict, streams.err};
+      Report(*run, into, setup);
+      result.Verdict = verdict.str().substr(run->Port().Label.Text().size() + 2);
+      result.Verdict.pop_back();  // its line end
+      results.push_back(std::move(result));
+      anyRadioHeard = anyRadioHeard || run->Outcome() != ProgrammingOutcome::PortFailed;
+    }
+    // As the full-screen tool: a port failure is its message, not the LED box.
+    if (anyRadioHeard && !options.verify) {
+      for (const std::string& line : ui::BoxTextLines(transfer::ProgrammingResultText)) {
+        streams.err << line << "\n";
+      }
+    }
+    if (options.verify) ReadBack(results);
+    return results;
+  }
+
+  // Every radio that took all the passes is read and compared with what it
+  // was sent; the image read back is kept as a read backup.
+  void ReadBack(std::vector<PortResult>& results) {
+    std::vector<RunPort*> sent;
+    std::vector<PortResult*> toRead;
+    for (PortResult& result : results) {
+      if (result.Result != data::JobResult::Sent) continue;
+      sent.push_back(const_cast<RunPort*>(result.Port));
+      toRead.push_back(&result);
+    }
+    if (sent.empty()) return;
+    const pc::TimePoint start = setup.clock.Now();
+    if (Instruct(transfer::ReadSwitchOnText, streams, setup) != StepEnd::GoOn) {
+      for (PortResult* result : toRead) {
+        result->Result = data::JobResult::Stopped;
+        result->Verdict = "sent 100 passes, not read back (stopped)";
+      }
+      return;
+    }
+    const std::vector<PortReading> readings = ReadEveryRadio(sent, streams);
+    const std::string fileName = BaseNameOf(options.file);
+    for (std::size_t i = 0; i < toRead.size(); ++i) {
+      PortResult& result = *toRead[i];
+      result.Seconds += pc::SecondsSince(setup.clock, start);
+      const PortReading& reading = readings[i];
+      if (reading.Result != data::JobResult::Read) {
+        result.Result = reading.Result;
+        result.Verdict = UnreadText(reading, setup);
+        continue;
+      }
+      KeepBackup(data::BackupKind::Read, DataOfImage(reading.Image, data.Model), streams, setup);
+      const std::string difference = DifferenceInWords(image, reading.Image, data, fileName);
+      result.Result = difference.empty() ? data::JobResult::Verified : data::JobResult::Differs;
+      result.Verdict = difference.empty() ? "verified" : "differs: " + difference;
+    }
+  }
+
+  static std::string BaseNameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+};
+
+// Radios of every batch, by what became of them.
+struct Totals {
+  int Batches = 0;
+  int Programmed = 0;  // took all 100 passes
+  int Verified = 0;
+  int Differing = 0;
+  int Failed = 0;  // failed, did not answer or were stopped
+
+  void Add(const std::vector<PortResult>& results) {
+    ++Batches;
+    for (const PortResult& result : results) {
+      switch (result.Result) {
+        case data::JobResult::Verified:
+          ++Verified;
+          ++Programmed;
+          break;
+        case data::JobResult::Differs:
+          ++Differing;
+          ++Programmed;
+          break;
+        case data::JobResult::Sent:
+          ++Programmed;
+          break;
+        case data::JobResult::NoAnswer:
+          ++Programmed;
+          ++Failed;
+          break;
+        default:
+          ++Failed;
+          break;
+      }
+    }
+  }
+};
+
+enum class NextBatch { Go, Stop, Interrupted };
+
+// Between batches: the ports whose radio failed named again, then the
+// question; "q" (or the end of the input) stops.
+NextBatch AskForNextBatch(const std::vector<PortResult>& last, Streams& streams,
+                          RadioSetup& setup) {
+  for (const PortResult& result : last) {
+    if (result.Result == data::JobResult::Verified || result.Result == data::JobResult::Sent) {
+      continue;
+    }
+    streams.err << "Take off again: " << result.Port->Label.Text() << ": " << result.Verdict
+                << "\n";
+  }
+  if (setup.stopRequested()) return NextBatch::Interrupted;
+  streams.dropTypeAhead();
+  streams.err << "Put the next radios on the ports, then press Enter (q and Enter: stop) "
+              << std::flush;
+  std::string answer;
+  const bool entered = static_cast<bool>(std::getline(streams.in, answer));
+  if (!streams.inIsTerminal || !entered) streams.err << "\n";
+  if (setup.stopRequested()) return NextBatch::Interrupted;
+  if (!entered || answer == "q" || answer == "Q") return NextBatch::Stop;
+  return NextBatch::Go;
+}
+
 }  // namespace
 
 int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
@@ -320,65 +505,41 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
   }
   const std::string backup = KeepBackup(data::BackupKind::Programmed, data, streams, setup);
 
-  std::vector<RunPort*> usable;
-  for (RunPort& port : ports) {
-    if (port.Link) usable.push_back(&port);
-  }
-  PromptGate gate(usable.size());
-  std::mutex mutex;
-  std::condition_variable ended;
-  std::vector<std::unique_ptr<PortRun>> runs;
-  for (RunPort* port : usable) runs.push_back(std::make_unique<PortRun>(*port, gate, setup));
-  for (auto& run : runs) {
-    run->Start(image, [&] {
-      const std::lock_guard<std::mutex> lock(mutex);
-      ended.notify_all();
-    });
-  }
-  ProgressDisplay display(runs, streams);
-  bool prompted = false;
-  if (gate.AllArrived()) {
-    display.TellFailures();  // those that failed in their first blocks
-    prompted = true;
-    const bool switchedOn =
-        Instruct(transfer::ProgramSwitchOnText, streams, setup) == StepEnd::GoOn;
-    gate.Answer(switchedOn);
-    if (switchedOn) streams.err << "Programming... (Ctrl-C stops at the next block)\n";
-  }
-  if (prompted) display.ListDevices();
+  bool all = true;
+  Totals totals;
+  BatchRun batch{options, data, image, streams, setup};
   for (;;) {
-    bool allDone = true;
-    for (const auto& run : runs) allDone = allDone && run->Done();
-    display.TellFailures();
-    display.Show();
-    if (allDone) break;
-    std::unique_lock<std::mutex> lock(mutex);
-    ended.wait_for(lock, std::chrono::milliseconds(streams.errIsTerminal ? 500 : 1000));
-  }
-  display.Finish();
-  for (auto& run : runs) run->Join();
-
-  bool all = usable.size() == ports.size();
-  bool anyRadioHeard = false;  // the LED tells the result of a run the port did not end
-  auto run = runs.begin();
-  for (const RunPort& port : ports) {
-    if (!port.Link) {
-      streams.out << port.Label.Text() << ": not used: " << data::EscapeControls(port.Problem)
-                  << "\n";
-      continue;
+    if (options.repeat) streams.err << "Batch " << totals.Batches + 1 << "\n";
+    const std::vector<PortResult> results = batch.Run(ports);
+    totals.Add(results);
+    const data::JobResult good = options.verify ? data::JobResult::Verified : data::JobResult::Sent;
+    all = all && results.size() == ports.size();
+    auto result = results.begin();
+    for (const RunPort& port : ports) {
+      if (!port.Link) {
+        streams.out << port.Label.Text() << ": not used: " << data::EscapeControls(port.Problem)
+                    << "\n";
+        continue;
+      }
+      streams.out << port.Label.Text() << ": " << result->Verdict << "\n";
+      all = all && result->Result == good;
+      RecordJob({data::JobCommand::Program, port.Device, options.file, imageBytes, result->Result,
+                 result->Seconds, backup},
+                streams, setup);
+      ++result;
     }
-    all = Report(**run, streams, setup) && all;
-    RecordJob({data::JobCommand::Program, port.Device, options.file, imageBytes,
-               transfer::JobResultOf((*run)->Outcome()), (*run)->Seconds(), backup},
-              streams, setup);
-    anyRadioHeard = anyRadioHeard || (*run)->Outcome() != ProgrammingOutcome::PortFailed;
-    ++run;
+    streams.out << std::flush;
+    if (!options.repeat || setup.stopRequested()) break;
+    const NextBatch next = AskForNextBatch(results, streams, setup);
+    if (next != NextBatch::Go) break;
   }
-  // As the full-screen tool: a port failure is its message, not the LED box.
-  if (anyRadioHeard) {
-    for (const std::string& line : ui::BoxTextLines(transfer::ProgrammingResultText)) {
-      streams.err << line << "\n";
+  if (options.repeat) {
+    streams.out << "Totals: " << totals.Batches << (totals.Batches == 1 ? " batch, " : " batches, ")
+                << totals.Programmed << " programmed, ";
+    if (options.verify) {
+      streams.out << totals.Verified << " verified, " << totals.Differing << " differing, ";
     }
+    streams.out << totals.Failed << " failed\n";
   }
   if (all) return 0;
   return setup.stopRequested() ? ExitInterrupted : 1;

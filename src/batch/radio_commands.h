@@ -56,6 +56,8 @@ struct RadioOptions {
   std::optional<std::int16_t> model;
   std::string output;         // read -o ("" or "-" standard output)
   bool skipBadPorts = false;  // program: go on with the ports that can be used
+  bool verify = false;        // program: read every radio back and compare
+  bool repeat = false;        // program: batch after batch with the same file and ports
 };
 
 // One line per device: path (by-id name), kind, and whether it opens; with

@@ -3,10 +3,62 @@
 
 #include "batch/image_command.h"
 #include "batch/radio_session.h"
+#include "batch/read_back.h"
 #include "data/escape_controls.h"
 #include "data/programming_data_differences.h"
 
 namespace rk570::batch {
+
+namespace {
+
+// Several radios at once against the file: a verdict line per port; 0 when
+// every radio holds the file, 2 when any could not be read, else 1.
+int VerifySeveral(const RadioOptions& options, const data::ProgrammingData& fileData,
+                  const transfer::RadioImage& expected, Streams& streams, RadioSetup& setup) {
+  const pc::TimePoint start = setup.clock.Now();
+  std::vector<RunPort> ports;
+  std::vector<RunPort*> usable;
+  std::vector<PortReading> readings;
+  const StepEnd end = ReadSeveralRadios(options.ports, ports, usable, readings, streams, setup);
+  const auto slash = options.file.rfind('/');
+  const std::string fileName =
+      slash == std::string::npos ? options.file : options.file.substr(slash + 1);
+  bool trouble = end != StepEnd::GoOn;
+  bool differs = false;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const RunPort& port = *usable[i];
+    const PortReading& reading = readings[i];
+    data::JobEntry job{.Command = data::JobCommand::Verify,
+                       .Port = port.Device,
+                       .File = options.file,
+                       .Result = reading.Result};
+    std::string verdict;
+    if (reading.Result == data::JobResult::Read) {
+      data::ProgrammingData radioData = fileData;
+      std::int16_t channel = 1;
+      transfer::DecodeRadioImage(reading.Image, radioData, channel);
+      job.Backup = KeepBackup(data::BackupKind::Read, radioData, streams, setup);
+      job.Image.assign(reading.Image.begin(), reading.Image.end());
+      const std::string difference = DifferenceInWords(expected, reading.Image, fileData, fileName);
+      const bool inBand = DecodedDataInBand(radioData, port.Label.Text(), streams.err);
+      differs = differs || !difference.empty() || !inBand;
+      job.Result = difference.empty() ? data::JobResult::Holds : data::JobResult::Differs;
+      verdict =
+          difference.empty() ? "holds " + data::EscapeControls(fileName) : "differs: " + difference;
+    } else {
+      trouble = true;
+      verdict = UnreadText(reading, setup);
+    }
+    streams.out << port.Label.Text() << ": " << verdict << "\n";
+    job.Seconds = pc::SecondsSince(setup.clock, start);
+    RecordJob(job, streams, setup);
+  }
+  if (end == StepEnd::Interrupted || setup.stopRequested()) return ExitInterrupted;
+  if (trouble) return 2;
+  return differs ? 1 : 0;
+}
+
+}  // namespace
 
 // As cmp(1): 0 the same, 1 different, 2 trouble (a file or a read that failed).
 int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
@@ -14,6 +66,9 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
   transfer::RadioImage expected{};
   if (!LoadProgrammingData(options.file, options.model, fileData, expected, streams.err)) {
     return 2;
+  }
+  if (options.ports.size() > 1) {
+    return VerifySeveral(options, fileData, expected, streams, setup);
   }
   const pc::TimePoint start = setup.clock.Now();
   data::JobEntry job{

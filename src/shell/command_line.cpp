@@ -31,13 +31,16 @@ constexpr Synopsis Synopses[] = {
      "IMAGE.TXT --model P1P2|P3"},
     {"report", "print the report of a data file", "FILE.DAT [--name NAME]"},
     {"ports", "list the serial devices and whether they open", "[--names] [DEVICE ...]"},
-    {"read", "read the radio into a data file", "--port DEVICE --model P1P2|P3 [-o FILE.DAT]",
-     "[--trace FILE] [--no-backup] [--yes]"},
+    {"read", "read the radio of each --port into a data file",
+     "--port DEVICE [--port DEVICE ...] --model P1P2|P3",
+     "[-o FILE.DAT] [--trace FILE] [--no-backup] [--yes]"},
     {"program", "program one radio per --port at the same time",
      "FILE.DAT --port DEVICE [--port DEVICE ...]",
-     "[--skip-bad-ports] [--model P1P2|P3] [--yes]\n[--trace FILE] [--no-backup]"},
-    {"verify", "read the radio and compare it with the data file",
-     "FILE.DAT --port DEVICE [--model P1P2|P3] [--trace FILE]", "[--no-backup] [--yes]"},
+     "[--verify] [--repeat] [--skip-bad-ports] [--model P1P2|P3]\n"
+     "[--yes] [--trace FILE] [--no-backup]"},
+    {"verify", "read the radio of each --port and compare it with the data file",
+     "FILE.DAT --port DEVICE [--port DEVICE ...]",
+     "[--model P1P2|P3] [--trace FILE] [--no-backup] [--yes]"},
     {"diff", "the differences between two data files (exit 1 when any)", "A.DAT B.DAT"},
     {"export", "the channels of a data file as channel CSV", "FILE.DAT [-o FILE.CSV]"},
     {"import", "a data file from channel CSV (\"-\" reads standard input)",
@@ -331,8 +334,16 @@ class Parser {
            "prompts: add --yes";
   }
 
-  std::optional<std::string> OnePort(const std::string& command) {
-    if (line_.ports.size() != 1) return command + " takes one --port DEVICE";
+  // One --port or more, none given twice.
+  std::optional<std::string> SeveralPorts(const std::string& command) {
+    if (line_.ports.empty()) return command + " needs --port DEVICE";
+    const auto& p = line_.ports;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (std::find(p.begin(), p.begin() + static_cast<long>(i), p[i]) !=
+          p.begin() + static_cast<long>(i)) {
+        return "--port " + p[i] + " is given twice";
+      }
+    }
     return std::nullopt;
   }
 
@@ -367,10 +378,14 @@ class Parser {
 
     CLI::App& read =
         AddCommand("read", CommandLine::Action::Read, [this]() -> std::optional<std::string> {
-          if (auto refused = OnePort("read")) return refused;
+          if (auto refused = SeveralPorts("read")) return refused;
+          // One file per radio: each port's name in its own.
+          if (line_.ports.size() > 1 && line_.output.find("{port}") == std::string::npos) {
+            return "read with several ports needs -o with {port} in it (-o 'R-{port}.DAT')";
+          }
           return ModelRequired(Named("read"));
         });
-    AddRadioOptions(read, "the serial device of the interface box",
+    AddRadioOptions(read, "a serial device with an interface box and radio (repeatable)",
                     "the radio's model (its data is decoded for it)");
     read.add_option("-o,--output", line_.output,
                     "the data file to write (default: standard output)")
@@ -379,14 +394,7 @@ class Parser {
     CLI::App& program =
         AddCommand("program", CommandLine::Action::Program, [this]() -> std::optional<std::string> {
           if (auto refused = OneFile("program")) return refused;
-          if (line_.ports.empty()) return "program needs --port DEVICE";
-          const auto& p = line_.ports;
-          for (std::size_t i = 0; i < p.size(); ++i) {
-            if (std::find(p.begin(), p.begin() + static_cast<long>(i), p[i]) !=
-                p.begin() + static_cast<long>(i)) {
-              return "--port " + p[i] + " is given twice";
-            }
-          }
+          if (auto refused = SeveralPorts("program")) return refused;
           if (auto refused = InputFreeForPrompts("program")) return refused;
           return ModelIfGiven(Named("program"));
         });
@@ -394,16 +402,20 @@ class Parser {
     AddRadioOptions(program, "a serial device with an interface box and radio (repeatable)");
     program.add_flag("--skip-bad-ports", line_.skipBadPorts,
                      "go on with the other ports when some cannot be used");
+    program.add_flag("--verify", line_.verify,
+                     "read every radio back after the passes and compare it with what was sent");
+    program.add_flag("--repeat", line_.repeat,
+                     "batch after batch of radios on the same ports, until q and Enter");
 
     CLI::App& verify =
         AddCommand("verify", CommandLine::Action::Verify, [this]() -> std::optional<std::string> {
           if (auto refused = OneFile("verify")) return refused;
-          if (auto refused = OnePort("verify")) return refused;
+          if (auto refused = SeveralPorts("verify")) return refused;
           if (auto refused = InputFreeForPrompts("verify")) return refused;
           return ModelIfGiven(Named("verify"));
         });
     AddFiles(verify, "FILE.DAT", "the data file");
-    AddRadioOptions(verify, "the serial device of the interface box");
+    AddRadioOptions(verify, "a serial device with an interface box and radio (repeatable)");
 
     CLI::App& diff =
         AddCommand("diff", CommandLine::Action::Diff, [this]() -> std::optional<std::string> {
@@ -519,7 +531,7 @@ class Parser {
     for (const std::string& word : arguments) {
       if (word == "--") break;
       for (const char* flag : {"--help", "--version", "--simulate", "--no-backup", "--names",
-                               "--yes", "--skip-bad-ports", "--csv"}) {
+                               "--yes", "--skip-bad-ports", "--csv", "--verify", "--repeat"}) {
         if (word.rfind(std::string(flag) + "=", 0) == 0) return "unknown option " + word;
       }
     }

@@ -52,6 +52,8 @@ struct CommandLine {
   bool noBackup = false;
   bool yes = false;           // read, program, verify: the instructions taken as done
   bool skipBadPorts = false;  // program
+  bool verify = false;        // program --verify
+  bool repeat = false;        // program --repeat
   std::string help;           // Action::Help: the text to print
 };
 

@@ -100,8 +100,8 @@ int RunRadioCommand(const CommandLine& line) {
   pc::CatchStopSignals();
   pc::CatchResize();
   batch::Streams streams = StandardStreams();
-  const batch::RadioOptions options{line.file, line.ports, line.model, line.output,
-                                    line.skipBadPorts};
+  const batch::RadioOptions options{line.file,         line.ports,  line.model, line.output,
+                                    line.skipBadPorts, line.verify, line.repeat};
   int status = 1;
   switch (line.action) {
     case CommandLine::Action::Read:

@@ -78,7 +78,8 @@ void PtyRadioServer::Serve(const ReadRequest& request) {
     Say("a read is still being sent");
     return;
   }
-  reply_ = simulator_.ReadReply(request);
+  reply_ = options_.Holds ? RadioSimulator(*options_.Holds, nullptr).ReadReply(request)
+                          : simulator_.ReadReply(request);
   replySent_ = 0;
   replyStart_ = std::chrono::steady_clock::now();
   std::string what = "sending a read of " + std::to_string(reply_.size()) + " bytes";
@@ -118,6 +119,12 @@ void PtyRadioServer::Run(int control) {
   lastInput_ = start_;
   std::string pendingCommand;
   int servedForSetup = -1;
+  int servedForPasses = 0;
+  // A programming run has ended since the last read it was checked with.
+  const auto programmed = [&] {
+    return options_.ReadAfterProgramming && !simulator_.PassInProgress() &&
+           simulator_.CompletedPasses() > servedForPasses;
+  };
   // Nobody takes the radio's bytes off the line and the pty is full: wait
   // until it has room rather than trying again and again.
   bool lineFull = false;
@@ -133,7 +140,7 @@ void PtyRadioServer::Run(int control) {
       if (!lineFull) wake = replyStart_ + static_cast<long>(replySent_) * BytePacing;
     } else if ((options_.AutoRead && simulator_.AwaitingRead() &&
                 servedForSetup != simulator_.Setups()) ||
-               simulator_.PassInProgress()) {
+               simulator_.PassInProgress() || programmed()) {
       wake = lastInput_ + QuietTime;
     }
     int timeout = -1;
@@ -214,6 +221,9 @@ void PtyRadioServer::Run(int control) {
       simulator_.LineQuiet();
       if (options_.AutoRead && simulator_.AwaitingRead() && servedForSetup != simulator_.Setups()) {
         servedForSetup = simulator_.Setups();
+        Serve(options_.AutoReadRequest);
+      } else if (programmed()) {
+        servedForPasses = simulator_.CompletedPasses();
         Serve(options_.AutoReadRequest);
       }
     }

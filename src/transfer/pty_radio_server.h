@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,13 @@ class PtyRadioServer {
     // been quiet for a second (the program is reading, not programming).
     bool AutoRead = false;
     ReadRequest AutoReadRequest;
+    // Serve a read by itself once a programming run has ended and the line
+    // has been quiet for a second: the technician switched the radio on in
+    // reading mode to check it.
+    bool ReadAfterProgramming = false;
+    // A radio whose memory does not keep what it is sent: a read gives this
+    // image whatever was programmed.
+    std::optional<RadioImage> Holds;
     std::FILE* Record = nullptr;    // every byte with its time and settings
     RadioSimulator::Report Report;  // events, one line each
   };

@@ -598,6 +598,244 @@ TEST_F(RadioCommandTest, EveryPortOfAProgrammingRunLeavesAJobLine) {
       << err.str();
 }
 
+// --- program --verify and --repeat ---
+
+// The bytes a radio sends when it is read and holds `image`.
+std::vector<std::uint8_t> ReadReplyOf(const transfer::RadioImage& image) {
+  return transfer::RadioSimulator(image, nullptr).ReadReply({});
+}
+
+transfer::RadioImage ImageOf(const data::ProgrammingData& data) {
+  return transfer::BuildRadioImage(data,
+                                   transfer::SearchReferenceFrequency(data).referenceFrequency);
+}
+
+// What the radios do after the passes of a batch (about 107 s into it): send
+// back what they took, send another image, stay silent.
+enum class Radio { Keeps, Differs, Silent, Vanishes };
+
+class ProgramVerifyTest : public RadioCommandTest {
+ protected:
+  // The radio on each port for the batch about to run, which ends before
+  // `readAt` from now.
+  void NextBatch(const std::map<std::string, Radio>& radios, pc::Duration readAt) {
+    for (const auto& [port, radio] : radios) {
+      FakeSerialLine& line =
+          opener.lines.count(port) == 0 ? opener.Add(port, clock) : *opener.lines.at(port);
+      if (radio == Radio::Vanishes)
+        line.failAfterWrites = static_cast<long>(line.sent.size()) + 5000;
+      if (radio == Radio::Keeps)
+        line.Deliver(ReadReplyOf(ImageOf(TestData())), clock.Now() + readAt);
+      if (radio == Radio::Differs)
+        line.Deliver(ReadReplyOf(ImageOf(Other())), clock.Now() + readAt);
+    }
+  }
+  // New lines A, B, C, ... with these radios; their names.
+  std::vector<std::string> FreshPorts(const std::vector<Radio>& radios, pc::Duration readAt) {
+    opener.lines.clear();
+    opener.openers.clear();
+    std::vector<std::string> ports;
+    std::map<std::string, Radio> byPort;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+      ports.push_back(std::string(1, static_cast<char>('A' + i)));
+      byPort[ports.back()] = radios[i];
+    }
+    NextBatch(byPort, readAt);
+    return ports;
+  }
+  static data::ProgrammingData Other() {
+    data::ProgrammingData other = TestData();
+    other.Channel(2).RxFrequency = 451.0125;
+    return other;
+  }
+  RadioOptions VerifyOptions(std::vector<std::string> ports, bool repeat = false) {
+    RadioOptions options = Options(std::move(ports));
+    options.verify = true;
+    options.repeat = repeat;
+    return options;
+  }
+  std::vector<data::JobResult> Results() const {
+    std::vector<data::JobResult> results;
+    for (const data::JobEntry& entry : jobs.entries) results.push_back(entry.Result);
+    return results;
+  }
+};
+
+TEST_F(ProgramVerifyTest, EveryRadioIsReadBackAndEachPortHasItsVerdict) {
+  using R = data::JobResult;
+  struct Case {
+    std::vector<Radio> radios;  // on ports A, B, C, ... in order
+    int status;
+    std::vector<std::string> verdicts;
+    std::vector<R> results;
+  };
+  const std::string differs = "differs: channel 2 RX 451.0000 in PLAN.DAT, 451.0125 in the radio";
+  const Case cases[] = {
+      {{Radio::Keeps}, 0, {"1 A: verified"}, {R::Verified}},
+      {{Radio::Keeps, Radio::Keeps, Radio::Keeps, Radio::Keeps},
+       0,
+       {"1 A: verified", "2 B: verified", "3 C: verified", "4 D: verified"},
+       {R::Verified, R::Verified, R::Verified, R::Verified}},
+      {{Radio::Keeps, Radio::Differs, Radio::Silent, Radio::Vanishes},
+       1,
+       {"1 A: verified", "2 B: " + differs, "3 C: no answer",
+        "4 D: failed after 4935 bytes: Input/output error"},
+       {R::Verified, R::Differs, R::NoAnswer, R::Failed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verdicts.size());
+    const std::vector<std::string> ports = FreshPorts(c.radios, std::chrono::seconds(120));
+    out.str("");
+    err.str("");
+    jobs.entries.clear();
+    backups.saved.clear();
+    EXPECT_EQ(Run(RunProgramCommand, VerifyOptions(ports), "\n\n\n\n"), c.status) << err.str();
+    std::string expected;
+    for (const std::string& verdict : c.verdicts) expected += verdict + "\n";
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(Results(), c.results);
+    // The read instruction once for all; what was read is kept beside what was sent.
+    EXPECT_EQ(Count(err.str(), "1. Press and hold Key Lock and Lamp switch"), 1u) << err.str();
+    std::size_t heard = 0;
+    for (R result : c.results) heard += result == R::Verified || result == R::Differs;
+    ASSERT_EQ(backups.saved.size(), 1 + heard);
+    EXPECT_EQ(backups.saved[0].first, data::BackupKind::Programmed);
+    for (std::size_t i = 1; i < backups.saved.size(); ++i) {
+      EXPECT_EQ(backups.saved[i].first, data::BackupKind::Read);
+    }
+  }
+}
+
+TEST_F(ProgramVerifyTest, RepeatRunsBatchAfterBatchNamingTheFailedPortsAgain) {
+  // Batch 2: the radio on B does not answer; q after batch 3.
+  NextBatch({{"A", Radio::Keeps}, {"B", Radio::Keeps}}, std::chrono::seconds(120));
+  const std::string input =
+      "\n\n\n\n"
+      "\n\n\n"
+      "\n\n\n"
+      "q\n";
+  std::istringstream in(input);
+  Streams streams{in, out, err};
+  RadioSetup setup{opener, clock, &backups};
+  setup.jobs = &jobs;
+  // Each radio of batches 2 and 3 has its answer ready once its batch's
+  // first byte has gone (the ports' threads share the clock, so when a batch
+  // ends is not known in advance); B has none for batch 2.
+  const auto keeps = ReadReplyOf(ImageOf(TestData()));
+  const std::size_t batchBytes = FullRun - BoxBytes;
+  for (const auto& [port, batches] : {std::pair{std::string("A"), std::vector<int>{2, 3}},
+                                      std::pair{std::string("B"), std::vector<int>{3}}}) {
+    FakeSerialLine& line = *opener.lines.at(port);
+    line.onWrite = [&line, batches = batches, &keeps, batchBytes, this](std::size_t n) {
+      for (const int b : batches) {
+        if (n == BoxBytes + static_cast<std::size_t>(b - 1) * batchBytes + 1) {
+          line.Deliver(keeps, clock.Now());
+        }
+      }
+    };
+  }
+  EXPECT_EQ(RunProgramCommand(VerifyOptions({"A", "B"}, true), streams, setup), 1) << err.str();
+  EXPECT_EQ(out.str(),
+            "1 A: verified\n2 B: verified\n"
+            "1 A: verified\n2 B: no answer\n"
+            "1 A: verified\n2 B: verified\n"
+            "Totals: 3 batches, 6 programmed, 5 verified, 0 differing, 1 failed\n");
+  // Asked after every batch; the third answer is q.
+  EXPECT_EQ(
+      Count(err.str(), "Put the next radios on the ports, then press Enter (q and Enter: stop)"),
+      3u);
+  EXPECT_EQ(Count(err.str(), "Take off again: 2 B: no answer\n"), 1u) << err.str();
+  using R = data::JobResult;
+  EXPECT_EQ(Results(), (std::vector<R>{R::Verified, R::Verified, R::Verified, R::NoAnswer,
+                                       R::Verified, R::Verified}));
+  // The interface boxes are set up once, for the first batch.
+  EXPECT_EQ(opener.lines.at("A")->settings.size(), 2u);
+  EXPECT_EQ(opener.lines.at("A")->sent.size(), BoxBytes + 3 * (FullRun - BoxBytes));
+}
+
+TEST_F(ProgramVerifyTest, RepeatWithoutVerifyStopsOnQOrTheEndOfInput) {
+  for (const std::string ending : {"q\n", ""}) {
+    opener.lines.clear();
+    opener.openers.clear();
+    opener.Add("A", clock);
+    out.str("");
+    err.str("");
+    RadioOptions options = Options({"A"});
+    options.repeat = true;
+    EXPECT_EQ(Run(RunProgramCommand, options,
+                  "\n\n\n"
+                  "\n\n" +
+                      ending),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(),
+              "1 A: sent 100 passes\n1 A: sent 100 passes\n"
+              "Totals: 2 batches, 2 programmed, 0 failed\n");
+    EXPECT_EQ(opener.lines.at("A")->sent.size(), BoxBytes + 2 * (FullRun - BoxBytes));
+  }
+}
+
+TEST_F(ProgramVerifyTest, ReadAndVerifyReadEveryRadioAtOnceWithAVerdictEach) {
+  using R = data::JobResult;
+  const std::string differs = "differs: channel 2 RX 451.0000 in PLAN.DAT, 451.0125 in the radio";
+  struct Case {
+    bool verify;
+    std::vector<Radio> radios;
+    int status;
+    std::vector<std::string> verdicts;
+    std::vector<R> results;
+  };
+  const std::string r1 = temp / "R-1 A.DAT", r2 = temp / "R-2 B.DAT";
+  const Case cases[] = {
+      {true,
+       {Radio::Keeps, Radio::Keeps},
+       0,
+       {"1 A: holds PLAN.DAT", "2 B: holds PLAN.DAT"},
+       {R::Holds, R::Holds}},
+      {true,
+       {Radio::Keeps, Radio::Differs},
+       1,
+       {"1 A: holds PLAN.DAT", "2 B: " + differs},
+       {R::Holds, R::Differs}},
+      {true,
+       {Radio::Keeps, Radio::Differs, Radio::Silent},
+       2,
+       {"1 A: holds PLAN.DAT", "2 B: " + differs, "3 C: no answer"},
+       {R::Holds, R::Differs, R::NoAnswer}},
+      {false,
+       {Radio::Keeps, Radio::Differs, Radio::Silent},
+       1,
+       {"1 A: read into " + r1, "2 B: read into " + r2, "3 C: no answer"},
+       {R::Read, R::Read, R::NoAnswer}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verdicts.back());
+    const std::vector<std::string> ports = FreshPorts(c.radios, std::chrono::seconds(5));
+    out.str("");
+    err.str("");
+    jobs.entries.clear();
+    RadioOptions options = Options(ports);
+    if (!c.verify) {
+      options = {"", ports, data::P3, temp / "R-{port}.DAT"};
+    }
+    EXPECT_EQ(Run(c.verify ? RunVerifyCommand : RunReadCommand, options, "\n\n"), c.status)
+        << err.str();
+    std::string expected;
+    for (const std::string& verdict : c.verdicts) expected += verdict + "\n";
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(Results(), c.results);
+    EXPECT_EQ(Count(err.str(), "1. Press and hold Key Lock and Lamp switch"), 1u) << err.str();
+    if (!c.verify) {
+      EXPECT_EQ(temp.ReadFile("R-1 A.DAT"),
+                files::DataFileText(DataOfImage(ImageOf(TestData()), data::P3)));
+      EXPECT_EQ(temp.ReadFile("R-2 B.DAT"),
+                files::DataFileText(DataOfImage(ImageOf(Other()), data::P3)));
+      EXPECT_FALSE(temp.Exists("R-3 C.DAT"));
+      EXPECT_EQ(jobs.entries[0].File, r1);
+    }
+  }
+}
+
 // --- read and verify ---
 
 class ReadCommandTest : public RadioCommandTest {

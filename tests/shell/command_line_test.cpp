@@ -226,6 +226,17 @@ TEST(CommandLineTest, DataFileCommandsTakeTheirFilesAndOptions) {
   EXPECT_EQ(jobs.line->since, "2026-02-28");
   EXPECT_EQ(jobs.line->jobFile, "FLEET.DAT");
   EXPECT_TRUE(jobs.line->csv);
+  const ParsedCommandLine production =
+      ParseCommandLine({"program", "A.DAT", "--port", "A", "--port", "B", "--verify", "--repeat"});
+  ASSERT_TRUE(production.line) << production.error;
+  EXPECT_TRUE(production.line->verify);
+  EXPECT_TRUE(production.line->repeat);
+  EXPECT_FALSE(ParseCommandLine({"program", "A.DAT", "--port", "A"}).line->verify);
+  const ParsedCommandLine readAll = ParseCommandLine(
+      {"read", "--port", "A", "--port", "B", "--model", "P3", "-o", "R-{port}.DAT"});
+  ASSERT_TRUE(readAll.line) << readAll.error;
+  EXPECT_EQ(readAll.line->ports, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(readAll.line->output, "R-{port}.DAT");
   const ParsedCommandLine allJobs = ParseCommandLine({"jobs"});
   ASSERT_TRUE(allJobs.line) << allJobs.error;
   EXPECT_EQ(allJobs.line->since, std::nullopt);
@@ -322,8 +333,14 @@ TEST(CommandLineTest, MistakesGiveOneLineMessages) {
 
 TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"read"}, "read takes one --port DEVICE"},
-      {{"read", "--port", "A", "--port", "B"}, "read takes one --port DEVICE"},
+      {{"read"}, "read needs --port DEVICE"},
+      {{"read", "--port", "A", "--port", "B"},
+       "read with several ports needs -o with {port} in it (-o 'R-{port}.DAT')"},
+      {{"read", "--port", "A", "--port", "B", "-o", "R.DAT"},
+       "read with several ports needs -o with {port} in it (-o 'R-{port}.DAT')"},
+      {{"verify", "A.DAT", "--port", "A", "--port", "A"}, "--port A is given twice"},
+      {{"verify", "A.DAT", "--port", "A", "--verify"}, "--verify belongs to the program command"},
+      {{"program", "A.DAT", "--port", "A", "--repeat=yes"}, "unknown option --repeat=yes"},
       {{"read", "X.DAT", "--port", "A"}, "read takes no file (-o FILE names the output)"},
       {{"read", "--port", "A", "X.DAT"}, "read takes no file (-o FILE names the output)"},
       {{"program", "A.DAT"}, "program needs --port DEVICE"},
@@ -484,7 +501,8 @@ TEST(CommandLineTest, HelpByEveryName) {
     EXPECT_EQ(helpOf({command, "-h"}), help) << command;
     EXPECT_EQ(helpOf({"help", command}), help) << command;
     // "--port DEVICE ..." only where a command takes several.
-    const bool several = std::string(command) == "program";
+    const std::string name = command;
+    const bool several = name == "program" || name == "read" || name == "verify";
     EXPECT_EQ(help.find("--port DEVICE ...") != std::string::npos, several) << help;
   }
   const std::pair<std::vector<std::string>, std::string> mistakes[] = {

@@ -1,0 +1,130 @@
+#include "batch/read_back.h"
+
+#include <thread>
+
+#include "data/escape_controls.h"
+#include "data/programming_data_differences.h"
+#include "transfer/interface_box.h"
+#include "transfer/read_radio.h"
+
+namespace rk570::batch {
+
+namespace {
+
+constexpr std::size_t DifferencesNamed = 2;
+
+PortReading ReadingOf(const transfer::Reception& reception, const transfer::RadioLink& link) {
+  PortReading reading;
+  switch (reception.status) {
+    case transfer::LinkStatus::Ok:
+      reading.Result = data::JobResult::Read;
+      reading.Image = reception.image;
+      break;
+    case transfer::LinkStatus::TimedOut:
+      if (reception.bytes == 0) {
+        reading.Result = data::JobResult::NoAnswer;
+      } else {
+        reading.Problem = "the read was cut short after " + std::to_string(reception.bytes) +
+                          " of " + std::to_string(transfer::ReceiveBufferSize) + " bytes";
+      }
+      break;
+    case transfer::LinkStatus::Stopped:
+      reading.Result = data::JobResult::Stopped;
+      break;
+    case transfer::LinkStatus::PortFailed:
+      reading.Problem = link.Error().empty() ? "the device stopped working" : link.Error();
+      break;
+  }
+  return reading;
+}
+
+}  // namespace
+
+std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, Streams& streams) {
+  streams.err << "Reading " << ports.size() << (ports.size() == 1 ? " radio" : " radios") << "...\n"
+              << std::flush;
+  std::vector<PortReading> readings(ports.size());
+  std::vector<std::thread> reads;
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    reads.emplace_back([&, i] {
+      LeaveStopSignalsToTheMainThread();
+      transfer::RadioLink& link = *ports[i]->Link;
+      readings[i] = ReadingOf(transfer::ReceiveRadioImage(link), link);
+    });
+  }
+  for (std::thread& read : reads) read.join();
+  return readings;
+}
+
+StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, std::vector<RunPort>& ports,
+                          std::vector<RunPort*>& usable, std::vector<PortReading>& readings,
+                          Streams& streams, RadioSetup& setup) {
+  constexpr std::string_view nothingDone = "nothing was read";
+  if (const StepEnd end = OpenPorts(devices, false, nothingDone, ports, streams, setup);
+      end != StepEnd::GoOn) {
+    return end;
+  }
+  if (const StepEnd end = PrepareInterfaceBoxes(ports, false, nothingDone, streams, setup);
+      end != StepEnd::GoOn) {
+    return end;
+  }
+  for (RunPort& port : ports) {
+    if (port.Link) usable.push_back(&port);
+  }
+  if (const StepEnd end = Instruct(transfer::ReadSwitchOnText, streams, setup);
+      end != StepEnd::GoOn) {
+    SayStopped(nothingDone, streams, setup);
+    readings.assign(usable.size(), PortReading{data::JobResult::Stopped, {}, {}});
+    return end;
+  }
+  readings = ReadEveryRadio(usable, streams);
+  return StepEnd::GoOn;
+}
+
+std::string DifferenceInWords(const transfer::RadioImage& expected,
+                              const transfer::RadioImage& read,
+                              const data::ProgrammingData& fileData, const std::string& fileName) {
+  if (expected == read) return {};
+  // Only what survives the image counts: the file's data as the radio would
+  // give it back, against what it gave.
+  data::ProgrammingData asProgrammed = fileData;
+  data::ProgrammingData inRadio = fileData;
+  std::int16_t channel = 1;
+  transfer::DecodeRadioImage(expected, asProgrammed, channel);
+  transfer::DecodeRadioImage(read, inRadio, channel);
+  const std::vector<std::string> lines =
+      data::DescribeDifferences(asProgrammed, inRadio, fileName, "the radio");
+  if (lines.empty()) {
+    int bytes = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) bytes += expected[i] != read[i] ? 1 : 0;
+    return std::to_string(bytes) + " of " + std::to_string(transfer::RadioImageSize) +
+           " bytes differ";
+  }
+  std::string text;
+  for (std::size_t i = 0; i < lines.size() && i < DifferencesNamed; ++i) {
+    std::string line = lines[i];
+    // "channel 3: RX ..." reads "channel 3 RX ..." after "differs: ".
+    if (line.rfind("channel ", 0) == 0) {
+      if (const auto colon = line.find(": "); colon != std::string::npos) line.erase(colon, 1);
+    }
+    text += (i == 0 ? "" : "; ") + line;
+  }
+  if (lines.size() > DifferencesNamed) {
+    text += "; " + std::to_string(lines.size() - DifferencesNamed) + " more";
+  }
+  return data::EscapeControls(text);
+}
+
+std::string UnreadText(const PortReading& reading, const RadioSetup& setup) {
+  switch (reading.Result) {
+    case data::JobResult::NoAnswer:
+      return "no answer";
+    case data::JobResult::Stopped:
+      return "stopped by " + setup.stopCause();
+    default:
+      break;
+  }
+  return "failed: " + data::EscapeControls(reading.Problem);
+}
+
+}  // namespace rk570::batch
