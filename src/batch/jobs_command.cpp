@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -38,10 +39,22 @@ std::string Shown(const std::string& field) {
   return plain ? field : data::EscapeControls(field);
 }
 
+// The record holds each name as the run was given it, in the folder the run
+// and this command share; any spelling of the same path there (./, .., a path
+// from /) names the same file.
+std::filesystem::path PlaceOf(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path place = std::filesystem::absolute(name, error);
+  return (error ? std::filesystem::path(name) : place).lexically_normal();
+}
+
 bool FileMatches(const std::string& recorded, const std::string& wanted) {
   if (recorded == wanted) return true;
   const auto slash = recorded.rfind('/');
-  return slash != std::string::npos && recorded.compare(slash + 1, std::string::npos, wanted) == 0;
+  if (slash != std::string::npos && recorded.compare(slash + 1, std::string::npos, wanted) == 0) {
+    return true;
+  }
+  return !recorded.empty() && !wanted.empty() && PlaceOf(recorded) == PlaceOf(wanted);
 }
 
 // "10 radios; program: 6 verified, 1 differs, 1 failed; read: 2 read".

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -85,6 +86,14 @@ TEST_F(JobsCommandTest, SinceADayAndForAFileTheJobsAreChosen) {
       {{.file = "FLEET.DAT"}, {0, 1, 2}},
       {{.file = "sites/FLEET.DAT"}, {2}},
       {{.file = "LEET.DAT"}, {}},
+      // The names are those of the run's folder, where jobs is run: any way of
+      // writing the same path there names the same file.
+      {{.file = "./FLEET.DAT"}, {0, 1}},
+      {{.file = "sites/../FLEET.DAT"}, {0, 1}},
+      {{.file = "./sites//FLEET.DAT"}, {2}},
+      {{.file = (std::filesystem::current_path() / "FLEET.DAT").string()}, {0, 1}},
+      {{.file = (std::filesystem::current_path() / "sites/FLEET.DAT").string()}, {2}},
+      {{.file = "other/FLEET.DAT"}, {}},
       {{.since = "2026-03-02", .file = "FLEET.DAT"}, {2}},
   };
   for (const Case& c : cases) {
