@@ -9,15 +9,15 @@
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
 #include "batch/output_file.h"
+#include "data/text_rules.h"
+#include "data/time_out.h"
 #include "files/data_file_format.h"
-#include "pc/file_system.h"
 #include "transfer/data_check.h"
 
 namespace rk570::batch {
 
 namespace {
 constexpr double RadioFineStep = 6.25;  // kHz
-constexpr double MostTimeOut = 8.5;     // minutes, in steps of 0.5
 }  // namespace
 
 files::ChannelSteps ChannelStepsOf(const data::ProgrammingData& data) {
@@ -92,22 +92,20 @@ int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostrea
 }
 
 std::optional<std::int16_t> BandOption(std::string_view text) {
-  if (pc::SameIgnoringCase(text, "UHF")) return data::Uhf;
-  if (pc::SameIgnoringCase(text, "VHF")) return data::Vhf;
+  for (const std::int16_t band : {data::Uhf, data::Vhf}) {
+    if (data::SameIgnoringCase(text, data::LimitsOfBand(band).Name)) return band;
+  }
   return std::nullopt;
 }
 
 std::optional<double> TimeOutOption(std::string_view text) {
-  if (pc::SameIgnoringCase(text, "OFF")) return 0.0;
+  if (data::SameIgnoringCase(text, "OFF")) return data::TimeOutOff;
   double minutes = -1.0;
   const auto [ptr, error] =
       std::from_chars(text.data(), text.data() + text.size(), minutes, std::chars_format::fixed);
   if (error != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
-  // The values the common data editor steps through: 0.0 to 8.5 by 0.5.
-  const double halves = minutes * 2.0;
-  if (!(minutes >= 0.0 && minutes <= MostTimeOut) || halves != std::floor(halves)) {
-    return std::nullopt;
-  }
+  // The values the common data editor steps through.
+  if (!data::IsTimeOutTime(minutes)) return std::nullopt;
   return minutes;
 }
 

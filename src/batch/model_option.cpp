@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "data/programming_data.h"
-#include "pc/file_system.h"
+#include "data/text_rules.h"
 
 namespace rk570::batch {
 
@@ -33,7 +33,7 @@ std::string ModelOptionSpellings() {
 
 std::optional<std::int16_t> ModelOption(std::string_view text) {
   for (const ModelSpelling& spelling : ModelSpellingTable) {
-    if (pc::SameIgnoringCase(text, spelling.Text)) return spelling.Model;
+    if (data::SameIgnoringCase(text, spelling.Text)) return spelling.Model;
   }
   return std::nullopt;
 }

@@ -12,9 +12,9 @@
 #include "batch/radio_session.h"
 #include "batch/read_back.h"
 #include "data/escape_controls.h"
+#include "data/text_rules.h"
 #include "transfer/interface_box.h"
 #include "transfer/program_radio.h"
-#include "ui/dialog_helpers.h"
 
 namespace rk570::batch {
 
@@ -361,7 +361,7 @@ struct BatchRun {
     }
     // As the full-screen tool: a port failure is its message, not the LED box.
     if (anyRadioHeard && !options.verify) {
-      for (const std::string& line : ui::BoxTextLines(transfer::ProgrammingResultText)) {
+      for (const std::string& line : data::BoxTextLines(transfer::ProgrammingResultText)) {
         streams.err << line << "\n";
       }
     }

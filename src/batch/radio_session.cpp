@@ -9,8 +9,8 @@
 
 #include "batch/failure_message.h"
 #include "data/escape_controls.h"
+#include "data/text_rules.h"
 #include "transfer/interface_box.h"
-#include "ui/dialog_helpers.h"
 
 namespace rk570::batch {
 
@@ -32,7 +32,7 @@ StepEnd FailedOrInterrupted(const RadioSetup& setup) {
 
 StepEnd Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) {
   if (setup.stopRequested()) return StepEnd::Interrupted;
-  for (const std::string& line : ui::BoxTextLines(boxText)) streams.err << line << "\n";
+  for (const std::string& line : data::BoxTextLines(boxText)) streams.err << line << "\n";
   if (setup.answerYes) {
     streams.err << "[--yes: taken as done]\n" << std::flush;
     return StepEnd::GoOn;

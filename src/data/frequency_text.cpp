@@ -9,12 +9,11 @@
 
 #include "data/number_text.h"
 #include "data/programming_data.h"
+#include "data/text_rules.h"
 
 namespace rk570::data {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number that the digits form, plus one, written with as many digits
 // (leading zeros kept).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/detected_ports.h"
 #include "data/programming_data.h"
 
 namespace rk570::data {
@@ -35,11 +36,7 @@ struct ProgramState {
   double ReferenceFrequency = 0.0;  // kHz; 0.0 = not found
 
   // Port detection at start-up: device paths stand in for the port bases.
-  std::int16_t PortsPresent = 0;  // 0 none, 1 COM1, 2 COM2, 3 both
-  std::string FirstPortBase;      // device behind COM1
-  std::string SecondPortBase;     // device behind COM2
-  std::string FirstPortProblem;   // why COM1 was not found ("" when found)
-  std::string SecondPortProblem;
+  DetectedPorts Ports;
 
   bool ExitRequested = false;
 };

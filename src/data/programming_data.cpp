@@ -3,8 +3,13 @@
 namespace rk570::data {
 
 BandLimits LimitsOfBand(std::int16_t band) {
-  if (band == Uhf) return {402.0, 512.0, "[402-512]"};
-  return {138.0, 175.0, "[138-175]"};
+  if (band == Uhf) return {402.0, 512.0, "[402-512]", "UHF"};
+  return {138.0, 175.0, "[138-175]", "VHF"};
+}
+
+std::string BandAndRangeText(std::int16_t band) {
+  const BandLimits limits = LimitsOfBand(band);
+  return std::string(limits.Name) + " band " + limits.RangeText;
 }
 
 void ClearChannel(ProgrammingData& data, int number) { data.Channel(number) = ChannelEntry{}; }

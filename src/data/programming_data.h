@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace rk570::data {
 
@@ -54,8 +55,11 @@ struct BandLimits {
   double Lowest;
   double Highest;
   const char* RangeText;  // "[402-512]"
+  const char* Name;       // "UHF"
 };
 BandLimits LimitsOfBand(std::int16_t band);
+// The band's name and range, "UHF band [402-512]".
+std::string BandAndRangeText(std::int16_t band);
 
 void ClearChannel(ProgrammingData& data, int number);
 // Clears channels 1 to 16 and sets the current channel to 1.

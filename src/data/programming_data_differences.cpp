@@ -106,8 +106,7 @@ std::string ModelWords(std::int16_t model) {
 }
 
 std::string BandWords(std::int16_t band) {
-  if (band == Uhf) return "UHF";
-  if (band == Vhf) return "VHF";
+  if (band == Uhf || band == Vhf) return LimitsOfBand(band).Name;
   return "value " + PlainNumber(band);
 }
 

@@ -8,11 +8,15 @@
 
 namespace rk570::data {
 
+// The positions of the tables: CTCSS 1 to 38, DCS 1 to 104.
+constexpr std::int16_t CtcssToneCount = 38;
+constexpr std::int16_t DcsCodeCount = 104;
+
 // Positions 1 to 38 are elements 0 to 37; tones in Hz.
-extern const std::array<double, 38> CtcssToneTable;
+extern const std::array<double, CtcssToneCount> CtcssToneTable;
 // Positions 1 to 104 are elements 0 to 103; each code's three octal digits
 // read as a decimal number (code 023 is 23, code 754 is 754).
-extern const std::array<std::int16_t, 104> DcsCodeTable;
+extern const std::array<std::int16_t, DcsCodeCount> DcsCodeTable;
 
 // " OFF " for 0, " 67.0 " ... " 250.3 " for 1 to 38, "" for any other position.
 std::string CtcssToneText(std::int16_t position);

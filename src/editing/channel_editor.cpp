@@ -277,7 +277,7 @@ class ChannelEditor {
   void StepTone(data::StepKey key) {
     if (ButtonHasFocus() || !IsToneRow(s_.Focus.field)) return;
     i16& position = TonePosition(s_.Focus.field);
-    position = data::StepWithWrap(key, position, 38, 0, 1);
+    position = data::StepWithWrap(key, position, data::CtcssToneCount, 0, 1);
     DrawTone(s_.Focus.field, ReversedColours);
   }
 

@@ -1,4 +1,5 @@
 // The common data editor: the time-out time, stepped with "+" and "-".
+#include "data/time_out.h"
 #include "editing/commands.h"
 #include "editing/editor_rows.h"
 #include "ui/dialog_helpers.h"
@@ -11,29 +12,10 @@ namespace {
 
 using ui::i16;
 
-constexpr double TimeOutStep = 0.5;
-constexpr double TimeOutMaximum = 8.5;
-
 constexpr i16 OkButton = 1;
 constexpr i16 CancelButton = 2;
 constexpr i16 HelpButton = 3;
 constexpr i16 ButtonCount = 3;
-
-// Highlight modes of the label and the value.
-constexpr i16 Normal = 1;
-constexpr i16 Reversed = 2;
-
-// Steps beyond either end wrap to the other end; a value from a file that
-// lies outside 0.0..8.5 wraps on its first step.
-double StepTimeOut(double value, i16 event) {
-  double stepped = event == ui::event::Plus ? value + TimeOutStep : value - TimeOutStep;
-  if (stepped < 0.0) {
-    stepped = TimeOutMaximum;
-  } else if (stepped > TimeOutMaximum) {
-    stepped = 0.0;
-  }
-  return stepped;
-}
 
 class CommonDataDialog {
  public:
@@ -52,7 +34,7 @@ class CommonDataDialog {
     ui_.AddButton(OkButton, ui::button::Highlighted, "OK", 5, 4, 0, 0, 1);
     ui_.AddButton(CancelButton, ui::button::Normal, "Cancel", 5, 14, 0, 0, 1);
     ui_.AddButton(HelpButton, ui::button::Normal, "Help", 5, 28, 0, 0, 1);
-    Draw(Reversed);
+    Draw(ReversedColours);
 
     while (!done_) {
       HandleEvent(focus_.Wait(ui_, ui::field::Selector));
@@ -81,13 +63,15 @@ class CommonDataDialog {
       case ui::event::Plus:
       case ui::event::Minus:
         if (focus_.button == 0) {
-          workingCopy_ = StepTimeOut(workingCopy_, event.kind);
-          Draw(Reversed);
+          workingCopy_ = data::StepTimeOut(workingCopy_, event.kind == ui::event::Plus
+                                                             ? data::TimeOutStepKey::Up
+                                                             : data::TimeOutStepKey::Down);
+          Draw(ReversedColours);
         }
         break;
       case ui::event::FieldClicked:
         focus_.ClickField(event.field);
-        Draw(Reversed);
+        Draw(ReversedColours);
         break;
       case ui::event::Enter: {
         const i16 chosen = ui::TakeHighlightedButton(ui_, ButtonCount);
@@ -107,19 +91,19 @@ class CommonDataDialog {
         } else if (focus_.button == CancelButton) {
           done_ = true;
         } else if (focus_.button == HelpButton) {
-          Draw(Normal);
+          Draw(NormalColours);
           focus_.field = 0;
           Help();
         }
         break;
       case ui::event::Tab:
-        Draw(Normal);
+        Draw(NormalColours);
         focus_.Next(ui_);
-        if (focus_.button == 0) Draw(Reversed);
+        if (focus_.button == 0) Draw(ReversedColours);
         break;
       case ui::event::ShiftTab:
         focus_.Previous(ui_);
-        if (focus_.button == 0) Draw(Reversed);
+        if (focus_.button == 0) Draw(ReversedColours);
         break;
       case ui::event::Escape:
         done_ = true;

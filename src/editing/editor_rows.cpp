@@ -84,7 +84,7 @@ void DrawFieldLabel(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 screen, ui::
   ui.MoveWindowCursor(place.row, place.column);
   UseHighlightColours(ui, highlightMode);
   ui.PrintInWindow(ui::print::LeftCut, place.text);
-  UseHighlightColours(ui, 1);
+  UseHighlightColours(ui, NormalColours);
   ui.ShowMouseCursor();
 }
 
@@ -99,7 +99,7 @@ void DrawValueField(ui::Toolkit& ui, ui::i16 highlightMode, ui::i16 valueKind, u
   UseHighlightColours(ui, highlightMode);
   const std::string text = ValueFieldText(valueKind, width, intValue, doubleValue);
   if (!text.empty()) ui.PrintInWindow(ui::print::LeftWrap, text);
-  UseHighlightColours(ui, 1);
+  UseHighlightColours(ui, NormalColours);
   ui.ShowMouseCursor();
 }
 

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <utility>
 
+#include "data/text_rules.h"
 #include "data/tone_tables.h"
-#include "pc/file_system.h"
 
 namespace rk570::files {
 
@@ -25,8 +25,6 @@ constexpr const char* NeutralCtcss = "88.5";
 constexpr const char* NeutralDcs = "023";
 constexpr std::int16_t NeutralCtcssPosition = 8;  // 88.5 in the CTCSS table
 constexpr std::int16_t NeutralDcsPosition = 1;    // 023 in the DCS table
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -57,7 +55,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
   for (char c : text) {
     if (c == '.' && !point) {
       point = true;
-    } else if (IsDigit(c)) {
+    } else if (data::IsDigit(c)) {
       value.Digits += c;
       if (point) ++value.Scale;
     } else {
@@ -337,7 +335,7 @@ constexpr std::array<std::string_view, ReadColumnCount> ReadColumnNames = {
 
 std::optional<Column> ColumnNamed(std::string_view name) {
   for (std::size_t c = 0; c < ReadColumnCount; ++c) {
-    if (pc::SameIgnoringCase(name, ReadColumnNames[c])) return static_cast<Column>(c);
+    if (data::SameIgnoringCase(name, ReadColumnNames[c])) return static_cast<Column>(c);
   }
   return std::nullopt;
 }
@@ -517,7 +515,7 @@ std::optional<std::int16_t> CtcssPositionOf(std::string_view text) {
 }
 
 std::optional<std::int16_t> DcsPositionOf(std::string_view text) {
-  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), IsDigit)) {
+  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), data::IsDigit)) {
     return std::nullopt;
   }
   const int code = std::stoi(std::string(text));
@@ -538,8 +536,8 @@ enum class ToneClassName { None, Tone, Dtcs };
 
 std::optional<ToneClassName> ToneClassNamed(std::string_view name) {
   if (name.empty()) return ToneClassName::None;
-  if (pc::SameIgnoringCase(name, "Tone")) return ToneClassName::Tone;
-  if (pc::SameIgnoringCase(name, "DTCS")) return ToneClassName::Dtcs;
+  if (data::SameIgnoringCase(name, "Tone")) return ToneClassName::Tone;
+  if (data::SameIgnoringCase(name, "DTCS")) return ToneClassName::Dtcs;
   return std::nullopt;
 }
 
@@ -584,11 +582,11 @@ class RowReader {
       channel.TxFrequency = channel.RxFrequency;
       return;
     }
-    if (pc::SameIgnoringCase(duplex, "off")) {
+    if (data::SameIgnoringCase(duplex, "off")) {
       channel.TxFrequency = 0.0;
       return;
     }
-    const bool split = pc::SameIgnoringCase(duplex, "split");
+    const bool split = data::SameIgnoringCase(duplex, "split");
     if (duplex != "+" && duplex != "-" && !split) {
       Refuse("Duplex " + Quoted(duplex) + " is not \"\", \"+\", \"-\", \"split\" or \"off\"");
       return;
@@ -622,13 +620,13 @@ class RowReader {
     const std::string_view tone = row_[ToneColumn];
     ToneClassName tx = ToneClassName::None;
     ToneClassName rx = ToneClassName::None;
-    if (pc::SameIgnoringCase(tone, "Tone")) {
+    if (data::SameIgnoringCase(tone, "Tone")) {
       tx = ToneClassName::Tone;
-    } else if (pc::SameIgnoringCase(tone, "TSQL")) {
+    } else if (data::SameIgnoringCase(tone, "TSQL")) {
       tx = rx = ToneClassName::Tone;
-    } else if (pc::SameIgnoringCase(tone, "DTCS")) {
+    } else if (data::SameIgnoringCase(tone, "DTCS")) {
       tx = rx = ToneClassName::Dtcs;
-    } else if (pc::SameIgnoringCase(tone, "Cross")) {
+    } else if (data::SameIgnoringCase(tone, "Cross")) {
       const std::string_view mode = row_[CrossModeColumn];
       const std::size_t arrow = mode.find("->");
       const auto txClass = arrow == std::string_view::npos
@@ -655,7 +653,8 @@ class RowReader {
       Refuse("DtcsPolarity " + Quoted(row_[PolarityColumn]) + " is not two letters N or R");
       return;
     }
-    const bool sameTone = pc::SameIgnoringCase(tone, "TSQL") || pc::SameIgnoringCase(tone, "DTCS");
+    const bool sameTone =
+        data::SameIgnoringCase(tone, "TSQL") || data::SameIgnoringCase(tone, "DTCS");
     // A squelch tone that programs read from either of two columns.
     if (sameTone && tx == ToneClassName::Tone) {
       SetCtcss(channel.TxToneKind, channel.TxToneIndex, CtcssOfPair());
@@ -687,8 +686,8 @@ class RowReader {
   // FM, or NFM (narrow FM of other radios) taken as FM: true for NFM.
   bool Mode() {
     const std::string_view mode = row_[ModeColumn];
-    if (pc::SameIgnoringCase(mode, "NFM")) return true;
-    if (!mode.empty() && !pc::SameIgnoringCase(mode, "FM")) {
+    if (data::SameIgnoringCase(mode, "NFM")) return true;
+    if (!mode.empty() && !data::SameIgnoringCase(mode, "FM")) {
       Refuse("Mode " + Quoted(mode) + ": the radio has only FM");
     }
     return false;
@@ -699,11 +698,11 @@ class RowReader {
   void Power(data::ChannelEntry& channel) {
     const std::string_view power = row_[PowerColumn];
     const std::string watts = DecimalPoint(power);
-    if (pc::SameIgnoringCase(power, "High")) {
+    if (data::SameIgnoringCase(power, "High")) {
       channel.HighPower = 1;
     } else if (const std::optional<double> value = WattsOf(watts)) {
       channel.HighPower = *value >= rules_.HighPowerFrom ? 1 : 0;
-    } else if (!power.empty() && !pc::SameIgnoringCase(power, "Low")) {
+    } else if (!power.empty() && !data::SameIgnoringCase(power, "Low")) {
       Refuse("Power " + Quoted(power) + " is not High, Low or watts (\"5.0W\")");
     }
   }
@@ -792,7 +791,12 @@ class RowReader {
   std::vector<std::string>& reasons_;
 };
 
-std::string BandName(std::int16_t band) { return band == data::Uhf ? "UHF" : "VHF"; }
+// "UHF [402-512] nor VHF [138-175]"
+std::string EitherBandText() {
+  const data::BandLimits uhf = data::LimitsOfBand(data::Uhf);
+  const data::BandLimits vhf = data::LimitsOfBand(data::Vhf);
+  return std::string(uhf.Name) + " " + uhf.RangeText + " nor " + vhf.Name + " " + vhf.RangeText;
+}
 
 bool InBand(double frequency, std::int16_t band) {
   const data::BandLimits limits = data::LimitsOfBand(band);
@@ -819,14 +823,14 @@ class BandCheck {
           band_ = InBand(frequency, data::Uhf) ? data::Uhf : data::Vhf;
           bandLine_ = line;
         } else {
-          refusals.Add(line, std::string(direction) + " " + text +
-                                 " is in neither band, UHF [402-512] nor VHF [138-175]");
+          refusals.Add(line, std::string(direction) + " " + text + " is in neither band, " +
+                                 EitherBandText());
           continue;
         }
       }
       if (!InBand(frequency, *band_)) {
         std::string reason = std::string(direction) + " " + text + " is outside the " +
-                             BandName(*band_) + " band " + data::LimitsOfBand(*band_).RangeText;
+                             data::BandAndRangeText(*band_);
         if (bandLine_ != 0) reason += " of line " + std::to_string(bandLine_);
         refusals.Add(line, reason);
       }

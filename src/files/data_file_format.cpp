@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "data/number_text.h"
+#include "data/text_rules.h"
 
 namespace rk570::files {
 
@@ -31,7 +32,6 @@ void ForEachField(Data& data, Visit visit) {
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class ItemReader {
  public:
@@ -69,7 +69,7 @@ std::optional<double> ParseNumber(std::string_view item) {
   bool digits = false;
   bool point = false;
   for (; i < item.size(); ++i) {
-    if (IsDigit(item[i])) {
+    if (data::IsDigit(item[i])) {
       digits = true;
     } else if (item[i] == '.' && !point) {
       point = true;
@@ -81,8 +81,8 @@ std::optional<double> ParseNumber(std::string_view item) {
   if (i < item.size() && (item[i] == 'E' || item[i] == 'e')) {
     ++i;
     if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
-    if (i >= item.size() || !IsDigit(item[i])) return std::nullopt;
-    while (i < item.size() && IsDigit(item[i])) ++i;
+    if (i >= item.size() || !data::IsDigit(item[i])) return std::nullopt;
+    while (i < item.size() && data::IsDigit(item[i])) ++i;
   }
   if (i != item.size()) return std::nullopt;
 

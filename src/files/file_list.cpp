@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/text_rules.h"
 #include "files/disk_errors.h"
 
 namespace rk570::files {
@@ -18,7 +19,7 @@ constexpr std::string_view DataExtension = ".DAT";
 // Name order as a DOS user sees it: letter case aside, then byte order so
 // that names differing only in case keep a fixed order.
 bool NameOrder(const std::string& a, const std::string& b) {
-  const int order = pc::CompareIgnoringCase(a, b);
+  const int order = data::CompareIgnoringCase(a, b);
   return order != 0 ? order < 0 : a < b;
 }
 
@@ -26,7 +27,7 @@ bool NameOrder(const std::string& a, const std::string& b) {
 
 bool IsDataFileName(std::string_view name) {
   if (name.size() <= DataExtension.size() || name.front() == '.') return false;
-  return pc::SameIgnoringCase(name.substr(name.size() - DataExtension.size()), DataExtension);
+  return data::SameIgnoringCase(name.substr(name.size() - DataExtension.size()), DataExtension);
 }
 
 pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) {

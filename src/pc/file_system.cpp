@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "data/text_rules.h"
 #include "pc/fatal_signals.h"
 
 namespace rk570::pc {
@@ -51,11 +52,6 @@ FileResult LastError() { return FileResult::FromErrno(errno); }
 bool IsPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of(std::string("/\0", 2)) == std::string::npos;
-}
-
-unsigned char AsciiUpper(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
 
 FileResult WriteAll(int fd, const std::string& text) {
@@ -265,22 +261,11 @@ int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& t
 
 }  // namespace
 
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char x = AsciiUpper(a[i]);
-    const unsigned char y = AsciiUpper(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
 std::string MatchNameIgnoringCase(const std::vector<std::string>& names, std::string_view name) {
   std::string found;
   for (const std::string& candidate : names) {
     if (candidate == name) return candidate;
-    if (SameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
+    if (data::SameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
       found = candidate;
     }
   }

@@ -26,12 +26,7 @@ struct FileResult {
 // write-protected; EIO, ENXIO, ENODEV, ENOMEDIUM not ready; the rest other.
 FileErrorKind ClassifyErrno(int error);
 
-// DOS names are matched without regard to letter case (ASCII letters only).
-// CompareIgnoringCase orders like strcmp with the letters taken as capitals.
-int CompareIgnoringCase(std::string_view a, std::string_view b);
-inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return CompareIgnoringCase(a, b) == 0;
-}
+// DOS names are matched without regard to letter case (data::SameIgnoringCase).
 // The entry of `names` that stands for `name`: the name itself when it is
 // there, else the first in byte order that differs from it only in letter
 // case (so the choice never depends on the listing's order); "" when none.

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "pc/serial_port.h"
 
@@ -60,18 +61,13 @@ std::string ProblemOfOpenDevice(int fd, const std::string& device) {
   return "";
 }
 
-SerialPortsFound DetectSerialPorts(const std::string& firstDevice,
-                                   const std::string& secondDevice) {
-  SerialPortsFound found;
-  found.FirstPortBase = firstDevice;
-  found.SecondPortBase = secondDevice;
-  const PortProbe first = ProbeSerialDevice(firstDevice);
-  const PortProbe second = ProbeSerialDevice(secondDevice);
-  found.FirstPortProblem = first.problem;
-  found.SecondPortProblem = second.problem;
-  found.PortsPresent =
-      static_cast<std::int16_t>((first.present ? 1 : 0) + (second.present ? 2 : 0));
-  return found;
+data::DetectedPorts DetectSerialPorts(const std::string& firstDevice,
+                                      const std::string& secondDevice) {
+  const auto detect = [](const std::string& device) {
+    PortProbe probe = ProbeSerialDevice(device);
+    return data::DetectedPort{device, std::move(probe.problem), probe.present};
+  };
+  return {detect(firstDevice), detect(secondDevice)};
 }
 
 }  // namespace rk570::pc

@@ -3,8 +3,9 @@
 // port is present when its device opens as a terminal (a kernel UART must
 // also have a real controller behind it).
 
-#include <cstdint>
 #include <string>
+
+#include "data/detected_ports.h"
 
 namespace rk570::pc {
 
@@ -22,14 +23,8 @@ PortProbe ProbeSerialDevice(const std::string& device);
 // asked; "" for a port.
 std::string ProblemOfOpenDevice(int fd, const std::string& device);
 
-struct SerialPortsFound {
-  std::int16_t PortsPresent = 0;  // 0 none, 1 COM1, 2 COM2, 3 both
-  std::string FirstPortBase;      // the devices, whether found or not
-  std::string SecondPortBase;
-  std::string FirstPortProblem;
-  std::string SecondPortProblem;
-};
-
-SerialPortsFound DetectSerialPorts(const std::string& firstDevice, const std::string& secondDevice);
+// Probes both devices: each one's device, whether it is a port and why not.
+data::DetectedPorts DetectSerialPorts(const std::string& firstDevice,
+                                      const std::string& secondDevice);
 
 }  // namespace rk570::pc

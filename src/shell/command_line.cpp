@@ -9,6 +9,7 @@
 #include "batch/channel_csv_commands.h"
 #include "batch/jobs_command.h"
 #include "batch/model_option.h"
+#include "data/time_out.h"
 
 namespace rk570::shell {
 
@@ -443,8 +444,7 @@ class Parser {
           if (auto refused = ModelIfGiven(*importCommand_)) return refused;
           if (auto refused = BandIfGiven()) return refused;
           if (line_.timeout && !batch::TimeOutOption(*line_.timeout)) {
-            return "--timeout must be OFF or 0.5 to 8.5 minutes in steps of 0.5, not " +
-                   *line_.timeout;
+            return "--timeout must be " + data::TimeOutValuesText() + ", not " + *line_.timeout;
           }
           if (line_.highPowerFrom && !batch::HighPowerFromOption(*line_.highPowerFrom)) {
             return "--high-power-from must be a number of watts above 0, not " +

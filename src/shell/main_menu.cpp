@@ -18,26 +18,26 @@ namespace state = ui::menu;
 
 // Port entry states while no mark is set: a port that was not found is
 // disabled unless no port was found at all.
-i16 PortDefinedState(i16 portsPresent, int port) {
-  if (portsPresent == 0 || portsPresent == 3) return state::Enabled;
-  return portsPresent == port ? state::Enabled : state::Disabled;
+i16 PortDefinedState(const data::DetectedPorts& ports, i16 port) {
+  if (ports.None() || ports.Both()) return state::Enabled;
+  return ports.Has(port) ? state::Enabled : state::Disabled;
 }
 
 // Checks `port` and sets the other one enabled when both exist, else disabled.
-void CheckPort(ui::Toolkit& ui, i16 portsPresent, i16 port) {
+void CheckPort(ui::Toolkit& ui, const data::DetectedPorts& ports, i16 port) {
   const i16 other = port == port_entries::Com1 ? port_entries::Com2 : port_entries::Com1;
   ui.SetMenuEntryState(menus::Port, port, state::Checked);
-  ui.SetMenuEntryState(menus::Port, other, portsPresent == 3 ? state::Enabled : state::Disabled);
+  ui.SetMenuEntryState(menus::Port, other, ports.Both() ? state::Enabled : state::Disabled);
 }
 
 void ChoosePort(Session& session, i16 port) {
-  const i16 present = session.state.PortsPresent;
-  if (present != port && present != 3) {
+  const data::DetectedPorts& ports = session.state.Ports;
+  if (!ports.Has(port)) {
     session.ui.Beep();
     return;
   }
   session.state.SelectedPort = port;
-  CheckPort(session.ui, present, port);
+  CheckPort(session.ui, ports, port);
 }
 
 void ChooseBand(Session& session, i16 band) {
@@ -129,11 +129,11 @@ void BuildMenuBar(Session& session) {
     if (row.shortcut != ui::keys::None) ui.BindShortcutKey(row.menu, row.entry, row.shortcut);
   }
   ShowBandCheckMarks(session);
-  const i16 present = session.state.PortsPresent;
+  const data::DetectedPorts& ports = session.state.Ports;
   for (const i16 port : {port_entries::Com1, port_entries::Com2}) {
-    ui.SetMenuEntryState(menus::Port, port, PortDefinedState(present, port));
+    ui.SetMenuEntryState(menus::Port, port, PortDefinedState(ports, port));
   }
-  CheckPort(ui, present, session.state.SelectedPort == 1 ? port_entries::Com1 : port_entries::Com2);
+  CheckPort(ui, ports, session.state.SelectedPort == 1 ? port_entries::Com1 : port_entries::Com2);
   ui.EnableShortcutKeys();
 
   const MenuColourScheme c = MenuColoursOf(session.state.DisplayMode);

@@ -15,15 +15,8 @@ void StartUp(Session& session, const PortDevices& ports) {
 
   // The serial link times everything on the monotonic clock, so there is no
   // delay loop to calibrate here.
-  const pc::SerialPortsFound found = pc::DetectSerialPorts(ports.first, ports.second);
-  state.PortsPresent = found.PortsPresent;
-  state.FirstPortBase = found.FirstPortBase;
-  state.SecondPortBase = found.SecondPortBase;
-  state.FirstPortProblem = found.FirstPortProblem;
-  state.SecondPortProblem = found.SecondPortProblem;
-  state.SelectedPort = (found.PortsPresent == 1 || found.PortsPresent == 3) ? 1
-                       : found.PortsPresent == 2                            ? 2
-                                                                            : 0;
+  state.Ports = pc::DetectSerialPorts(ports.first, ports.second);
+  state.SelectedPort = state.Ports.FirstPresent();
   data::ResetProgrammingData(state);
 
   ui.InitMenuTables();

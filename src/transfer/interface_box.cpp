@@ -71,8 +71,8 @@ std::vector<std::string> KnownPortProblems(const data::ProgramState& state) {
     const std::string& who = device.empty() ? std::string(name) : device;
     reasons.push_back(problem.rfind(who, 0) == 0 ? problem : who + ": " + problem);
   };
-  add(state.FirstPortBase, state.FirstPortProblem, "COM1");
-  add(state.SecondPortBase, state.SecondPortProblem, "COM2");
+  add(state.Ports.First.Device, state.Ports.First.Problem, "COM1");
+  add(state.Ports.Second.Device, state.Ports.Second.Problem, "COM2");
   return reasons;
 }
 
@@ -109,7 +109,7 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
                                                  {8, 18, 14, 63}, "OK", "Cancel", "");
   if (answer != 1) return nullptr;
   const data::ProgramState& state = session.state;
-  const std::string& device = state.SelectedPort == 1 ? state.FirstPortBase : state.SecondPortBase;
+  const std::string& device = state.Ports.Port(state.SelectedPort).Device;
   std::string error;
   std::unique_ptr<pc::SerialPort> port = session.serial.Open(device, error);
   if (!port) {

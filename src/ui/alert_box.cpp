@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/file_system.h"
-#include "ui/dialog_helpers.h"
+#include "data/text_rules.h"
 #include "ui/toolkit.h"
 #include "ui/window.h"
 #include "ui/window_system.h"
@@ -19,7 +18,7 @@ namespace {
   throw std::logic_error(std::string(what) + ": \"" + std::string(text) + "\"");
 }
 
-bool IsCancel(std::string_view caption) { return pc::SameIgnoringCase(caption, "CANCEL"); }
+bool IsCancel(std::string_view caption) { return data::SameIgnoringCase(caption, "CANCEL"); }
 
 }  // namespace
 
@@ -40,7 +39,7 @@ i16 Toolkit::ShowAlertBox(i16 mode, std::string_view text, Rect area, std::strin
       captions.push_back(c);
     }
   }
-  const std::vector<std::string_view> lines = SplitBoxText(text);
+  const std::vector<std::string_view> lines = data::SplitBoxText(text);
   const int height = bottom - top + 1;
   const int width = right - left + 1;
   const int count = static_cast<int>(captions.size());

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/text_rules.h"
 #include "ui/toolkit.h"
 #include "ui/window_system.h"
 
@@ -10,8 +11,6 @@ namespace rk570::ui {
 namespace {
 
 constexpr std::string_view TextFieldExtras = "!#$%&'*-.[]^_`{|}~";
-
-bool IsDigit(Key key) { return key >= '0' && key <= '9'; }
 
 bool IsTextFieldCharacter(Key key) {
   if (key <= 0 || key > 127) return false;
@@ -106,7 +105,7 @@ bool EditKey(EditField& f, i16 kind, int point, Key key) {
     return true;
   }
   if (key == '+' || key == '-') return true;
-  if (!IsDigit(key)) return false;
+  if (!data::IsDigit(key)) return false;
   int p = shown;
   if (isPoint(p)) ++p;
   if (p > max) return true;

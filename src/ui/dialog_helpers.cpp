@@ -48,23 +48,4 @@ std::string ShortenInMiddle(std::string_view text, std::size_t width) {
          std::string(text.substr(text.size() - end));
 }
 
-std::vector<std::string_view> SplitBoxText(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const auto bar = text.find('|');
-    lines.push_back(text.substr(0, bar));
-    if (bar == std::string_view::npos) break;
-    text.remove_prefix(bar + 1);
-  }
-  return lines;
-}
-
-std::vector<std::string> BoxTextLines(std::string_view text) {
-  std::vector<std::string> lines;
-  for (const std::string_view line : SplitBoxText(text)) {
-    if (!line.empty()) lines.emplace_back(line);
-  }
-  return lines;
-}
-
 }  // namespace rk570::ui

@@ -17,14 +17,6 @@ namespace rk570::ui {
 Window ShowStatusBox(Toolkit& ui, std::string_view line1, std::string_view line2,
                      std::string_view line3);
 
-// The lines of a box text as a box shows them: "|" separates them, and a "|"
-// at the very end starts no further line.
-std::vector<std::string_view> SplitBoxText(std::string_view text);
-
-// The lines of a box text, the empty ones left out: what the command line
-// prints in place of a box.
-std::vector<std::string> BoxTextLines(std::string_view text);
-
 // A text without the blanks before and after it, as an entry is taken from
 // an edit field (EditFieldText pads with blanks to the field's length).
 std::string_view TrimBlanks(std::string_view text);

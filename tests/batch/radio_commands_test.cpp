@@ -117,8 +117,7 @@ class RadioCommandTest : public ::testing::Test {
     data::ResetProgrammingData(state);
     state.Data = TestData();
     state.SelectedPort = 1;
-    state.PortsPresent = 1;
-    state.FirstPortBase = "COM1";
+    state.Ports.First = {"COM1", "", true};
     pc::ManualClock screenClock;
     FakeSerialLine line(screenClock);
     FakeSerialOpener screenOpener(line);

@@ -25,20 +25,7 @@ namespace {
 
 using testing::TempDirectory;
 
-TEST(DosNames, CompareAndMatchWithoutRegardToLetterCase) {
-  const struct {
-    const char* a;
-    const char* b;
-    int order;
-  } cases[] = {
-      {"test.dat", "TEST.DAT", 0}, {"abc", "ABD", -1}, {"ABD", "abc", 1},
-      {"ab", "ABC", -1},           {"", "", 0},        {"a_b", "A^B", 1},  // '_' > '^'
-      {"\xE4", "\xC4", 1},  // only ASCII letters have a capital
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CompareIgnoringCase(c.a, c.b), c.order) << c.a << " " << c.b;
-    EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.order == 0) << c.a << " " << c.b;
-  }
+TEST(DosNames, MatchWithoutRegardToLetterCase) {
   // The name itself wins; else the first spelling in byte order; else none.
   EXPECT_EQ(MatchNameIgnoringCase({"display.cfg", "DISPLAY.CFG", "Display.cfg"}, "DISPLAY.CFG"),
             "DISPLAY.CFG");

@@ -31,12 +31,14 @@ TEST(PortDetection, PresentWhenTheDeviceOpensAsATerminal) {
       {missing, "/dev/null", 0},
   };
   for (const auto& c : cases) {
-    const SerialPortsFound found = DetectSerialPorts(c.com1, c.com2);
-    EXPECT_EQ(found.PortsPresent, c.present) << c.com1 << " " << c.com2;
-    EXPECT_EQ(found.FirstPortBase, c.com1);
-    EXPECT_EQ(found.SecondPortBase, c.com2);
-    EXPECT_EQ(found.FirstPortProblem.empty(), (c.present & 1) != 0);
-    EXPECT_EQ(found.SecondPortProblem.empty(), (c.present & 2) != 0);
+    const data::DetectedPorts found = DetectSerialPorts(c.com1, c.com2);
+    EXPECT_EQ(found.First.Present, (c.present & 1) != 0) << c.com1 << " " << c.com2;
+    EXPECT_EQ(found.Second.Present, (c.present & 2) != 0) << c.com1 << " " << c.com2;
+    EXPECT_EQ(found.FirstPresent(), c.present == 0 ? 0 : c.present == 2 ? 2 : 1);
+    EXPECT_EQ(found.First.Device, c.com1);
+    EXPECT_EQ(found.Second.Device, c.com2);
+    EXPECT_EQ(found.First.Problem.empty(), (c.present & 1) != 0);
+    EXPECT_EQ(found.Second.Problem.empty(), (c.present & 2) != 0);
   }
   // The probe closes the device again: it can be probed any number of times.
   for (int i = 0; i < 300; ++i) ASSERT_TRUE(ProbeSerialDevice(first.device()).present);

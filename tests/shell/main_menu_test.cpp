@@ -120,7 +120,8 @@ class PortEntries : public ShellTest, public ::testing::WithParamInterface<PortC
 
 TEST_P(PortEntries, FollowWhatWasFound) {
   const PortCase& c = GetParam();
-  state.PortsPresent = c.present;
+  state.Ports.First.Present = (c.present & 1) != 0;  // 0 none, 1 COM1, 2 COM2, 3 both
+  state.Ports.Second.Present = (c.present & 2) != 0;
   state.SelectedPort = c.selected;
   BuildMenuBar(session());
   EXPECT_EQ(ui.MenuEntryState(5, 1), c.com1);

@@ -137,7 +137,7 @@ TEST_F(ShellTest, TheModelBoxSetsTheModelAndEscapeGivesP1P2) {
 }
 
 TEST_F(ShellTest, TheExitBoxReturnsToTheMenuOnCancelAndEscapeAndEndsOnOk) {
-  state.PortsPresent = 0;
+  state.Ports = {};
   BuildMenuBar(session());
   ui.ClearScreen(15, 0);
   ui.DrawMenuBar();

@@ -56,9 +56,8 @@ class TransferTest : public rk570::testing::SessionTest {
  protected:
   TransferTest() {
     state.SelectedPort = 1;
-    state.PortsPresent = 1;
-    state.FirstPortBase = "/dev/ttyS0";
-    state.SecondPortBase = "/dev/ttyS1";
+    state.Ports.First = {"/dev/ttyS0", "", true};
+    state.Ports.Second = {"/dev/ttyS1", "", false};
     data::ChannelEntry& c1 = state.Data.Channel(1);
     c1.RxFrequency = 450.0125;
     c1.TxFrequency = 455.0125;
@@ -227,10 +226,10 @@ TEST_F(TransferTest, NoPortRefusesAndTellsWhyWhenKnown) {
 
   // A reason that names its device is shown as it is; one too long for a
   // line goes on over two.
-  state.FirstPortProblem =
+  state.Ports.First.Problem =
       "/dev/ttyS0: Permission denied (the user must be allowed to use serial ports, e.g. the "
       "dialout group)";
-  state.SecondPortProblem = "no serial controller behind this port";
+  state.Ports.Second.Problem = "no serial controller behind this port";
   term.Key(Enter);
   EXPECT_TRUE(Completes(ReadCommand));
   const ui::Screen& told = term.frames.back();
@@ -260,7 +259,7 @@ TEST_F(TransferTest, APortThatCannotBeOpenedAtTransferTimeIsUnavailable) {
 TEST_F(TransferTest, ABarInADeviceNameDoesNotBreakTheBox) {
   // A "|" would split the box into more lines than it has rows, and the box
   // would not be shown at all.
-  state.FirstPortBase = "/tmp/a|b";
+  state.Ports.First.Device = "/tmp/a|b";
   serial.missing["/tmp/a|b"] = "no such device";
   term.Key(Enter);  // model
   term.Key(Enter);  // deactivate
@@ -271,8 +270,8 @@ TEST_F(TransferTest, ABarInADeviceNameDoesNotBreakTheBox) {
                             "b: no such device"));
 
   state.SelectedPort = 0;
-  state.FirstPortProblem = "/tmp/a|b: no such device";
-  state.SecondPortProblem = "in|use";
+  state.Ports.First.Problem = "/tmp/a|b: no such device";
+  state.Ports.Second.Problem = "in|use";
   term.Key(Enter);
   EXPECT_TRUE(Completes(ProgramCommand));
   const ui::Screen& told = term.frames.back();

@@ -78,27 +78,6 @@ TEST(TrimBlanks, DropsTheBlanksAroundATextOnly) {
 
 // A box shows every line, empty ones too; the command line prints only the
 // lines that hold text.
-TEST(BoxText, LinesAreSeparatedByBars) {
-  using Lines = std::vector<std::string>;
-  const struct {
-    std::string_view text;
-    Lines shown;
-    Lines printed;
-  } cases[] = {
-      {"Invalid Input|", {"Invalid Input"}, {"Invalid Input"}},
-      {"Line one|Line two", {"Line one", "Line two"}, {"Line one", "Line two"}},
-      {"A||B|", {"A", "", "B"}, {"A", "B"}},
-      {"|A", {"", "A"}, {"A"}},
-      {"A||", {"A", ""}, {"A"}},
-      {"", {}, {}},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string_view> split = SplitBoxText(c.text);
-    EXPECT_EQ(Lines(split.begin(), split.end()), c.shown) << c.text;
-    EXPECT_EQ(BoxTextLines(c.text), c.printed) << c.text;
-  }
-}
-
 TEST_F(DialogHelpers, TakeHighlightedButton) {
   OpenDialog(1, 5, 10, 10, 60);
   ui.AddButton(1, button::Normal, "OK", 5, 5, 0, 0, 1);
