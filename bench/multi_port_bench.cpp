@@ -1,9 +1,11 @@
-// Programs one simulated radio, then eight at once, each on a pseudo-terminal
-// of its own, with the command line's program command, the real ports and
-// the monotonic clock; prints both times and their ratio (eight ports should
-// take no more than 1.05 times one) and the CPU time the program used for
-// each run. The program runs in a child process, so that its CPU time is
-// its own and not the simulators'.
+// Programs and verifies one simulated radio, then eight at once, each on a
+// pseudo-terminal of its own, with the command line's program --verify, the
+// real ports and the monotonic clock: the passes, then every radio read back
+// (the simulators answer the read by themselves once the passes have ended).
+// Prints both times and their ratio (eight ports should take no more than
+// 1.05 times one) and the CPU time the program used for each run. The
+// program runs in a child process, so that its CPU time is its own and not
+// the simulators'.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,14 +55,16 @@ double CpuSeconds() {
 Run Program(const std::string& file, const std::vector<std::string>& ports) {
   pc::SteadyClock clock;
   auto opener = pc::MakeSerialOpener();
-  std::istringstream in("\n\n\n");
+  std::istringstream in("\n\n\n\n");
   std::ostringstream out, err;
   Streams streams{in, out, err};
   RadioSetup setup{*opener, clock};
   const auto start = Steady::now();
   const double cpuStart = CpuSeconds();
   Run run;
-  run.status = RunProgramCommand({file, ports, std::nullopt, ""}, streams, setup);
+  RadioOptions options{file, ports, std::nullopt, ""};
+  options.verify = true;
+  run.status = RunProgramCommand(options, streams, setup);
   run.seconds = std::chrono::duration<double>(Steady::now() - start).count();
   run.cpuSeconds = CpuSeconds() - cpuStart;
   if (run.status != 0) std::fprintf(stderr, "%s", err.str().c_str());
@@ -80,7 +84,9 @@ int Main() {
   std::vector<std::string> devices;
   for (int i = 0; i < 1 + Ports; ++i) {
     std::string error;
-    auto server = transfer::PtyRadioServer::Open({}, error);
+    transfer::PtyRadioServer::Options simulated;
+    simulated.ReadAfterProgramming = true;
+    auto server = transfer::PtyRadioServer::Open(simulated, error);
     if (!server) {
       std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
       return 1;
@@ -88,7 +94,9 @@ int Main() {
     devices.push_back(server->DevicePath());
     servers.push_back(std::move(server));
   }
-  std::printf("programming one simulated radio, then %d at once (about 2 x 107 s)...\n", Ports);
+  std::printf(
+      "programming and verifying one simulated radio, then %d at once (about 2 x 110 s)...\n",
+      Ports);
   std::fflush(stdout);
 
   // The child is forked before any thread exists and sends its two runs back.
