@@ -7,6 +7,7 @@
 #include "batch/batch_input.h"
 #include "batch/channel_csv_commands.h"
 #include "batch/failure_message.h"
+#include "batch/output_file.h"
 #include "files/data_file_format.h"
 #include "transfer/data_check.h"
 
@@ -44,7 +45,7 @@ int RunCheckCommand(const std::string& file, const files::ChannelCsvSettings& se
                           : CheckChannelCsv(file, *text, settings, err);
   if (!passed) return 1;
   out << "ok\n";
-  return out.flush() ? 0 : 1;
+  return StandardOutputWritten(out, err) ? 0 : 1;
 }
 
 }  // namespace rk570::batch

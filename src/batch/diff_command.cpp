@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "batch/batch_input.h"
+#include "batch/output_file.h"
 #include "data/escape_controls.h"
 #include "data/programming_data.h"
 #include "data/programming_data_differences.h"
@@ -18,6 +19,8 @@ int RunDiffCommand(const DiffOptions& options, std::ostream& out, std::ostream& 
   const auto lines = data::DescribeDifferences(first, second, options.First, options.Second);
   // The lines name the files as given: shown escaped.
   for (const std::string& line : lines) out << data::EscapeControls(line) << "\n";
+  // Differences that were not told are trouble too.
+  if (!StandardOutputWritten(out, err)) return 2;
   return lines.empty() ? 0 : 1;
 }
 

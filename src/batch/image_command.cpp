@@ -6,6 +6,7 @@
 
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
+#include "batch/output_file.h"
 #include "data/escape_controls.h"
 #include "data/frequency_text.h"
 #include "data/program_state.h"
@@ -71,7 +72,7 @@ int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& er
   transfer::RadioImage image{};
   if (!LoadProgrammingData(file, std::nullopt, data, image, err)) return 1;
   out << transfer::FormatImageText(image);
-  return out ? 0 : 1;
+  return StandardOutputWritten(out, err) ? 0 : 1;
 }
 
 int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& in,
@@ -86,8 +87,8 @@ int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& 
     return 1;
   }
   const data::ProgrammingData decoded = DataOfImage(image, model);
-  out << files::DataFileText(decoded) << std::flush;
-  if (!out) return 1;
+  out << files::DataFileText(decoded);
+  if (!StandardOutputWritten(out, err)) return 1;
   return DecodedDataInBand(decoded, InputName(file), err) ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/failure_message.h"
+#include "batch/output_file.h"
 #include "data/escape_controls.h"
 #include "files/job_record_file.h"
 
@@ -151,8 +152,7 @@ int RunJobsCommand(const JobsOptions& options, std::ostream& out, std::ostream& 
     PrintTable(rows, out);
     out << Totals(rows) << "\n";
   }
-  out << std::flush;
-  return out ? 0 : 1;
+  return StandardOutputWritten(out, err) ? 0 : 1;
 }
 
 }  // namespace rk570::batch

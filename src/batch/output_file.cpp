@@ -28,15 +28,17 @@ bool WriteOutputFile(const std::string& file, const std::string& text, std::ostr
   return true;
 }
 
+bool StandardOutputWritten(std::ostream& out, std::ostream& err) {
+  if (out.flush()) return true;
+  err << "rk570: the standard output cannot be written\n";
+  return false;
+}
+
 bool WriteCommandOutput(const std::string& output, const std::string& text, std::ostream& out,
                         std::ostream& err) {
   if (output != "-") return WriteOutputFile(output, text, err);
-  out << text << std::flush;
-  if (!out) {
-    err << "rk570: the standard output cannot be written\n";
-    return false;
-  }
-  return true;
+  out << text;
+  return StandardOutputWritten(out, err);
 }
 
 bool OutputIsNotTheInput(const std::string& input, const std::string& output, std::ostream& err) {

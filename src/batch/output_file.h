@@ -12,6 +12,11 @@ namespace rk570::batch {
 // here). False after a one-line message on `err`.
 bool WriteOutputFile(const std::string& file, const std::string& text, std::ostream& err);
 
+// Flushes the standard output `out`. False after a one-line message on `err`
+// when what was written to it did not get there (a full disk, a closed
+// descriptor), so that a command never ends as if its result were written.
+bool StandardOutputWritten(std::ostream& out, std::ostream& err);
+
 // `text` to the standard output `out` when `output` is "-", else as
 // WriteOutputFile writes it. False after a one-line message on `err`.
 bool WriteCommandOutput(const std::string& output, const std::string& text, std::ostream& out,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "batch/output_file.h"
 #include "batch/radio_commands.h"
 #include "data/escape_controls.h"
 #include "pc/serial_devices.h"
@@ -36,7 +37,7 @@ int RunPortsCommand(const std::vector<std::string>& named, bool namesOnly, Strea
       namedUnusable = true;
     }
   }
-  return streams.out && !namedUnusable ? 0 : 1;
+  return StandardOutputWritten(streams.out, streams.err) && !namedUnusable ? 0 : 1;
 }
 
 }  // namespace rk570::batch

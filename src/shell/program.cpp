@@ -14,6 +14,7 @@
 #include "batch/failure_message.h"
 #include "batch/image_command.h"
 #include "batch/jobs_command.h"
+#include "batch/output_file.h"
 #include "batch/radio_commands.h"
 #include "batch/report_command.h"
 #include "data/escape_controls.h"
@@ -205,10 +206,10 @@ int RunProgram(int argc, char** argv) {
   switch (line.action) {
     case CommandLine::Action::Help:
       std::cout << line.help;
-      return 0;
+      return batch::StandardOutputWritten(std::cout, std::cerr) ? 0 : 1;
     case CommandLine::Action::Version:
       std::cout << "rk570 " << Version << "\n";
-      return 0;
+      return batch::StandardOutputWritten(std::cout, std::cerr) ? 0 : 1;
     case CommandLine::Action::Image:
       return batch::RunImageCommand(line.file, std::cout, std::cerr);
     case CommandLine::Action::Decode:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "e2e/tmux_harness.h"
@@ -135,16 +136,23 @@ Outcome RunScript(const TempDirectory& dir, const std::string& script) {
   return run;
 }
 
-// Every command that reads a data file takes "-", a pipe or a FIFO as it
-// takes the file, and "-o -" is the standard output.
-TEST(BatchEndToEnd, InputsFromPipesAndFifosOutputToStandardOutput) {
-  TempDirectory dir;
+// SITE4.DAT, a P3 plan of one channel, in `dir`, with its image (IMAGE.TXT)
+// and its channel CSV (SITE4.CSV); the plan.
+data::ProgrammingData WriteSite4(const TempDirectory& dir) {
   data::ProgrammingData plan;
   plan.Model = data::P3;
   plan.Channel(1) = {450.0125, 455.0125, 1, 1, data::Ctcss, data::Ctcss, 1};
   WriteFile(dir / "SITE4.DAT", files::DataFileText(plan));
-  ASSERT_EQ(RunScript(dir, "\"$RK570\" image SITE4.DAT >IMAGE.TXT").status, 0);
-  ASSERT_EQ(RunScript(dir, "\"$RK570\" export SITE4.DAT >SITE4.CSV").status, 0);
+  EXPECT_EQ(RunScript(dir, "\"$RK570\" image SITE4.DAT >IMAGE.TXT").status, 0);
+  EXPECT_EQ(RunScript(dir, "\"$RK570\" export SITE4.DAT >SITE4.CSV").status, 0);
+  return plan;
+}
+
+// Every command that reads a data file takes "-", a pipe or a FIFO as it
+// takes the file, and "-o -" is the standard output.
+TEST(BatchEndToEnd, InputsFromPipesAndFifosOutputToStandardOutput) {
+  TempDirectory dir;
+  WriteSite4(dir);
   // IN is where the input goes; FILE is the file it comes from.
   const struct {
     std::string command;
@@ -201,6 +209,46 @@ TEST(BatchEndToEnd, InputsFromPipesAndFifosOutputToStandardOutput) {
   const Outcome notData = RunScript(dir, "echo hello | \"$RK570\" report -");
   EXPECT_EQ(notData.status, 1);
   EXPECT_EQ(notData.err, "rk570: standard input: This is not data file of RK570 radio\n");
+}
+
+// A result that does not reach the standard output (a full disk, a closed
+// descriptor) fails the command with a message, so that a script never takes
+// a lost result for a written one.
+TEST(BatchEndToEnd, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
+  TempDirectory dir;
+  data::ProgrammingData other = WriteSite4(dir);
+  other.Channel(2) = other.Channel(1);
+  WriteFile(dir / "OTHER.DAT", files::DataFileText(other));
+  std::filesystem::create_directory(dir / "backups");
+  WriteFile(dir / "backups/jobs.csv",
+            "time,command,port,file,image_sha256,result,seconds,backup\n"
+            "2026-03-01T10:00:00,program,/dev/ttyUSB0,SITE4.DAT,,sent,106.0,\n");
+  const struct {
+    const char* arguments;
+    int status;  // diff tells a difference by 1: a failure is its 2
+    const char* message;
+  } cases[] = {
+      {"image SITE4.DAT", 1, "rk570: the standard output cannot be written\n"},
+      {"decode IMAGE.TXT --model P3", 1, "rk570: the standard output cannot be written\n"},
+      {"report SITE4.DAT", 1, "rk570: the report could not be written\n"},
+      {"diff SITE4.DAT OTHER.DAT", 2, "rk570: the standard output cannot be written\n"},
+      {"export SITE4.DAT", 1, "rk570: the standard output cannot be written\n"},
+      {"import SITE4.CSV -o - --model P3", 1, "rk570: the standard output cannot be written\n"},
+      {"check SITE4.DAT", 1, "rk570: the standard output cannot be written\n"},
+      {"ports --names /dev/null", 1, "rk570: the standard output cannot be written\n"},
+      {"jobs", 1, "rk570: the standard output cannot be written\n"},
+      {"jobs --csv", 1, "rk570: the standard output cannot be written\n"},
+      {"help image", 1, "rk570: the standard output cannot be written\n"},
+      {"--version", 1, "rk570: the standard output cannot be written\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* where : {" >/dev/full", " >&-"}) {
+      const std::string script = std::string("\"$RK570\" ") + c.arguments + where;
+      const Outcome run = RunScript(dir, script);
+      EXPECT_EQ(run.status, c.status) << script << ": " << run.err;
+      EXPECT_EQ(run.err, c.message) << script;
+    }
+  }
 }
 
 // Output names are taken as typed, and an output that is the command's
