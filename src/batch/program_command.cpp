@@ -67,7 +67,7 @@ class PromptGate {
 };
 
 // One radio's run, in a thread of its own.
-class PortRun : public transfer::ProgrammingObserver {
+class PortRun final : public transfer::ProgrammingObserver {
  public:
   PortRun(RunPort& port, PromptGate& gate, RadioSetup& setup)
       : port_(port), gate_(gate), setup_(setup) {}

@@ -15,7 +15,7 @@ namespace rk570::batch {
 
 namespace {
 
-class StreamPrinter : public pc::Printer {
+class StreamPrinter final : public pc::Printer {
  public:
   explicit StreamPrinter(std::ostream& out) : out_(out) {}
   bool Write(std::string_view text) override {

@@ -68,7 +68,7 @@ std::pair<std::string, std::string> FrequencyWords(double a, double b) {
   return {ExactNumber(a), ExactNumber(b)};
 }
 
-class DifferenceList {
+class DifferenceList final {
  public:
   DifferenceList(std::string_view aName, std::string_view bName) : aName_(aName), bName_(bName) {}
 

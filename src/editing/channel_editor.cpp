@@ -63,7 +63,7 @@ constexpr ButtonPlace Buttons[ButtonCount] = {
     {"End: Copy", 10, 59},
 };
 
-class ChannelEditor {
+class ChannelEditor final {
  public:
   explicit ChannelEditor(Session& session)
       : session_(session), ui_(session.ui), state_(session.state) {}

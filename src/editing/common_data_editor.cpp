@@ -17,7 +17,7 @@ constexpr i16 CancelButton = 2;
 constexpr i16 HelpButton = 3;
 constexpr i16 ButtonCount = 3;
 
-class CommonDataDialog {
+class CommonDataDialog final {
  public:
   explicit CommonDataDialog(Session& session)
       : session_(session), ui_(session.ui), workingCopy_(session.state.Data.Common.TimeOutTime) {}

@@ -12,7 +12,7 @@
 
 namespace rk570::files {
 
-class BackupFolder : public data::BackupStore {
+class BackupFolder final : public data::BackupStore {
  public:
   using TimeSource = std::function<std::time_t()>;
   // `folder` is created with mode 0755 when missing.

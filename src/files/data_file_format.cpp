@@ -33,7 +33,7 @@ void ForEachField(Data& data, Visit visit) {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-class ItemReader {
+class ItemReader final {
  public:
   explicit ItemReader(std::string_view text) : text_(text) {}
 

@@ -20,7 +20,7 @@ inline constexpr std::string_view JobRecordHeader =
     "time,command,port,file,image_sha256,result,seconds,backup";
 inline constexpr std::string_view JobRecordName = "jobs.csv";
 
-class JobRecordFile : public data::JobRecord {
+class JobRecordFile final : public data::JobRecord {
  public:
   using TimeSource = std::function<std::time_t()>;
   // `folder` is created with mode 0755 when missing.

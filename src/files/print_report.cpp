@@ -40,7 +40,7 @@ ToneValue ToneValueOf(std::int16_t kind, std::int16_t position) {
   }
 }
 
-class ReportWriter {
+class ReportWriter final {
  public:
   ReportWriter(data::ProgrammingData& data, ReportPrinter& out) : data_(data), out_(out) {}
 

@@ -34,7 +34,7 @@ std::string PrintFileNameOf(std::string_view entered);
 // The output steps of one print job. Each report line is one step, sent with
 // the printer's line end; a step that fails runs CheckPrinterStatus, and once
 // that has found a fault every further step is skipped.
-class ReportPrinter {
+class ReportPrinter final {
  public:
   // `showFault` runs when CheckPrinterStatus finds a fault: the caller's
   // alert (the report itself knows no screen).

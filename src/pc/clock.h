@@ -16,7 +16,7 @@ class Clock {
   virtual void SleepUntil(TimePoint deadline) = 0;
 };
 
-class SteadyClock : public Clock {
+class SteadyClock final : public Clock {
  public:
   TimePoint Now() override;
   void SleepUntil(TimePoint deadline) override;

@@ -59,7 +59,7 @@ void ClearPrinterGroup(pid_t group);
 
 // Blocks the ending signals in this thread for the life of the object: what
 // is changed meanwhile is whole before a handler can run.
-class EndingSignalsBlocked {
+class EndingSignalsBlocked final {
  public:
   EndingSignalsBlocked();
   ~EndingSignalsBlocked();

@@ -15,6 +15,7 @@
 
 #include "data/text_rules.h"
 #include "pc/fatal_signals.h"
+#include "pc/unique_fd.h"
 
 namespace rk570::pc {
 
@@ -83,16 +84,14 @@ std::string BaseOf(const std::string& path) {
 // Makes a rename in the directory of `path` durable; the file is in place
 // either way.
 void SyncDirectoryOf(const std::string& path) {
-  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
+  const UniqueFd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
 }
 
 // Writes into a temporary file beside the target and renames it over the
 // target only when everything was written and flushed. While it is open, a
 // signal that ends the program removes the temporary file.
-class AtomicFileWriter : public FileWriter {
+class AtomicFileWriter final : public FileWriter {
  public:
   AtomicFileWriter(int fd, std::string temporary, std::string target)
       : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {
@@ -103,8 +102,8 @@ class AtomicFileWriter : public FileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   FileResult Write(const std::string& text) override {
-    if (fd_ < 0) return FileResult::FromErrno(EBADF);
-    return WriteAll(fd_, text);
+    if (!fd_.valid()) return FileResult::FromErrno(EBADF);
+    return WriteAll(fd_.get(), text);
   }
 
   FileResult Commit() override {
@@ -143,9 +142,8 @@ class AtomicFileWriter : public FileWriter {
   }
 
   void Abandon() override {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
+    if (!fd_.valid()) return;
+    fd_.Reset();
     ::unlink(temporary_.c_str());
     ClearSaveInProgress();
   }
@@ -154,15 +152,13 @@ class AtomicFileWriter : public FileWriter {
   // A full disk often shows only when the data is flushed. On failure the
   // temporary file is gone.
   FileResult FlushAndClose() {
-    if (fd_ < 0) return FileResult::FromErrno(EBADF);
-    if (::fsync(fd_) != 0) {
+    if (!fd_.valid()) return FileResult::FromErrno(EBADF);
+    if (::fsync(fd_.get()) != 0) {
       const FileResult failure = LastError();
       Abandon();
       return failure;
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
+    if (fd_.Close() != 0) {
       const FileResult failure = LastError();
       ::unlink(temporary_.c_str());
       ClearSaveInProgress();
@@ -184,7 +180,7 @@ class AtomicFileWriter : public FileWriter {
     return 0;
   }
 
-  int fd_;
+  UniqueFd fd_;
   std::string temporary_;
   std::string target_;
 };
@@ -311,13 +307,12 @@ FileResult DirectoryFileSystem::Read(const std::string& name, std::string& conte
   contents.clear();
   if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
   // O_NONBLOCK: a FIFO under a data file's name must not hang the program.
-  const int fd = ::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return LastError();
+  const UniqueFd owned(::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!owned.valid()) return LastError();
+  const int fd = owned.get();
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return FileResult::FromErrno(error);
+    return FileResult::FromErrno(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
   }
   // One byte beyond the limit tells a file that goes on from one that ends there.
   char buffer[4096];
@@ -327,14 +322,12 @@ FileResult DirectoryFileSystem::Read(const std::string& name, std::string& conte
     if (n < 0) {
       if (errno == EINTR) continue;
       const FileResult failure = LastError();
-      ::close(fd);
       contents.clear();
       return failure;
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   FileResult result;
   if (contents.size() > MaxReadBytes) {
     contents.resize(MaxReadBytes);
@@ -345,9 +338,8 @@ FileResult DirectoryFileSystem::Read(const std::string& name, std::string& conte
 
 FileResult DirectoryFileSystem::Probe(const std::string& name) {
   if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
-  const int fd = ::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return LastError();
-  ::close(fd);
+  const UniqueFd fd(::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return LastError();
   return {};
 }
 

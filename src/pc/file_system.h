@@ -77,7 +77,7 @@ class FileSystem {
 // With NameMatch::Exact a name stands only for itself: for names a user
 // typed on a command line, which a Unix user expects taken as typed.
 enum class NameMatch { DosNames, Exact };
-class DirectoryFileSystem : public FileSystem {
+class DirectoryFileSystem final : public FileSystem {
  public:
   explicit DirectoryFileSystem(std::string directory, NameMatch match = NameMatch::DosNames)
       : directory_(std::move(directory)), match_(match) {}

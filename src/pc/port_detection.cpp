@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "pc/serial_port.h"
+#include "pc/unique_fd.h"
 
 namespace rk570::pc {
 
@@ -40,13 +41,12 @@ PortProbe ProbeSerialDevice(const std::string& device) {
     return probe;
   }
   // O_NONBLOCK: do not wait for a carrier; O_NOCTTY: never become our terminal.
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  const UniqueFd fd(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
     probe.problem = Reason(device, errno);
     return probe;
   }
-  const std::string problem = ProblemOfOpenDevice(fd, device);
-  close(fd);
+  const std::string problem = ProblemOfOpenDevice(fd.get(), device);
   probe.present = problem.empty();
   if (!probe.present) probe.problem = device + ": " + problem;
   return probe;

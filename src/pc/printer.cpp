@@ -15,6 +15,7 @@
 
 #include "pc/fatal_signals.h"
 #include "pc/printer_backends.h"
+#include "pc/unique_fd.h"
 
 extern char** environ;
 
@@ -53,22 +54,20 @@ int WriteWithStallLimit(int fd, std::string_view text, std::chrono::milliseconds
   return 0;
 }
 
-class FaultyPrinter : public Printer {
+class FaultyPrinter final : public Printer {
  public:
   bool Write(std::string_view) override { return false; }
   std::uint8_t Status() override { return printer_status::IoError; }
 };
 
-class DevicePrinter : public Printer {
+class DevicePrinter final : public Printer {
  public:
   DevicePrinter(const std::string& path, std::chrono::milliseconds stallLimit)
       : stallLimit_(stallLimit) {
     // Without O_NONBLOCK a printer that is off line can hold a write forever.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) faults_ |= FaultBitsOfErrno(errno);
-  }
-  ~DevicePrinter() override {
-    if (fd_ >= 0) ::close(fd_);
+    owned_.Reset(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!owned_.valid()) faults_ |= FaultBitsOfErrno(errno);
+    fd_ = owned_.get();
   }
 
   bool Write(std::string_view text) override {
@@ -98,20 +97,21 @@ class DevicePrinter : public Printer {
   std::string_view LineEnd() const override { return "\r\n"; }
 
  private:
+  UniqueFd owned_;
   int fd_ = -1;
   std::uint8_t faults_ = 0;
   std::chrono::milliseconds stallLimit_;
 };
 
-class FilePrinter : public Printer {
+class FilePrinter final : public Printer {
  public:
   FilePrinter(const std::string& path, std::chrono::milliseconds stallLimit)
       : stallLimit_(stallLimit) {
     // Without blocking: a FIFO without a reader must not hang the open, nor
     // one whose reader stops reading the writes. A regular file never blocks.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-                 0666);
-    if (fd_ < 0) faults_ = printer_status::IoError;
+    fd_.Reset(::open(path.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd_.valid()) faults_ = printer_status::IoError;
   }
   // A job dropped unfinished ends without asking the abort check, whose
   // state may be gone by now (an aborted job still ends at once).
@@ -121,9 +121,9 @@ class FilePrinter : public Printer {
   }
 
   bool Write(std::string_view text) override {
-    if (fd_ < 0) return false;
-    const int error =
-        WriteWithStallLimit(fd_, text, stallLimit_, [this] { return Aborted() ? ECANCELED : 0; });
+    if (!fd_.valid()) return false;
+    const int error = WriteWithStallLimit(fd_.get(), text, stallLimit_,
+                                          [this] { return Aborted() ? ECANCELED : 0; });
     if (error == 0) return true;
     // A reader that went away (EPIPE) is an I/O error like any other.
     faults_ = error == ETIMEDOUT ? printer_status::TimeOut : printer_status::IoError;
@@ -132,20 +132,19 @@ class FilePrinter : public Printer {
   bool PartsPagesByFormFeed() const override { return true; }
   std::uint8_t Status() override { return faults_; }
   bool Finish() override {
-    if (fd_ < 0) return faults_ == 0;
+    if (!fd_.valid()) return faults_ == 0;
     // A file system may report a failed write only when the file is closed.
-    if (::close(fd_) != 0) faults_ = printer_status::IoError;
-    fd_ = -1;
+    if (fd_.Close() != 0) faults_ = printer_status::IoError;
     return faults_ == 0;
   }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   std::uint8_t faults_ = 0;
   std::chrono::milliseconds stallLimit_;
 };
 
-class CommandPrinter : public Printer {
+class CommandPrinter final : public Printer {
  public:
   CommandPrinter(const std::vector<std::string>& words, int outputFd,
                  std::chrono::milliseconds exitLimit)
@@ -300,7 +299,7 @@ class CommandPrinter : public Printer {
   std::chrono::milliseconds exitLimit_;
 };
 
-class PathPrinterConnector : public PrinterConnector {
+class PathPrinterConnector final : public PrinterConnector {
  public:
   explicit PathPrinterConnector(std::string path) : path_(std::move(path)) {}
 

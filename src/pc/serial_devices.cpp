@@ -13,6 +13,7 @@
 
 #include "pc/port_detection.h"
 #include "pc/serial_port.h"
+#include "pc/unique_fd.h"
 
 namespace rk570::pc {
 
@@ -69,8 +70,8 @@ std::string StatusOfOpen(int fd, const std::string& device) {
 }
 
 std::string OpenStatus(const std::string& device) {
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  const UniqueFd fd(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
     // The list's own short words for the two a technician can mend; the
     // rest as a transfer would tell them.
     switch (errno) {
@@ -83,9 +84,7 @@ std::string OpenStatus(const std::string& device) {
         return SerialOpenErrorText(errno);
     }
   }
-  const std::string status = StatusOfOpen(fd, device);
-  close(fd);
-  return status;
+  return StatusOfOpen(fd.get(), device);
 }
 
 }  // namespace

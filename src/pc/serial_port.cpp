@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "pc/fatal_signals.h"
 #include "pc/port_detection.h"
+#include "pc/unique_fd.h"
 
 namespace rk570::pc {
 
@@ -101,16 +103,17 @@ namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-class TermiosSerialPort : public SerialPort {
+class TermiosSerialPort final : public SerialPort {
  public:
-  explicit TermiosSerialPort(int fd) : fd_(fd) { SetPortHeld(fd_); }
+  explicit TermiosSerialPort(UniqueFd fd) : owned_(std::move(fd)), fd_(owned_.get()) {
+    SetPortHeld(fd_);
+  }
   ~TermiosSerialPort() override {
     // Give up exclusive use: another holder of the device (the simulated
     // radio keeps its side open) would otherwise lock us out next time. The
-    // advisory lock goes with the descriptor.
+    // advisory lock goes with the descriptor, closed after this.
     ioctl(fd_, TIOCNXCL);
     ClearPortHeld(fd_);
-    close(fd_);
   }
   TermiosSerialPort(const TermiosSerialPort&) = delete;
   TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
@@ -230,20 +233,22 @@ class TermiosSerialPort : public SerialPort {
     return SerialResult::Failed;
   }
 
-  int fd_;
+  UniqueFd owned_;
+  int fd_;  // owned_'s descriptor
   std::string error_;
 };
 
-class TermiosSerialOpener : public SerialOpener {
+class TermiosSerialOpener final : public SerialOpener {
  public:
   std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override {
-    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd owned(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!owned.valid()) {
       error = SerialOpenErrorText(errno);
       return nullptr;
     }
+    const int fd = owned.get();
+    // A refused device is closed as `owned` goes.
     const auto refuse = [&](std::string reason) {
-      close(fd);
       error = std::move(reason);
       return nullptr;
     };
@@ -266,7 +271,7 @@ class TermiosSerialOpener : public SerialOpener {
       return refuse("cannot be taken for exclusive use: " + ErrnoText(errno));
     }
     error.clear();
-    return std::make_unique<TermiosSerialPort>(fd);
+    return std::make_unique<TermiosSerialPort>(std::move(owned));
   }
 };
 

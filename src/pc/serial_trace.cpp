@@ -236,7 +236,7 @@ std::string SerialTrace::Trouble() const {
 
 namespace {
 
-class TracingSerialPort : public SerialPort {
+class TracingSerialPort final : public SerialPort {
  public:
   TracingSerialPort(std::unique_ptr<SerialPort> inner, std::string device, SerialTrace& trace)
       : inner_(std::move(inner)), device_(std::move(device)), trace_(trace) {}

@@ -24,7 +24,7 @@
 
 namespace rk570::pc {
 
-class SerialTrace {
+class SerialTrace final {
  public:
   // How long the trace waits for its file to take the lines held, at the
   // end and after a transfer, while the file takes nothing.
@@ -73,7 +73,7 @@ class SerialTrace {
 };
 
 // Opens ports through `inner` and traces what passes on each.
-class TracingSerialOpener : public SerialOpener {
+class TracingSerialOpener final : public SerialOpener {
  public:
   TracingSerialOpener(SerialOpener& inner, SerialTrace& trace) : inner_(inner), trace_(trace) {}
   std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override;

@@ -102,7 +102,7 @@ std::string CommandUsage(const Synopsis& synopsis) {
 // A command's help: its synopsis for the usage line, its positionals without
 // CLI11's "..." (the synopsis says how many), and "--port DEVICE ..." only
 // where the command takes several ports.
-class CommandHelpFormatter : public CLI::Formatter {
+class CommandHelpFormatter final : public CLI::Formatter {
  public:
   explicit CommandHelpFormatter(const Synopsis& synopsis) : synopsis_(synopsis) {}
   std::string make_usage(const CLI::App*, std::string) const override {
@@ -127,7 +127,7 @@ class CommandHelpFormatter : public CLI::Formatter {
 // The parser and the command line it fills. Each batch command is one
 // subcommand with its options and a check of what was given; a new command
 // is one more entry in AddCommands and one Action.
-class Parser {
+class Parser final {
  public:
   Parser() {
     // rk570 --help prints UsageText, which describes these options; the

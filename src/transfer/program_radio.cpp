@@ -62,7 +62,7 @@ namespace {
 
 // The full-screen user: the prompt box, the status box with the progress on
 // its bottom border (once a second), and Escape between blocks.
-class ScreenObserver : public ProgrammingObserver {
+class ScreenObserver final : public ProgrammingObserver {
  public:
   explicit ScreenObserver(Session& session) : session_(session) {}
 

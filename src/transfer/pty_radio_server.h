@@ -17,7 +17,7 @@
 
 namespace rk570::transfer {
 
-class PtyRadioServer {
+class PtyRadioServer final {
  public:
   struct Options {
     RadioImage Initial = DemoRadioImage();

@@ -33,7 +33,7 @@ struct ReadRequest {
 // radio holds before anything has been programmed.
 RadioImage DemoRadioImage();
 
-class RadioSimulator {
+class RadioSimulator final {
  public:
   using Report = std::function<void(const std::string&)>;
   RadioSimulator(const RadioImage& stored, Report report);

@@ -71,7 +71,7 @@ enum class LinkStatus { Ok, TimedOut, PortFailed, Stopped };
 // until then has seen ticks + 1 changes, i.e. more than `ticks`.
 pc::TimePoint TickDeadline(pc::TimePoint now, int ticks);
 
-class RadioLink {
+class RadioLink final {
  public:
   RadioLink(std::unique_ptr<pc::SerialPort> port, std::string device, pc::Clock& clock);
 

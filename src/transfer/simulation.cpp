@@ -8,7 +8,7 @@ namespace {
 
 // The simulated box and radio serve the pty from a thread of their own for
 // the whole run; the object's end (the program's end) stops them.
-class ThreadedSimulatedRadio : public SimulatedRadio {
+class ThreadedSimulatedRadio final : public SimulatedRadio {
  public:
   explicit ThreadedSimulatedRadio(std::unique_ptr<PtyRadioServer> server)
       : server_(std::move(server)) {

@@ -32,7 +32,7 @@ std::vector<KeyString> TerminfoKeyStrings(ReadCapability read);
 // console F-keys, both cursor-key modes, the keypad in application mode).
 std::vector<KeyString> ExtraKeyStrings();
 
-class InputParser {
+class InputParser final {
  public:
   // A lone Escape is reported this long after it arrived.
   static constexpr std::chrono::milliseconds EscapeDelay{25};

@@ -14,7 +14,7 @@
 
 namespace rk570::ui {
 
-class NcursesTerminal : public Terminal {
+class NcursesTerminal final : public Terminal {
  public:
   // Takes over the terminal; throws std::runtime_error when it cannot.
   // `colours` overrides what the terminal is found to show.

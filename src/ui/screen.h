@@ -48,7 +48,7 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-class Screen {
+class Screen final {
  public:
   Screen() { Fill(' ', MakeAttribute(LightGrey, Black)); }
 

@@ -134,7 +134,7 @@ struct MenuSystem;    // the menu bar and its pull-down menus (menu_system.h)
 // written for. Some arguments mean nothing on this screen and are accepted
 // and ignored: AddButton's row2 and col2 (a push button's size comes from its caption),
 // and Hide/ShowMouseCursor do nothing (the terminal draws the pointer).
-class Toolkit {
+class Toolkit final {
  public:
   explicit Toolkit(Terminal& terminal);
   ~Toolkit();
