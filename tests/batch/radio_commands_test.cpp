@@ -70,6 +70,13 @@ data::ProgrammingData TestData() {
   return state.Data;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -750,6 +757,27 @@ TEST_F(ProgramVerifyTest, RepeatRunsBatchAfterBatchNamingTheFailedPortsAgain) {
   // The interface boxes are set up once, for the first batch.
   EXPECT_EQ(opener.lines.at("A")->settings.size(), 2u);
   EXPECT_EQ(opener.lines.at("A")->sent.size(), BoxBytes + 3 * (FullRun - BoxBytes));
+}
+
+TEST_F(ProgramVerifyTest, CtrlCInALaterBatchStopsTheRunWithTheTotals) {
+  FreshPorts({Radio::Keeps, Radio::Keeps}, std::chrono::seconds(120));
+  CountBlocksOnA();
+  // Block 57 of batch 2 on port A.
+  stopAfterBlocks = 2400 + 57;
+  EXPECT_EQ(Run(RunProgramCommand, VerifyOptions({"A", "B"}, true), "\n\n\n\n\n\n\n\n"),
+            ExitInterrupted);
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 5u) << out.str();
+  EXPECT_EQ(lines[0], "1 A: verified");
+  EXPECT_EQ(lines[1], "2 B: verified");
+  EXPECT_EQ(lines[2].rfind("1 A: stopped by Ctrl-C after pass 3, block ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("2 B: stopped by Ctrl-C after pass ", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4], "Totals: 2 batches, 2 programmed, 2 verified, 0 differing, 2 failed");
+  // No question after a stop, and no read of radios that were stopped.
+  EXPECT_EQ(Count(err.str(), "Put the next radios on the ports"), 1u);
+  EXPECT_EQ(Count(err.str(), "1. Press and hold Key Lock and Lamp switch"), 1u);
+  using R = data::JobResult;
+  EXPECT_EQ(Results(), (std::vector<R>{R::Verified, R::Verified, R::Stopped, R::Stopped}));
 }
 
 TEST_F(ProgramVerifyTest, RepeatWithoutVerifyStopsOnQOrTheEndOfInput) {
