@@ -119,8 +119,33 @@ class CommandHelpFormatter final : public CLI::Formatter {
     }
     return text;
   }
+  // CLI11 starts each line after a line end in the descriptions' column.
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return BrokenBetweenWords(CLI::Formatter::make_option_desc(option),
+                              HelpWidth - get_column_width());
+  }
 
  private:
+  static constexpr std::size_t HelpWidth = 80;
+
+  static std::string BrokenBetweenWords(const std::string& text, std::size_t width) {
+    std::string broken;
+    std::size_t lineLength = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+      if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+        broken += '\n';
+        lineLength = 0;
+      } else if (lineLength > 0) {
+        broken += ' ';
+        ++lineLength;
+      }
+      broken += word;
+      lineLength += word.size();
+    }
+    return broken;
+  }
+
   const Synopsis& synopsis_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "data/programming_data.h"
 
 namespace rk570::shell {
@@ -419,6 +421,40 @@ TEST(CommandLineTest, EachCommandHasItsOwnHelp) {
   const ParsedCommandLine program = ParseCommandLine({"program", "--help"});
   EXPECT_NE(program.line->help.find("--port DEVICE"), std::string::npos);
   EXPECT_EQ(ParseCommandLine({"--help"}).line->help, UsageText());
+}
+
+// A command's help reads whole at 80 columns: a long description goes on
+// under itself, between words, and keeps all of them.
+TEST(CommandLineTest, EachCommandsHelpFitsEightyColumns) {
+  const auto oneSpaced = [](const std::string& text) {
+    std::string spaced;
+    for (char c : text) {
+      const bool blank = c == ' ' || c == '\n';
+      if (blank && (spaced.empty() || spaced.back() == ' ')) continue;
+      spaced += blank ? ' ' : c;
+    }
+    return spaced;
+  };
+  const struct {
+    const char* command;
+    const char* description;  // one long enough to be broken
+  } cases[] = {
+      {"ports", "only the devices' names, one a line, without opening them"},
+      {"read", "take every instruction as done, without waiting for Enter"},
+      {"program", "read every radio back after the passes and compare it with what was sent"},
+      {"verify", "a serial device with an interface box and radio (repeatable)"},
+      {"import", "a Power in watts is High from WATTS up, Low below (default: 2)"},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine({c.command, "--help"});
+    ASSERT_TRUE(parsed.line.has_value()) << c.command << ": " << parsed.error;
+    const std::string& help = parsed.line->help;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << c.command << ": " << line;
+    }
+    EXPECT_NE(oneSpaced(help).find(c.description), std::string::npos) << help;
+  }
 }
 
 // Option values as people type them: the model by any of its names, the
