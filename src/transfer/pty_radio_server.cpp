@@ -177,6 +177,7 @@ void PtyRadioServer::Run(int control) {
           }
           simulator_.Receive(buffer[i], seconds(at), line);
         }
+        bytesTaken_ += static_cast<std::size_t>(n - 1);
         lastInput_ = at;
       } else if (n > 0 && (buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
         if (options_.Record != nullptr) {

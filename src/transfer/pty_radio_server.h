@@ -3,6 +3,7 @@
 // pseudo-terminal whose slave the program opens as its serial port: it runs
 // the RadioSimulator on what arrives, records every byte, and serves reads.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +56,9 @@ class PtyRadioServer final {
 
   // Only while not running.
   const RadioSimulator& Simulator() const { return simulator_; }
+  // The program's bytes read off the line and acted on so far; at any time,
+  // from any thread.
+  std::size_t BytesTaken() const { return bytesTaken_; }
 
  private:
   PtyRadioServer(int master, int slave, std::string path, Options options);
@@ -74,6 +78,7 @@ class PtyRadioServer final {
   std::size_t replySent_ = 0;
   std::chrono::steady_clock::time_point replyStart_;
   bool quit_ = false;
+  std::atomic<std::size_t> bytesTaken_{0};
   int stopWrite_ = -1;
   std::thread thread_;
 };

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "pc/serial_port.h"
+#include "support/far_end_synced_port.h"
 #include "transfer/pty_radio_server.h"
 
 namespace rk570::transfer {
@@ -163,7 +165,9 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
   {
     auto port = opener->Open(server->DevicePath(), error);
     ASSERT_TRUE(port) << error;
-    RadioLink link(std::move(port), server->DevicePath(), clock);
+    auto synced = std::make_unique<pc::FarEndSyncedPort>(
+        std::move(port), [&server] { return server->BytesTaken(); });
+    RadioLink link(std::move(synced), server->DevicePath(), clock);
     ASSERT_EQ(link.PrepareForRadio(), LinkStatus::Ok) << link.Error();
     const RadioImage image = PatternImage(5);
     link.StartPacing();

@@ -1,0 +1,66 @@
+#pragma once
+// A serial port whose far end runs in a thread of the test (the simulated box
+// and radio on a pseudo-terminal). Before the line's settings change or its
+// input is thrown away, it waits until the far end has taken every byte
+// written, as on a real line, where those bytes have arrived by then. A
+// pseudo-terminal tells its far end of a discard ahead of the bytes written
+// before it, and the far end reads the settings of the moment it reads: a far
+// end that a busy machine runs late would see the events out of order.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "pc/serial_port.h"
+
+namespace rk570::pc {
+
+class FarEndSyncedPort : public SerialPort {
+ public:
+  // `taken` counts the bytes the far end has read and acted on.
+  FarEndSyncedPort(std::unique_ptr<SerialPort> port, std::function<std::size_t()> taken)
+      : port_(std::move(port)), taken_(std::move(taken)) {}
+
+  bool Configure(const SerialSettings& settings) override {
+    AwaitFarEnd();
+    return port_->Configure(settings);
+  }
+  bool SetControlLines(bool dtr, bool rts) override { return port_->SetControlLines(dtr, rts); }
+  bool WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
+  bool WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
+    if (!port_->WriteBytes(bytes, count)) return false;
+    written_ += count;
+    return true;
+  }
+  SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
+    return port_->ReadByte(byte, clock, deadline);
+  }
+  bool DiscardInput() override {
+    AwaitFarEnd();
+    return port_->DiscardInput();
+  }
+  bool Drain() override { return port_->Drain(); }
+  const std::string& LastError() const override { return port_->LastError(); }
+
+ private:
+  // A far end that never catches up is given up on, so the test fails on
+  // what it sees instead of hanging.
+  void AwaitFarEnd() const {
+    using namespace std::chrono_literals;
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (taken_() < written_ && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  std::unique_ptr<SerialPort> port_;
+  std::function<std::size_t()> taken_;
+  std::size_t written_ = 0;
+};
+
+}  // namespace rk570::pc
