@@ -29,6 +29,8 @@
 // so look at the background of blank cells, and at cells beside a box or a
 // text rather than at the blank end of a row (those read as -1).
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,6 +280,17 @@ class TmuxSession {
   // Waits until the program has read `count` more bytes than `before`.
   bool WaitForBytesRead(long before, long count, std::chrono::milliseconds timeout = 5000ms) const {
     return before >= 0 && WaitUntil([&] { return BytesRead() >= before + count; }, timeout);
+  }
+
+  // The bytes typed into the terminal that the program has not read yet; -1
+  // when that cannot be told.
+  long UnreadInput() const {
+    const int tty = open(PaneFormat("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return -1;
+    int count = -1;
+    if (ioctl(tty, FIONREAD, &count) != 0) count = -1;
+    close(tty);
+    return count;
   }
 
   // Resizes the terminal (the program sees SIGWINCH).

@@ -90,9 +90,29 @@ TEST(TransferEndToEnd, EnterTypedWhileTheBoxLinesGoOutDoesNotAnswerTheNextBox) {
   options.arguments = {"--simulate"};
   TmuxSession app(options);
   PassStartUpBoxes(app);
-  AnswerReadUpToTheBoxLines(app);
-  ASSERT_TRUE(app.WaitForTextGone(Deactivate)) << app.Dump();
-  app.SendKeys({"Enter"});
+  const int pid = app.Pid();
+  ASSERT_GT(pid, 0);
+  // The program is held while the Enter is typed, so that the Enter comes
+  // while the lines go out however late this test sees the screen. Held
+  // only once the lines were done (the next box shows), the try tells
+  // nothing: that box is cancelled and the read started again.
+  bool typedWhileSending = false;
+  for (int attempt = 0; attempt < 5 && !typedWhileSending; ++attempt) {
+    AnswerReadUpToTheBoxLines(app);
+    ASSERT_TRUE(app.WaitForTextGone(Deactivate)) << app.Dump();
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    typedWhileSending = !app.WaitForText(PressAndHold, 500ms);
+    if (typedWhileSending) {
+      app.SendKeys({"Enter"});
+      ASSERT_TRUE(app.WaitUntil([&] { return app.UnreadInput() > 0; })) << "the Enter never came";
+    }
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    if (!typedWhileSending) {
+      app.SendKeys({"Tab", "Enter"});  // Cancel
+      ASSERT_TRUE(app.WaitForTextGone(PressAndHold)) << app.Dump();
+    }
+  }
+  ASSERT_TRUE(typedWhileSending) << "the box lines were always done before the program was held";
   ASSERT_TRUE(app.WaitForText(PressAndHold)) << app.Dump();
   // Tab reaching the box's Cancel shows that the box is still open and has
   // taken all that came before the Tab: the early Enter did not answer it.
