@@ -113,6 +113,15 @@ class RadioCommandTest : public ::testing::Test {
     };
   }
 
+  // B, in a thread of its own, could otherwise run all its passes before A
+  // reaches the block of the stop: at its 60th block it waits for A.
+  void HoldBUntilTheStop() {
+    opener.lines.at("B")->onWrite = [this](std::size_t n) {
+      if (stopAfterBlocks < 0 || n < BoxBytes + 60 * transfer::TransferBlockSize) return;
+      while (blocksOnA.load() < stopAfterBlocks) std::this_thread::yield();
+    };
+  }
+
   // What the full-screen Program command sends for the same data, with the
   // user's answers in its boxes.
   std::vector<std::uint8_t> FullScreenProgramBytes(ui::i16 model) {
@@ -292,12 +301,7 @@ TEST_F(RadioCommandTest, ProgramStopsAtABlockBoundaryOnCtrlC) {
   opener.Add("B", clock);
   CountBlocksOnA();
   stopAfterBlocks = 57;
-  // B, in a thread of its own, could otherwise run all its passes before A
-  // reaches the block of the stop: it waits there for A.
-  opener.lines.at("B")->onWrite = [this](std::size_t n) {
-    if (n < BoxBytes + 60 * transfer::TransferBlockSize) return;
-    while (blocksOnA.load() < stopAfterBlocks) std::this_thread::yield();
-  };
+  HoldBUntilTheStop();
   EXPECT_EQ(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), ExitInterrupted);
   // Each port stops after the block it was sending, wherever it was.
   for (const char* p : {"A", "B"}) {
@@ -576,6 +580,7 @@ TEST_F(RadioCommandTest, EveryPortOfAProgrammingRunLeavesAJobLine) {
     opener.Add("B", clock).failAfterWrites = c.bFailsAfter;
     CountBlocksOnA();
     stopAfterBlocks = c.stopAfter;
+    HoldBUntilTheStop();
     blocksOnA = 0;
     backups.saved.clear();
     jobs.entries.clear();
