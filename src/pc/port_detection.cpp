@@ -29,7 +29,7 @@ bool IsKernelUart(const std::string& device) {
 }
 
 std::string Reason(const std::string& device, int error) {
-  return device + ": " + SerialOpenErrorText(error);
+  return device + ": " + SerialOpenErrorText(error, device);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::string ProblemOfOpenDevice(int fd, const std::string& device) {
   if (isatty(fd) == 0) return "not a serial device";
   if (!IsKernelUart(device)) return "";
   serial_struct info{};
-  if (ioctl(fd, TIOCGSERIAL, &info) != 0) return SerialOpenErrorText(errno);
+  if (ioctl(fd, TIOCGSERIAL, &info) != 0) return SerialOpenErrorText(errno, device);
   if (info.type == PORT_UNKNOWN) return "no serial controller behind this port";
   return "";
 }

@@ -1,7 +1,6 @@
 #include "pc/serial_devices.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,25 +39,6 @@ std::string KindOf(const std::string& real) {
   return "";
 }
 
-// The name of group `gid`, or its number when the system has no name for it.
-std::string GroupName(gid_t gid) {
-  group entry{};
-  group* found = nullptr;
-  std::vector<char> buffer(16 * 1024);
-  if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-    return found->gr_name;
-  }
-  return std::to_string(gid);
-}
-
-// What to do about a device the user may not open, from its own group and
-// mode: Debian's serial ports are dialout's, others uucp's or plugdev's.
-std::string PermissionDenied(const std::string& device) {
-  struct stat info {};
-  if (::stat(device.c_str(), &info) != 0) return PermissionDeniedText(0, "");
-  return PermissionDeniedText(info.st_mode, GroupName(info.st_gid));
-}
-
 // The status of an open descriptor: not held for exclusive use by another
 // program, and a serial port as start-up detection tells one.
 std::string StatusOfOpen(int fd, const std::string& device) {
@@ -72,29 +52,14 @@ std::string StatusOfOpen(int fd, const std::string& device) {
 std::string OpenStatus(const std::string& device) {
   const UniqueFd fd(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) {
-    // The list's own short words for the two a technician can mend; the
-    // rest as a transfer would tell them.
-    switch (errno) {
-      case EACCES:
-      case EPERM:
-        return PermissionDenied(device);
-      case EBUSY:
-        return "busy";
-      default:
-        return SerialOpenErrorText(errno);
-    }
+    // The list's own short word for a device in use; the rest as a
+    // transfer would tell them.
+    return errno == EBUSY ? "busy" : SerialOpenErrorText(errno, device);
   }
   return StatusOfOpen(fd.get(), device);
 }
 
 }  // namespace
-
-std::string PermissionDeniedText(unsigned mode, const std::string& group) {
-  if ((mode & S_IRGRP) != 0 && (mode & S_IWGRP) != 0) {
-    return "permission denied (join the " + group + " group)";
-  }
-  return "permission denied (only root can open it)";
-}
 
 SerialDeviceInfo DescribeSerialDevice(const std::string& device, const std::string& byIdFolder) {
   SerialDeviceInfo info;

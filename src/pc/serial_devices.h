@@ -13,14 +13,10 @@ struct SerialDeviceInfo {
   // "USB serial", "built-in UART", "pseudo-terminal", "serial device"; ""
   // for what is no terminal, or a name that tells nothing and does not open.
   std::string Kind;
-  std::string Status;  // "ok", "busy", "not a serial device", a PermissionDeniedText, or why not
+  // "ok", "busy", "not a serial device", or why not as SerialOpenErrorText
+  // tells it.
+  std::string Status;
 };
-
-// The status of a device the user may not open, from its `mode` and the
-// name of its `group`: "permission denied (join the dialout group)" where
-// the group may read and write it, else "permission denied (only root can
-// open it)".
-std::string PermissionDeniedText(unsigned mode, const std::string& group);
 
 // What `device` is and whether it opens; `byIdFolder` is searched for a
 // link to it.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "pc/fatal_signals.h"
+#include "pc/permission_hint.h"
 #include "pc/port_detection.h"
 #include "pc/unique_fd.h"
 
@@ -243,7 +244,7 @@ class TermiosSerialOpener final : public SerialOpener {
   std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override {
     UniqueFd owned(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!owned.valid()) {
-      error = SerialOpenErrorText(errno);
+      error = SerialOpenErrorText(errno, device);
       return nullptr;
     }
     const int fd = owned.get();
@@ -258,14 +259,14 @@ class TermiosSerialOpener final : public SerialOpener {
     // port free; the advisory lock is taken in one step, so of two runs
     // started together one always finds the port in use.
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return refuse(SerialOpenErrorText(EBUSY));
+      if (errno == EWOULDBLOCK) return refuse(SerialOpenErrorText(EBUSY, device));
       if (errno != EINTR) return refuse("cannot be locked: " + ErrnoText(errno));
     }
     // Root may open a device that another program holds for exclusive use;
     // the flag still tells that it is taken.
     int exclusive = 0;
     if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-      return refuse(SerialOpenErrorText(EBUSY));
+      return refuse(SerialOpenErrorText(EBUSY, device));
     }
     if (ioctl(fd, TIOCEXCL) != 0) {
       return refuse("cannot be taken for exclusive use: " + ErrnoText(errno));
@@ -277,11 +278,11 @@ class TermiosSerialOpener final : public SerialOpener {
 
 }  // namespace
 
-std::string SerialOpenErrorText(int error) {
+std::string SerialOpenErrorText(int error, const std::string& device) {
   switch (error) {
     case EACCES:
     case EPERM:
-      return "permission denied (serial ports need the dialout group)";
+      return PermissionDeniedTextOf(device);
     case EBUSY:
       return "in use by another program";
     case ENOENT:

@@ -30,9 +30,11 @@ std::string DescribeSettings(const SerialSettings& settings);
 // The baud of a termios speed constant; 0 for a speed the ports are never set to.
 int BaudOfSpeed(speed_t speed);
 
-// Why a serial device could not be opened, in the user's words ("in use by
-// another program"); start-up detection and each transfer tell it alike.
-std::string SerialOpenErrorText(int error);
+// Why serial `device` could not be opened, in the user's words ("in use by
+// another program"; a refused permission names the group that may open it,
+// as PermissionDeniedTextOf tells); start-up detection, `ports` and each
+// transfer tell it alike.
+std::string SerialOpenErrorText(int error, const std::string& device);
 
 // Turns `t` (the device's current settings) into the raw line for `settings`:
 // no echo, no line editing, no character translation, no flow control, the

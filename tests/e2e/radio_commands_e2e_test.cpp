@@ -360,5 +360,60 @@ TEST(BatchEndToEnd, APortWithoutPermissionNamesTheGroupThatMayOpenIt) {
   }
 }
 
+// read, program and verify refused a port give the same hint as `ports`:
+// the device's own group, by number when it has no name, or that only root
+// can open it; before any instruction, with nothing written.
+TEST(BatchEndToEnd, RadioCommandsRefusedAPortNameTheGroupThatMayOpenIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
+  const gid_t unnamed = 4321;
+  if (getgrgid(unnamed) != nullptr) GTEST_SKIP() << "gid 4321 has a name here";
+  SimulatorProcess sim;
+  const std::string device = sim.Device();
+  TempDirectory work;
+  chmod(work.path().c_str(), 0777);
+  data::ProgramState plan;
+  data::ResetProgrammingData(plan);
+  plan.Data.Channel(1).RxFrequency = 450.0125;
+  plan.Data.Channel(1).TxFrequency = 450.0125;
+  WriteFile(work / "PLAN.DAT", files::DataFileText(plan.Data));
+  const struct {
+    const char* group;  // nullptr: the unnamed gid
+    mode_t mode;
+    std::string hint;
+  } cases[] = {
+      {"dialout", 0660, "join the dialout group"}, {"uucp", 0660, "join the uucp group"},
+      {nullptr, 0660, "join the 4321 group"},      {"dialout", 0640, "only root can open it"},
+      {"uucp", 0600, "only root can open it"},
+  };
+  // Each command with the status of a run that could not start (verify's
+  // trouble is 2).
+  const std::vector<std::pair<std::vector<std::string>, int>> commands = {
+      {{"read", "--model", "P1P2", "-o", "R.DAT"}, 1},
+      {{"program", "PLAN.DAT"}, 1},
+      {{"verify", "PLAN.DAT"}, 2},
+  };
+  for (const auto& c : cases) {
+    const group* owner = c.group == nullptr ? nullptr : getgrnam(c.group);
+    if (c.group != nullptr && owner == nullptr) continue;  // a system without this group
+    ASSERT_EQ(chown(device.c_str(), 0, owner == nullptr ? unnamed : owner->gr_gid), 0);
+    ASSERT_EQ(chmod(device.c_str(), c.mode), 0);
+    for (auto [arguments, status] : commands) {
+      arguments.insert(arguments.end(), {"--port", device, "--yes", "--no-backup"});
+      CommandProcess run(work.path(), arguments,
+                         {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+      std::ostringstream shown;
+      shown << arguments[0] << " " << std::oct << c.mode << " "
+            << (c.group == nullptr ? "4321" : c.group);
+      EXPECT_EQ(run.Wait(), status) << shown.str() << ": " << run.Error();
+      EXPECT_NE(run.Error().find("rk570: " + device + ": permission denied (" + c.hint + ")\n"),
+                std::string::npos)
+          << shown.str() << ": " << run.Error();
+      EXPECT_EQ(run.Error().find(DeactivateLine), std::string::npos)
+          << shown.str() << ": " << run.Error();
+      EXPECT_FALSE(std::filesystem::exists(work / "R.DAT")) << shown.str();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rk570::e2e

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/permission_hint.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_directory.h"
 
