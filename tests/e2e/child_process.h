@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/wait_until.h"
+
 namespace rk570::e2e {
 
 struct ChildCommand {
@@ -69,16 +71,16 @@ class ChildProcess {
   // The exit status (128 + the signal that ended it), or -1 when it has not
   // ended within `seconds`.
   int Wait(int seconds) {
-    using namespace std::chrono_literals;
-    for (int k = 0; k < seconds * 50 && pid_ > 0; ++k) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
+    testing::WaitUntil(
+        [&] {
+          int status = 0;
+          if (pid_ <= 0) return true;
+          if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+          pid_ = -1;
+          status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          return true;
+        },
+        std::chrono::seconds(seconds));
     return pid_ > 0 ? -1 : status_;
   }
 

@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "simulator_process.h"
+#include "support/wait_until.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -38,11 +39,8 @@ class CommandProcess {
   // The exit status, or -1 when it has not ended within `seconds`.
   int Wait(int seconds = 30) { return child_.Wait(seconds); }
   bool WaitForError(const std::string& part, int seconds = 20) const {
-    for (int k = 0; k < seconds * 50; ++k) {
-      if (Error().find(part) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return testing::WaitUntil([&] { return Error().find(part) != std::string::npos; },
+                              std::chrono::seconds(seconds));
   }
   std::string Output() const { return ReadFile(directory_ + "/stdout.txt"); }
   std::string Error() const { return ReadFile(directory_ + "/stderr.txt"); }

@@ -21,6 +21,7 @@
 #include "files/data_file_format.h"
 #include "simulator_process.h"
 #include "support/stalled_fifo.h"
+#include "support/wait_until.h"
 #include "tmux_harness.h"
 #include "transfer/radio_image.h"
 #include "transfer/radio_simulator.h"
@@ -136,10 +137,9 @@ TEST(BatchEndToEnd, AReadForTheWrongModelSaysSoAndLosesNothing) {
     program.Type("\n\n");
     ASSERT_TRUE(program.WaitForError(ProgramSwitchOn)) << program.Error();
     program.Type("\n");
-    for (int k = 0; k < 1000 && !sim.Reported(": stored"); ++k) {
-      std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_TRUE(sim.Reported(": stored")) << sim.Dump();
+    ASSERT_TRUE(
+        testing::WaitUntil([&] { return sim.Reported(": stored"); }, std::chrono::seconds(20)))
+        << sim.Dump();
     program.Signal(SIGINT);
     ASSERT_NE(program.Wait(), -1);
   }

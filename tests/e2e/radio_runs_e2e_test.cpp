@@ -14,6 +14,7 @@
 
 #include "command_process.h"
 #include "simulator_process.h"
+#include "support/wait_until.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -142,14 +143,11 @@ TEST(RadioRunsEndToEnd, TwoRunsStartedTogetherNeverShareAPort) {
     int waiting = 0;
     for (CommandProcess* run : runs) {
       // Each either gives its first instruction or is refused.
-      for (int k = 0; k < 250; ++k) {
+      testing::WaitUntil([&] {
         const std::string error = run->Error();
-        if (error.find(DeactivateLine) != std::string::npos ||
-            error.find("in use by another program") != std::string::npos) {
-          break;
-        }
-        std::this_thread::sleep_for(20ms);
-      }
+        return error.find(DeactivateLine) != std::string::npos ||
+               error.find("in use by another program") != std::string::npos;
+      });
       if (run->Error().find("rk570: " + sim.Device() + ": in use by another program\n") !=
           std::string::npos) {
         ++refused;

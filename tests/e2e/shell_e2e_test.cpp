@@ -13,6 +13,7 @@
 
 #include "program_steps.h"
 #include "support/pseudo_terminal.h"
+#include "support/wait_until.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -376,11 +377,7 @@ TEST(ShellEndToEnd, AVanishedTerminalEndsTheProgram) {
   terminal.Close();
   int status = 0;
   pid_t ended = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
+  testing::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
   if (ended == 0) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);

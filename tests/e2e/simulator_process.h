@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "support/wait_until.h"
 #include "tmux_harness.h"
 
 namespace rk570::e2e {
@@ -36,11 +37,11 @@ class SimulatorProcess {
   }
   std::string Device() const {
     std::string device;
-    for (int k = 0; k < 250 && device.empty(); ++k) {
+    testing::WaitUntil([&] {
       const auto lines = Report();
       if (!lines.empty()) device = lines.front();
-      std::this_thread::sleep_for(20ms);
-    }
+      return !device.empty();
+    });
     return device;
   }
   bool Reported(const std::string& part) const {

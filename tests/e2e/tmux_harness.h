@@ -53,6 +53,7 @@
 #include "support/program_run.h"
 #include "support/temp_directory.h"
 #include "support/utf8_text.h"
+#include "support/wait_until.h"
 #include "ui/cp437.h"
 
 namespace rk570::e2e {
@@ -230,12 +231,7 @@ class TmuxSession {
 
   bool WaitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds timeout = 5000ms) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      if (condition()) return true;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(20ms);
-    }
+    return testing::WaitUntil(condition, timeout);
   }
   bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = 5000ms) const {
     return WaitUntil([&] { return ScreenContains(text); }, timeout);

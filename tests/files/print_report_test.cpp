@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/printer_backends.h"
+#include "support/named_cases.h"
 #include "support/printer_memory.h"
 #include "support/temp_directory.h"
 
@@ -109,7 +110,8 @@ class Report : public ::testing::TestWithParam<const char*> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Printers, Report, ::testing::Values("memory", "file"));
+INSTANTIATE_TEST_SUITE_P(Printers, Report, ::testing::Values("memory", "file"),
+                         rk570::testing::RowName());
 
 TEST_P(Report, NoProgrammedChannel) {
   ProgrammingData data;

@@ -9,6 +9,7 @@
 
 #include "files/data_file_format.h"
 #include "shell/menu_numbers.h"
+#include "support/named_cases.h"
 #include "support/test_session.h"
 
 namespace rk570::shell {
@@ -107,6 +108,7 @@ TEST_F(ShellTest, BandEntriesSetTheBandAndTheMarksOnly) {
 }
 
 struct PortCase {
+  const char* name;
   i16 present;
   i16 selected;      // as start-up chooses it
   i16 com1, com2;    // entry states after the bar is built
@@ -141,7 +143,8 @@ TEST_P(PortEntries, FollowWhatWasFound) {
 INSTANTIATE_TEST_SUITE_P(Cases, PortEntries,
                          ::testing::Values(
                              // No port: COM2 checked, COM1 disabled, both choices only beep.
-                             PortCase{0,
+                             PortCase{"no port",
+                                      0,
                                       0,
                                       st::Disabled,
                                       st::Checked,
@@ -149,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortEntries,
                                       1,
                                       {0, st::Disabled, st::Checked},
                                       1},
-                             PortCase{1,
+                             PortCase{"COM1 only",
+                                      1,
                                       1,
                                       st::Checked,
                                       st::Disabled,
@@ -157,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortEntries,
                                       0,
                                       {1, st::Checked, st::Disabled},
                                       1},
-                             PortCase{2,
+                             PortCase{"COM2 only",
+                                      2,
                                       2,
                                       st::Disabled,
                                       st::Checked,
@@ -165,14 +170,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortEntries,
                                       1,
                                       {2, st::Disabled, st::Checked},
                                       0},
-                             PortCase{3,
+                             PortCase{"both ports",
+                                      3,
                                       1,
                                       st::Checked,
                                       st::Enabled,
                                       {1, st::Checked, st::Enabled},
                                       0,
                                       {2, st::Enabled, st::Checked},
-                                      0}));
+                                      0}),
+                         rk570::testing::RowName());
 
 TEST_F(ShellTest, ChoicesWithoutACommandDoNothing) {
   BuildMenuBar(session());

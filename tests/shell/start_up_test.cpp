@@ -8,6 +8,7 @@
 
 #include "shell/display_config.h"
 #include "shell/main_menu.h"
+#include "support/named_cases.h"
 #include "support/test_session.h"
 
 namespace rk570::shell {
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"DISPLAY.CFG", "", false, false, ""},
                       DisplayCase{"DISPLAY.CFG", "colour\r\n", false, false, "colour\r\n"},
                       DisplayCase{"DISPLAY.CFG", "70000 \r\n", false, true, "-1 \r\n"},
-                      DisplayCase{"DISPLAY.TXT", "-1 \r\n", false, false, ""}));
+                      DisplayCase{"DISPLAY.TXT", "-1 \r\n", false, false, ""}),
+    rk570::testing::RowName());
 
 TEST(DisplayConfigText, FirstItemAsA16BitNumber) {
   const std::pair<const char*, ui::i16> cases[] = {

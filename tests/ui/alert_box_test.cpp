@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/named_cases.h"
 #include "ui/ui_fixture.h"
 
 namespace rk570::ui::testing {
@@ -124,8 +125,7 @@ TEST_F(AlertBox, ImpossibleGeometryIsAProgrammingError) {
       {"buttons too wide", "X", 9, 20, 12, 34, {"OK", "Cancel", "Help"}},
       {"one button too wide", "X", 9, 20, 12, 24, {"Cancel", "", ""}},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.name);
+  rk570::testing::ForEachRow(cases, [&](const auto& k) {
     const Screen before = ui.screen();
     // No input is scripted: a box that waited would throw ScriptExhausted.
     EXPECT_THROW(ui.ShowAlertBox(print::Centred, k.text, {k.top, k.left, k.bottom, k.right},
@@ -134,7 +134,7 @@ TEST_F(AlertBox, ImpossibleGeometryIsAProgrammingError) {
     EXPECT_EQ(ui.ActiveWindow(), 0);
     EXPECT_TRUE(ui.screen() == before);
     EXPECT_EQ(term.presents(), 0);
-  }
+  });
   // Just enough rows and columns.
   term.Key(keys::Enter);
   EXPECT_EQ(ui.ShowAlertBox(4, "A|B", {9, 20, 12, 29}, "Cancel", "", ""), 1);
