@@ -307,6 +307,9 @@ struct BatchRun {
   const transfer::RadioImage& image;
   Streams& streams;
   RadioSetup& setup;
+  // After each batch's summary, the lines about the LED: it tells the
+  // result of a run that its port did not end.
+  bool ledTellsTheRest = false;
 
   std::vector<PortResult> Run(std::vector<RunPort>& ports) {
     std::vector<RunPort*> usable;
@@ -348,7 +351,7 @@ struct BatchRun {
     for (auto& run : runs) run->Join();
 
     std::vector<PortResult> results;
-    bool anyRadioHeard = false;  // the LED tells the result of a run the port did not end
+    bool anyRadioHeard = false;
     for (const auto& run : runs) {
       PortResult result{&run->Port(), transfer::JobResultOf(run->Outcome()), {}, run->Seconds()};
       std::ostringstream verdict;
@@ -360,11 +363,7 @@ struct BatchRun {
       anyRadioHeard = anyRadioHeard || run->Outcome() != ProgrammingOutcome::PortFailed;
     }
     // As the full-screen tool: a port failure is its message, not the LED box.
-    if (anyRadioHeard && !options.verify) {
-      for (const std::string& line : data::BoxTextLines(transfer::ProgrammingResultText)) {
-        streams.err << line << "\n";
-      }
-    }
+    ledTellsTheRest = anyRadioHeard && !options.verify;
     if (options.verify) ReadBack(results);
     return results;
   }
@@ -529,6 +528,11 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
       ++result;
     }
     streams.out << std::flush;
+    if (batch.ledTellsTheRest) {
+      for (const std::string& line : data::BoxTextLines(transfer::ProgrammingResultText)) {
+        streams.err << line << "\n";
+      }
+    }
     if (!options.repeat || setup.stopRequested()) break;
     const NextBatch next = AskForNextBatch(results, streams, setup);
     if (next != NextBatch::Go) break;

@@ -807,6 +807,49 @@ TEST_F(ProgramVerifyTest, RepeatWithoutVerifyStopsOnQOrTheEndOfInput) {
   }
 }
 
+// On a terminal both streams show on one screen: each batch's summary comes
+// first, then what the LED tells.
+TEST_F(ProgramVerifyTest, TheLinesAboutTheLedFollowEachBatchsSummary) {
+  const std::string sent = ": sent 100 passes";
+  const std::string blinking = "If the LED is blinking, programming was successful.";
+  const std::string notBlinking = "If the LED is not blinking, programming has failed.";
+  struct Case {
+    std::vector<std::string> ports;
+    bool repeat;
+    std::string input;
+    std::vector<std::string> expected;  // the summary and LED lines, in order
+  };
+  const Case cases[] = {
+      {{"A"}, false, "\n\n\n", {"1 A" + sent, blinking, notBlinking}},
+      {{"A", "B"}, false, "\n\n\n", {"1 A" + sent, "2 B" + sent, blinking, notBlinking}},
+      {{"A"},
+       true,
+       "\n\n\n\n\nq\n",
+       {"1 A" + sent, blinking, notBlinking, "1 A" + sent, blinking, notBlinking}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.size());
+    opener.lines.clear();
+    opener.openers.clear();
+    for (const std::string& p : c.ports) opener.Add(p, clock);
+    RadioOptions options = Options(c.ports);
+    options.repeat = c.repeat;
+    std::ostringstream screen;
+    std::istringstream in(c.input);
+    Streams streams{in, screen, screen};
+    RadioSetup setup{opener, clock, &backups};
+    setup.jobs = &jobs;
+    EXPECT_EQ(RunProgramCommand(options, streams, setup), 0) << screen.str();
+    std::vector<std::string> seen;
+    for (const std::string& line : Lines(screen.str())) {
+      if (line.find(sent) != std::string::npos || line.rfind("If the LED", 0) == 0) {
+        seen.push_back(line);
+      }
+    }
+    EXPECT_EQ(seen, c.expected) << screen.str();
+  }
+}
+
 TEST_F(ProgramVerifyTest, ReadAndVerifyReadEveryRadioAtOnceWithAVerdictEach) {
   using R = data::JobResult;
   const std::string differs = "differs: channel 2 RX 451.0000 in PLAN.DAT, 451.0125 in the radio";
