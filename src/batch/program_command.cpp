@@ -15,6 +15,7 @@
 #include "data/text_rules.h"
 #include "transfer/interface_box.h"
 #include "transfer/program_radio.h"
+#include "transfer/transfer_block.h"
 
 namespace rk570::batch {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "transfer/interface_box.h"
+#include "transfer/transfer_block.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::transfer {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "transfer/data_check.h"
+#include "transfer/transfer_block.h"
 
 namespace rk570::transfer {
 

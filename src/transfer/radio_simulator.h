@@ -13,6 +13,7 @@
 
 #include "transfer/radio_image.h"
 #include "transfer/serial_link.h"
+#include "transfer/transfer_block.h"
 
 namespace rk570::transfer {
 

@@ -1,6 +1,7 @@
 #include "transfer/read_radio.h"
 
 #include "transfer/interface_box.h"
+#include "transfer/transfer_block.h"
 #include "ui/dialog_helpers.h"
 
 namespace rk570::transfer {

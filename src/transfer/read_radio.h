@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "session.h"
+#include "transfer/radio_image.h"
 #include "transfer/serial_link.h"
+#include "transfer/transfer_block.h"
 
 namespace rk570::transfer {
 

@@ -1,10 +1,9 @@
 #pragma once
 // The serial link to the Q7700 interface box and the radio behind it: the
 // box's command lines at 4800 8N1, then the radio line at 9600 8E2, paced
-// sending, receiving with time-outs counted in ticks of 1/18.2 s, the wait
-// for the first block header, and the 35-byte block framing.
+// sending, receiving with time-outs counted in ticks of 1/18.2 s, and the
+// wait for the first block header. The blocks it carries: transfer_block.h.
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -15,28 +14,8 @@
 
 #include "pc/clock.h"
 #include "pc/serial_port.h"
-#include "transfer/radio_image.h"
 
 namespace rk570::transfer {
-
-// --- Framing -------------------------------------------------------------
-
-constexpr int TransferBlockSize = 35;
-constexpr int BlocksPerImage = 24;
-constexpr int ReceiveBufferSize = TransferBlockSize * BlocksPerImage;  // 840
-using TransferBlock = std::array<std::uint8_t, TransferBlockSize>;
-using ReceiveBuffer = std::array<std::uint8_t, ReceiveBufferSize>;
-
-// Block `block` (1 to 24) of the image: address 0x100 + 16 * (block - 1) as
-// three nibble bytes 0x1_, 0x2_, 0x3_, then each data byte as 0x4_ 0x5_.
-TransferBlock MakeTransferBlock(const RadioImage& image, int block);
-// What a block as received says: the address of its three address bytes, and
-// its 16 data bytes from the low nibbles of the 32 bytes after them.
-int TransferBlockAddress(const TransferBlock& block);
-void DecodeTransferBlockData(const TransferBlock& block, std::uint8_t* data16);
-// The image out of 24 received blocks; only the low nibbles of the data
-// bytes count, address bytes and prefixes are not looked at.
-RadioImage CutImageFromBuffer(const ReceiveBuffer& buffer);
 
 // --- Line settings and timing --------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
 #include "transfer/radio_simulator.h"
+#include "transfer/transfer_block.h"
 
 namespace rk570::batch {
 namespace {

@@ -13,6 +13,7 @@
 #include "pc/serial_port.h"
 #include "support/far_end_synced_port.h"
 #include "transfer/pty_radio_server.h"
+#include "transfer/transfer_block.h"
 
 namespace rk570::transfer {
 namespace {

@@ -26,6 +26,7 @@
 #include "transfer/model_choice.h"
 #include "transfer/program_radio.h"
 #include "transfer/pty_radio_server.h"
+#include "transfer/transfer_block.h"
 
 namespace rk570::transfer {
 namespace {
