@@ -19,7 +19,7 @@
 
 #include "batch/radio_commands.h"
 #include "files/data_file_format.h"
-#include "transfer/pty_radio_server.h"
+#include "simulator/pty_radio_server.h"
 
 namespace rk570::batch {
 namespace {
@@ -80,13 +80,13 @@ int Main() {
     std::fclose(f);
   }
   // A radio of its own for the single run, so that each simulator sees one run of 100 passes.
-  std::vector<std::unique_ptr<transfer::PtyRadioServer>> servers;
+  std::vector<std::unique_ptr<simulator::PtyRadioServer>> servers;
   std::vector<std::string> devices;
   for (int i = 0; i < 1 + Ports; ++i) {
     std::string error;
-    transfer::PtyRadioServer::Options simulated;
+    simulator::PtyRadioServer::Options simulated;
     simulated.ReadAfterProgramming = true;
-    auto server = transfer::PtyRadioServer::Open(simulated, error);
+    auto server = simulator::PtyRadioServer::Open(simulated, error);
     if (!server) {
       std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
       return 1;

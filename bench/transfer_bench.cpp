@@ -9,14 +9,16 @@
 #include <functional>
 #include <vector>
 
+#include "simulator/pty_radio_server.h"
 #include "support/headless_terminal.h"
 #include "support/printer_memory.h"
 #include "transfer/data_check.h"
 #include "transfer/program_radio.h"
-#include "transfer/pty_radio_server.h"
 
 namespace rk570::transfer {
 namespace {
+
+using simulator::PtyRadioServer;
 
 using Steady = std::chrono::steady_clock;
 

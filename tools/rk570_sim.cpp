@@ -16,7 +16,7 @@
 #include <iostream>
 #include <string>
 
-#include "transfer/pty_radio_server.h"
+#include "simulator/pty_radio_server.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void Usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using rk570::transfer::PtyRadioServer;
+  using rk570::simulator::PtyRadioServer;
   PtyRadioServer::Options options;
   std::FILE* record = nullptr;
   static const option longOptions[] = {{"record", required_argument, nullptr, 'r'},
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         options.ReadAfterProgramming = true;
         break;
       case 'k':
-        options.Holds = rk570::transfer::DemoRadioImage();
+        options.Holds = rk570::simulator::DemoRadioImage();
         break;
       case 'c': {
         char* end = nullptr;

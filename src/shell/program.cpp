@@ -29,7 +29,7 @@
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "shell/version.h"
-#include "transfer/simulation.h"
+#include "simulator/simulation.h"
 #include "ui/ncurses_terminal.h"
 
 namespace rk570::shell {
@@ -128,10 +128,10 @@ int RunFullScreen(const CommandLine& line) {
     return 1;
   }
   PortDevices ports{line.com1, line.com2};
-  std::unique_ptr<transfer::SimulatedRadio> simulation;
+  std::unique_ptr<simulator::SimulatedRadio> simulation;
   if (line.simulate) {
     std::string error;
-    simulation = transfer::StartSimulatedRadio(error);
+    simulation = simulator::StartSimulatedRadio(error);
     if (!simulation) {
       std::cerr << "rk570: cannot start the simulated radio: " << error << "\n";
       return 1;

@@ -13,6 +13,7 @@
 
 #include "batch/image_command.h"
 #include "files/data_file_format.h"
+#include "simulator/radio_simulator.h"
 #include "support/headless_terminal.h"
 #include "support/manual_clock.h"
 #include "support/printer_memory.h"
@@ -23,7 +24,6 @@
 #include "support/temp_directory.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
-#include "transfer/radio_simulator.h"
 #include "transfer/transfer_block.h"
 
 namespace rk570::batch {
@@ -614,7 +614,7 @@ TEST_F(RadioCommandTest, EveryPortOfAProgrammingRunLeavesAJobLine) {
 
 // The bytes a radio sends when it is read and holds `image`.
 std::vector<std::uint8_t> ReadReplyOf(const transfer::RadioImage& image) {
-  return transfer::RadioSimulator(image, nullptr).ReadReply({});
+  return simulator::RadioSimulator(image, nullptr).ReadReply({});
 }
 
 transfer::RadioImage ImageOf(const data::ProgrammingData& data) {
@@ -922,7 +922,7 @@ class ReadCommandTest : public RadioCommandTest {
     radio.Channel(3).TxFrequency = 452.5;
     radioImage = transfer::BuildRadioImage(
         radio, transfer::SearchReferenceFrequency(radio).referenceFrequency);
-    transfer::RadioSimulator simulator(radioImage, nullptr);
+    simulator::RadioSimulator simulator(radioImage, nullptr);
     reply = simulator.ReadReply({});
     std::int16_t channel = 1;
     data::ProgramState fresh;
@@ -1015,7 +1015,7 @@ TEST_F(ReadCommandTest, TheProgressBarOfAReadFitsTheTerminal) {
 }
 
 TEST_F(ReadCommandTest, AFailedReadWritesNothing) {
-  const auto cut = transfer::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
+  const auto cut = simulator::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -1045,7 +1045,7 @@ TEST_F(ReadCommandTest, AFailedReadWritesNothing) {
 // data; it exits 130 and writes and keeps nothing.
 TEST_F(ReadCommandTest, CtrlCEndsEveryWaitOfAReadOrVerify) {
   using std::chrono::seconds;
-  const auto cut = transfer::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
+  const auto cut = simulator::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;  // sent by the radio 5 s into the run
@@ -1148,7 +1148,7 @@ TEST_F(ReadCommandTest, ARadioReadForTheWrongModelIsKeptAndFails) {
   p3Radio.Channel(1).RxFrequency = 403.0125;
   p3Radio.Channel(1).TxFrequency = 403.0125;
   const transfer::RadioImage image = transfer::BuildRadioImage(p3Radio, 12.5);
-  const auto p3Reply = transfer::RadioSimulator(image, nullptr).ReadReply({});
+  const auto p3Reply = simulator::RadioSimulator(image, nullptr).ReadReply({});
   const std::string outside =
       "rk570: A: channel 1: RX 379.8625 MHz is outside the UHF band [402-512] as model P1/P2; "
       "is the radio a P3? (--model P3)\n";
@@ -1187,7 +1187,7 @@ TEST_F(ReadCommandTest, ARadioReadForTheWrongModelIsKeptAndFails) {
 }
 
 TEST_F(ReadCommandTest, EveryReadAndVerifyLeavesAJobLine) {
-  const auto cut = transfer::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
+  const auto cut = simulator::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
   temp.WriteFile("RADIO.DAT", files::DataFileText(DataOfImage(radioImage, data::P3)));
   struct Case {
     const char* what;

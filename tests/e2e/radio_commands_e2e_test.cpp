@@ -19,12 +19,12 @@
 #include "command_process.h"
 #include "data/program_state.h"
 #include "files/data_file_format.h"
+#include "simulator/radio_simulator.h"
 #include "simulator_process.h"
 #include "support/stalled_fifo.h"
 #include "support/wait_until.h"
 #include "tmux_harness.h"
 #include "transfer/radio_image.h"
-#include "transfer/radio_simulator.h"
 
 namespace rk570::e2e {
 namespace {
@@ -46,7 +46,7 @@ TEST(BatchEndToEnd, ReadAnswersThePromptsWritesTheFileABackupAndATrace) {
   // cleared data file of model P1/P2.
   data::ProgramState demo;
   data::ResetProgrammingData(demo);
-  transfer::DecodeRadioImage(transfer::DemoRadioImage(), demo.Data, demo.CurrentChannel);
+  transfer::DecodeRadioImage(simulator::DemoRadioImage(), demo.Data, demo.CurrentChannel);
   const std::string data = work.ReadFile("RADIO.DAT");
   EXPECT_EQ(data, files::DataFileText(demo.Data));
   const std::vector<std::string> backups = BackupFiles(work / "backups");

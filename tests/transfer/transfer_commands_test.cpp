@@ -12,6 +12,7 @@
 #include "pc/serial_trace.h"
 #include "shell/main_menu.h"
 #include "shell/menu_numbers.h"
+#include "simulator/pty_radio_server.h"
 #include "support/headless_terminal.h"
 #include "support/manual_clock.h"
 #include "support/printer_memory.h"
@@ -25,7 +26,6 @@
 #include "transfer/data_check.h"
 #include "transfer/model_choice.h"
 #include "transfer/program_radio.h"
-#include "transfer/pty_radio_server.h"
 #include "transfer/transfer_block.h"
 
 namespace rk570::transfer {
@@ -102,7 +102,7 @@ TEST_F(TransferTest, ProgramSendsAllPassesOfTheImageAtTheRadioSettings) {
   // Taken apart by the simulator's own parser: 100 passes of the image.
   const std::vector<std::uint8_t> bytes = RadioBytes();
   ASSERT_EQ(bytes.size(), 84000u);
-  RadioSimulator radio(RadioImage{}, [](const std::string&) {});
+  simulator::RadioSimulator radio(RadioImage{}, [](const std::string&) {});
   for (std::string_view l : InterfaceBoxLines) {
     for (char c : l) radio.Receive(static_cast<std::uint8_t>(c), 0, {4800, 1});
   }

@@ -13,15 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "simulator/radio_simulator.h"
 #include "transfer/radio_image.h"
-#include "transfer/radio_simulator.h"
 
-namespace rk570::transfer {
+namespace rk570::simulator {
 
 class PtyRadioServer final {
  public:
   struct Options {
-    RadioImage Initial = DemoRadioImage();
+    transfer::RadioImage Initial = DemoRadioImage();
     // Serve a read by itself once the box has its lines and the line has
     // been quiet for a second (the program is reading, not programming).
     bool AutoRead = false;
@@ -32,7 +32,7 @@ class PtyRadioServer final {
     bool ReadAfterProgramming = false;
     // A radio whose memory does not keep what it is sent: a read gives this
     // image whatever was programmed.
-    std::optional<RadioImage> Holds;
+    std::optional<transfer::RadioImage> Holds;
     std::FILE* Record = nullptr;    // every byte with its time and settings
     RadioSimulator::Report Report;  // events, one line each
   };
@@ -83,4 +83,4 @@ class PtyRadioServer final {
   std::thread thread_;
 };
 
-}  // namespace rk570::transfer
+}  // namespace rk570::simulator

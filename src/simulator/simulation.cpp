@@ -1,8 +1,8 @@
-#include "transfer/simulation.h"
+#include "simulator/simulation.h"
 
-#include "transfer/pty_radio_server.h"
+#include "simulator/pty_radio_server.h"
 
-namespace rk570::transfer {
+namespace rk570::simulator {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::unique_ptr<SimulatedRadio> StartSimulatedRadio(std::string& error) {
   return std::make_unique<ThreadedSimulatedRadio>(std::move(server));
 }
 
-}  // namespace rk570::transfer
+}  // namespace rk570::simulator

@@ -1,4 +1,4 @@
-#include "transfer/pty_radio_server.h"
+#include "simulator/pty_radio_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 
 #include "pc/serial_port.h"
 
-namespace rk570::transfer {
+namespace rk570::simulator {
 
 namespace {
 
@@ -137,7 +137,7 @@ void PtyRadioServer::Run(int control) {
     // long enough for a read to begin by itself.
     std::optional<SteadyTime> wake;
     if (replySent_ < reply_.size()) {
-      if (!lineFull) wake = replyStart_ + static_cast<long>(replySent_) * BytePacing;
+      if (!lineFull) wake = replyStart_ + static_cast<long>(replySent_) * transfer::BytePacing;
     } else if ((options_.AutoRead && simulator_.AwaitingRead() &&
                 servedForSetup != simulator_.Setups()) ||
                simulator_.PassInProgress() || programmed()) {
@@ -158,7 +158,8 @@ void PtyRadioServer::Run(int control) {
     if (r > 0 && (fds[0].revents & POLLOUT) != 0) {
       // Go on at the line's rate from now, not in one burst of what fell due.
       lineFull = false;
-      replyStart_ = std::chrono::steady_clock::now() - static_cast<long>(replySent_) * BytePacing;
+      replyStart_ =
+          std::chrono::steady_clock::now() - static_cast<long>(replySent_) * transfer::BytePacing;
     }
     if (r > 0 && (fds[0].revents & (POLLIN | POLLPRI)) != 0) {
       std::uint8_t buffer[4097];
@@ -202,7 +203,7 @@ void PtyRadioServer::Run(int control) {
     }
     const SteadyTime after = std::chrono::steady_clock::now();
     if (replySent_ < reply_.size()) {
-      const auto due = static_cast<std::size_t>((after - replyStart_) / BytePacing) + 1;
+      const auto due = static_cast<std::size_t>((after - replyStart_) / transfer::BytePacing) + 1;
       const std::size_t upTo = std::min(reply_.size(), due);
       if (upTo > replySent_) {
         const ssize_t n = write(master_, reply_.data() + replySent_, upTo - replySent_);
@@ -256,4 +257,4 @@ void PtyRadioServer::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-}  // namespace rk570::transfer
+}  // namespace rk570::simulator

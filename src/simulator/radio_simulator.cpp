@@ -1,4 +1,4 @@
-#include "transfer/radio_simulator.h"
+#include "simulator/radio_simulator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include "transfer/data_check.h"
 #include "transfer/transfer_block.h"
 
-namespace rk570::transfer {
+namespace rk570::simulator {
 
-RadioImage DemoRadioImage() {
+transfer::RadioImage DemoRadioImage() {
   data::ProgrammingData demo;
   demo.Band = data::Uhf;
   demo.Common.TimeOutTime = 1.0;
@@ -29,7 +29,8 @@ RadioImage DemoRadioImage() {
     entry.RxToneKind = data::ToneKindForIndex(c.rxTone);
     entry.TxToneKind = data::ToneKindForIndex(c.txTone);
   }
-  return BuildRadioImage(demo, SearchReferenceFrequency(demo).referenceFrequency);
+  return transfer::BuildRadioImage(demo,
+                                   transfer::SearchReferenceFrequency(demo).referenceFrequency);
 }
 
 namespace {
@@ -59,11 +60,11 @@ constexpr int ReportedFramingErrors = 10;
 
 }  // namespace
 
-RadioSimulator::RadioSimulator(const RadioImage& stored, Report report)
+RadioSimulator::RadioSimulator(const transfer::RadioImage& stored, Report report)
     : stored_(stored), report_(std::move(report)) {}
 
 void RadioSimulator::Receive(std::uint8_t byte, double seconds, const VisibleLine& line) {
-  if (line.Speed == InterfaceBoxSettings.Speed && stage_ != Stage::Box) {
+  if (line.Speed == transfer::InterfaceBoxSettings.Speed && stage_ != Stage::Box) {
     if (nextBlock_ != 0) EndPass("the box is being set up again");
     stage_ = Stage::Box;
     boxLine_ = 0;
@@ -72,7 +73,8 @@ void RadioSimulator::Receive(std::uint8_t byte, double seconds, const VisibleLin
   }
   // A block header at any other speed while the box waits for its lines:
   // the program has gone on without finishing them.
-  if (stage_ == Stage::Box && line.Speed != InterfaceBoxSettings.Speed && (byte >> 4) == 1) {
+  if (stage_ == Stage::Box && line.Speed != transfer::InterfaceBoxSettings.Speed &&
+      (byte >> 4) == 1) {
     report_("box lines incomplete: " + std::to_string(boxLine_) + " of 3 at " + Seconds(seconds));
     stage_ = Stage::Radio;
   }
@@ -90,11 +92,12 @@ void RadioSimulator::InputDiscarded(double seconds) {
 }
 
 void RadioSimulator::BoxByte(std::uint8_t byte, double seconds, const VisibleLine& line) {
-  if (line.Speed != InterfaceBoxSettings.Speed || line.StopBits != InterfaceBoxSettings.StopBits) {
+  if (line.Speed != transfer::InterfaceBoxSettings.Speed ||
+      line.StopBits != transfer::InterfaceBoxSettings.StopBits) {
     boxSettingsOk_ = false;
   }
   boxText_ += static_cast<char>(byte);
-  const std::string_view want = InterfaceBoxLines[boxLine_];
+  const std::string_view want = transfer::InterfaceBoxLines[boxLine_];
   if (byte != '\r' && boxText_.size() < want.size() + 16) return;
   const std::string shown = boxText_.substr(0, boxText_.size() - (byte == '\r' ? 1 : 0));
   std::string verdict;
@@ -108,7 +111,7 @@ void RadioSimulator::BoxByte(std::uint8_t byte, double seconds, const VisibleLin
           Seconds(seconds) + (boxSettingsOk_ ? "" : " (NOT all at 4800 baud, 1 stop bit)"));
   ++boxLine_;
   boxText_.clear();
-  if (boxLine_ == std::size(InterfaceBoxLines)) {
+  if (boxLine_ == std::size(transfer::InterfaceBoxLines)) {
     stage_ = Stage::Radio;
     radioBytes_ = 0;
     radioSettingsReported_ = false;
@@ -125,7 +128,8 @@ void RadioSimulator::BoxByte(std::uint8_t byte, double seconds, const VisibleLin
 void RadioSimulator::RadioByte(std::uint8_t byte, double seconds, const VisibleLine& line) {
   if (!radioSettingsReported_) {
     radioSettingsReported_ = true;
-    const bool ok = line.Speed == RadioSettings.Speed && line.StopBits == RadioSettings.StopBits;
+    const bool ok = line.Speed == transfer::RadioSettings.Speed &&
+                    line.StopBits == transfer::RadioSettings.StopBits;
     report_("radio bytes at " + Describe(line) +
             (ok ? " ok" : " WRONG, expected 9600 baud, 2 stop bits") +
             " (parity and data bits cannot be seen on a pty)");
@@ -155,9 +159,9 @@ void RadioSimulator::RadioByte(std::uint8_t byte, double seconds, const VisibleL
 }
 
 void RadioSimulator::BlockComplete(double seconds) {
-  const int address = TransferBlockAddress(block_);
-  const int number = (address - RadioImageBase) / 16 + 1;
-  if (address % 16 != 0 || number < 1 || number > BlocksPerImage) {
+  const int address = transfer::TransferBlockAddress(block_);
+  const int number = (address - transfer::RadioImageBase) / 16 + 1;
+  if (address % 16 != 0 || number < 1 || number > transfer::BlocksPerImage) {
     ++framingErrors_;
     report_("block address " + Hex(static_cast<unsigned>(address), 3) + " is not in the image");
     if (nextBlock_ != 0) EndPass("bad block address");
@@ -177,8 +181,8 @@ void RadioSimulator::BlockComplete(double seconds) {
     if (nextBlock_ != 0) EndPass("block out of order");
     return;
   }
-  DecodeTransferBlockData(block_, passImage_.data() + 16 * (number - 1));
-  if (number < BlocksPerImage) {
+  transfer::DecodeTransferBlockData(block_, passImage_.data() + 16 * (number - 1));
+  if (number < transfer::BlocksPerImage) {
     ++nextBlock_;
     return;
   }
@@ -216,8 +220,8 @@ void RadioSimulator::EndPass(const char* why) {
 
 std::vector<std::uint8_t> RadioSimulator::ReadReply(const ReadRequest& request) const {
   std::vector<std::uint8_t> bytes;
-  for (int block = 1; block <= BlocksPerImage; ++block) {
-    const TransferBlock b = MakeTransferBlock(stored_, block);
+  for (int block = 1; block <= transfer::BlocksPerImage; ++block) {
+    const transfer::TransferBlock b = transfer::MakeTransferBlock(stored_, block);
     bytes.insert(bytes.end(), b.begin(), b.end());
   }
   if (request.CutAfter >= 0 && static_cast<std::size_t>(request.CutAfter) < bytes.size()) {
@@ -227,4 +231,4 @@ std::vector<std::uint8_t> RadioSimulator::ReadReply(const ReadRequest& request) 
   return bytes;
 }
 
-}  // namespace rk570::transfer
+}  // namespace rk570::simulator

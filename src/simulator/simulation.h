@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace rk570::transfer {
+namespace rk570::simulator {
 
 class SimulatedRadio {
  public:
@@ -17,4 +17,4 @@ class SimulatedRadio {
 // Null with `error` set when the simulation cannot be started.
 std::unique_ptr<SimulatedRadio> StartSimulatedRadio(std::string& error);
 
-}  // namespace rk570::transfer
+}  // namespace rk570::simulator

@@ -15,7 +15,7 @@
 #include "transfer/serial_link.h"
 #include "transfer/transfer_block.h"
 
-namespace rk570::transfer {
+namespace rk570::simulator {
 
 // What a pseudo-terminal shows of the line settings through the master's
 // tcgetattr: the speed and the stop bits. It forces 8 data bits without
@@ -32,12 +32,12 @@ struct ReadRequest {
 
 // The data image of the demonstration (four channels) that the simulated
 // radio holds before anything has been programmed.
-RadioImage DemoRadioImage();
+transfer::RadioImage DemoRadioImage();
 
 class RadioSimulator final {
  public:
   using Report = std::function<void(const std::string&)>;
-  RadioSimulator(const RadioImage& stored, Report report);
+  RadioSimulator(const transfer::RadioImage& stored, Report report);
 
   // A byte from the program at `seconds` since the start.
   void Receive(std::uint8_t byte, double seconds, const VisibleLine& line);
@@ -46,7 +46,7 @@ class RadioSimulator final {
   // The bytes the radio sends when it is switched on in reading mode.
   std::vector<std::uint8_t> ReadReply(const ReadRequest& request) const;
 
-  const RadioImage& Stored() const { return stored_; }
+  const transfer::RadioImage& Stored() const { return stored_; }
   int CompletedPasses() const { return completedPasses_; }
   int FramingErrors() const { return framingErrors_; }
   int BoxLinesAccepted() const { return boxLinesAccepted_; }
@@ -70,7 +70,7 @@ class RadioSimulator final {
   void BlockComplete(double seconds);
   void EndPass(const char* why);
 
-  RadioImage stored_;
+  transfer::RadioImage stored_;
   Report report_;
   Stage stage_ = Stage::Idle;
   // Box stage.
@@ -82,17 +82,17 @@ class RadioSimulator final {
   // Radio stage.
   long radioBytes_ = 0;
   bool radioSettingsReported_ = false;
-  TransferBlock block_{};
+  transfer::TransferBlock block_{};
   std::size_t blockPos_ = 0;
   double blockStart_ = 0.0;  // when the block's first byte came
   int nextBlock_ = 0;        // 0: waiting for the block at 0x100
-  RadioImage passImage_{};
+  transfer::RadioImage passImage_{};
   double passStart_ = 0.0;
   int passes_ = 0;  // passes begun since the box was set up
   int completedPasses_ = 0;
-  std::optional<RadioImage> firstPass_;
+  std::optional<transfer::RadioImage> firstPass_;
   bool passesAgree_ = true;
   int framingErrors_ = 0;
 };
 
-}  // namespace rk570::transfer
+}  // namespace rk570::simulator

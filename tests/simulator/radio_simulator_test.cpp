@@ -1,6 +1,6 @@
 // The simulated box and radio: what it makes of the bytes it is given, and
 // one real exchange through a pseudo-terminal with the termios port.
-#include "transfer/radio_simulator.h"
+#include "simulator/radio_simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,23 @@
 #include <vector>
 
 #include "pc/serial_port.h"
+#include "simulator/pty_radio_server.h"
 #include "support/far_end_synced_port.h"
-#include "transfer/pty_radio_server.h"
 #include "transfer/transfer_block.h"
 
-namespace rk570::transfer {
+namespace rk570::simulator {
 namespace {
+
+using transfer::BlocksPerImage;
+using transfer::CutImageFromBuffer;
+using transfer::DecodeRadioImage;
+using transfer::InterfaceBoxLines;
+using transfer::LinkStatus;
+using transfer::MakeTransferBlock;
+using transfer::RadioImage;
+using transfer::RadioLink;
+using transfer::ReceiveBuffer;
+using transfer::TransferBlock;
 
 RadioImage PatternImage(int seed) {
   RadioImage image{};
@@ -197,4 +208,4 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
 }
 
 }  // namespace
-}  // namespace rk570::transfer
+}  // namespace rk570::simulator
