@@ -388,12 +388,12 @@ struct BatchRun {
       }
       return;
     }
-    const std::vector<PortReading> readings = ReadEveryRadio(sent, streams);
+    const std::vector<PortReading> readings = ReadEveryRadio(sent, setup.clock, streams);
     const std::string fileName = BaseNameOf(options.file);
     for (std::size_t i = 0; i < toRead.size(); ++i) {
       PortResult& result = *toRead[i];
-      result.Seconds += pc::SecondsSince(setup.clock, start);
       const PortReading& reading = readings[i];
+      result.Seconds += pc::SecondsBetween(start, reading.Ended);
       if (reading.Result != data::JobResult::Read) {
         result.Result = reading.Result;
         result.Verdict = UnreadText(reading, setup);

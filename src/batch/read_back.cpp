@@ -40,7 +40,8 @@ PortReading ReadingOf(const transfer::Reception& reception, const transfer::Radi
 
 }  // namespace
 
-std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, Streams& streams) {
+std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, pc::Clock& clock,
+                                        Streams& streams) {
   streams.err << "Reading " << ports.size() << (ports.size() == 1 ? " radio" : " radios") << "...\n"
               << std::flush;
   std::vector<PortReading> readings(ports.size());
@@ -50,6 +51,7 @@ std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, Stre
       LeaveStopSignalsToTheMainThread();
       transfer::RadioLink& link = *ports[i]->Link;
       readings[i] = ReadingOf(transfer::ReceiveRadioImage(link), link);
+      readings[i].Ended = clock.Now();
     });
   }
   for (std::thread& read : reads) read.join();
@@ -74,10 +76,11 @@ StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, std::vector<R
   if (const StepEnd end = Instruct(transfer::ReadSwitchOnText, streams, setup);
       end != StepEnd::GoOn) {
     SayStopped(nothingDone, streams, setup);
-    readings.assign(usable.size(), PortReading{data::JobResult::Stopped, {}, {}});
+    readings.assign(usable.size(),
+                    PortReading{data::JobResult::Stopped, {}, {}, setup.clock.Now()});
     return end;
   }
-  readings = ReadEveryRadio(usable, streams);
+  readings = ReadEveryRadio(usable, setup.clock, streams);
   return StepEnd::GoOn;
 }
 

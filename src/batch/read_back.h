@@ -8,6 +8,7 @@
 
 #include "batch/radio_session.h"
 #include "data/job_record.h"
+#include "pc/clock.h"
 #include "transfer/radio_image.h"
 
 namespace rk570::batch {
@@ -16,12 +17,15 @@ struct PortReading {
   data::JobResult Result = data::JobResult::Failed;  // Read, NoAnswer, Stopped or Failed
   transfer::RadioImage Image{};                      // once Read
   std::string Problem;                               // Failed: why
+  pc::TimePoint Ended{};  // when this radio's read ended, whatever its result
 };
 
 // Reads the radio behind each port at once; a reading per port, in order.
 // Each waits for its radio as a single read does (a radio that sends
 // nothing is "no answer" after about 27.5 s); Ctrl-C ends every wait.
-std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, Streams& streams);
+// Each reading's end is its own, on `clock`, not that of the slowest read.
+std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, pc::Clock& clock,
+                                        Streams& streams);
 
 // The read of a read or verify command with several ports: every port
 // checked, the instructions once for all, every box set up, then every

@@ -53,7 +53,7 @@ int ReadSeveral(const RadioOptions& options, Streams& streams, RadioSetup& setup
       verdict = UnreadText(reading, setup);
     }
     streams.out << port.Label.Text() << ": " << verdict << "\n";
-    job.Seconds = pc::SecondsSince(setup.clock, start);
+    job.Seconds = pc::SecondsBetween(start, reading.Ended);
     RecordJob(job, streams, setup);
   }
   if (end != StepEnd::GoOn) return ExitStatusOf(end);

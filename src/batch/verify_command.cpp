@@ -50,7 +50,7 @@ int VerifySeveral(const RadioOptions& options, const data::ProgrammingData& file
       verdict = UnreadText(reading, setup);
     }
     streams.out << port.Label.Text() << ": " << verdict << "\n";
-    job.Seconds = pc::SecondsSince(setup.clock, start);
+    job.Seconds = pc::SecondsBetween(start, reading.Ended);
     RecordJob(job, streams, setup);
   }
   if (end == StepEnd::Interrupted || setup.stopRequested()) return ExitInterrupted;

@@ -22,9 +22,14 @@ class SteadyClock final : public Clock {
   void SleepUntil(TimePoint deadline) override;
 };
 
+// The time from `start` to `end`, in seconds.
+inline double SecondsBetween(TimePoint start, TimePoint end) {
+  return std::chrono::duration<double>(end - start).count();
+}
+
 // The time from `start` to now on `clock`, in seconds.
 inline double SecondsSince(Clock& clock, TimePoint start) {
-  return std::chrono::duration<double>(clock.Now() - start).count();
+  return SecondsBetween(start, clock.Now());
 }
 
 // One tick of the PC's time-of-day clock, 1/18.2 s; the time-outs count them.

@@ -912,6 +912,86 @@ TEST_F(ProgramVerifyTest, ReadAndVerifyReadEveryRadioAtOnceWithAVerdictEach) {
   }
 }
 
+// The clock of a run in which the radio on `answering` answers and the one
+// on `silent` does not. The silent radio's reader is held back until the
+// answering radio's reader has taken the time after its last byte, so that
+// the silent wait cannot move the shared clock while the answer is read.
+class AnswerFirstClock : public pc::Clock {
+ public:
+  AnswerFirstClock(pc::Clock& clock, FakeSerialLine& answering, FakeSerialLine& silent)
+      : clock_(clock), answering_(answering) {
+    answering.beforeRead = [this] { reader_ = std::this_thread::get_id(); };
+    silent.beforeRead = [this] {
+      // Bounded once for the run, so that a read that never takes the time
+      // cannot hang the test.
+      for (int i = 0; i < 5000 && !released_; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      released_ = true;
+    };
+  }
+  pc::TimePoint Now() override {
+    const pc::TimePoint now = clock_.Now();
+    if (!released_ && reader_.load() == std::this_thread::get_id() && answering_.input.empty()) {
+      released_ = true;
+    }
+    return now;
+  }
+  void SleepUntil(pc::TimePoint deadline) override { clock_.SleepUntil(deadline); }
+
+ private:
+  pc::Clock& clock_;
+  FakeSerialLine& answering_;
+  std::atomic<std::thread::id> reader_{};
+  std::atomic<bool> released_{false};
+};
+
+TEST_F(ProgramVerifyTest, EachRadioReadAtOnceHasTheSecondsOfItsOwnRead) {
+  enum class Command { Verify, Read };
+  struct Case {
+    Command command;
+    pc::Duration answerAt;  // from the start of the run
+    int status;
+  };
+  const Case cases[] = {
+      {Command::Verify, std::chrono::seconds(5), 2},
+      {Command::Read, std::chrono::seconds(5), 1},
+  };
+  // The silent radio is "no answer" once its header wait is over.
+  const double headerWait =
+      std::chrono::duration<double>(transfer::HeaderTickLimit * pc::TickLength).count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.command));
+    const std::vector<std::string> ports = FreshPorts({Radio::Keeps, Radio::Silent}, c.answerAt);
+    AnswerFirstClock runClock(clock, *opener.lines.at("A"), *opener.lines.at("B"));
+    jobs.entries.clear();
+    err.str("");
+    std::istringstream in("\n\n\n\n");
+    Streams streams{in, out, err};
+    RadioSetup setup{opener, runClock, &backups};
+    setup.jobs = &jobs;
+    int status = 0;
+    switch (c.command) {
+      case Command::Verify:
+        status = RunVerifyCommand(Options(ports), streams, setup);
+        break;
+      case Command::Read:
+        status = RunReadCommand({"", ports, data::P3, temp / "S-{port}.DAT"}, streams, setup);
+        break;
+    }
+    EXPECT_EQ(status, c.status) << err.str();
+    ASSERT_EQ(jobs.entries.size(), 2u);
+    const data::JobEntry& answered = jobs.entries[0];
+    const data::JobEntry& silent = jobs.entries[1];
+    EXPECT_EQ(silent.Result, data::JobResult::NoAnswer);
+    const double answeredAt = std::chrono::duration<double>(c.answerAt).count();
+    // The answering radio's line ends with its answer, not with the wait
+    // for its silent neighbour; the silent one's holds the whole wait.
+    EXPECT_NEAR(answered.Seconds, answeredAt, 0.05);
+    EXPECT_GE(silent.Seconds, headerWait);
+  }
+}
+
 // --- read and verify ---
 
 class ReadCommandTest : public RadioCommandTest {

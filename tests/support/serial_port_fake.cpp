@@ -51,6 +51,7 @@ class FakeSerialPort : public SerialPort {
   }
 
   SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
+    if (line_.beforeRead) line_.beforeRead();
     if (line_.input.empty() && line_.failReadsWhenEmpty) {
       error_ = line_.failure;
       return SerialResult::Failed;

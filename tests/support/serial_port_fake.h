@@ -54,6 +54,9 @@ struct FakeSerialLine {
 
   // Called after each byte written (a test presses keys at a given byte).
   std::function<void(std::size_t count)> onWrite;
+  // Called as each read begins, before it looks at the input or the clock
+  // (a test holds one line's reader back while another line is read).
+  std::function<void()> beforeRead;
 
   std::vector<std::uint8_t> SentBytes() const;
 };
