@@ -24,6 +24,14 @@ bool IsFifo(const std::string& file) {
   return ::stat(file.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
+// A device (a terminal, /dev/zero, a disk) holds no file to read: it is told
+// as what it is rather than by the error of reading it as a file.
+bool IsDevice(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 &&
+         (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 // Up to one byte past pc::MaxReadBytes of `in`, so that an input that goes
 // on is told from one that ends there; false when it could not be read.
 bool ReadStream(std::istream& in, std::string& text) {
@@ -72,7 +80,12 @@ bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std
     return true;
   }
   const FileInFolder where = SplitFileName(file);
-  const pc::FileResult read = pc::DirectoryFileSystem(where.Folder).Read(where.Name, text);
+  pc::DirectoryFileSystem folder(where.Folder);
+  if (IsDevice(folder.PathOnDisk(where.Name))) {
+    PrintFailure(err, file, "a device, not a file");
+    return false;
+  }
+  const pc::FileResult read = folder.Read(where.Name, text);
   const int error = !read.ok() ? read.error : (read.cut && cut == nullptr) ? EFBIG : 0;
   if (error != 0) {
     PrintFailure(err, file, std::strerror(error));

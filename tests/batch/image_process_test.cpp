@@ -161,7 +161,7 @@ TEST_F(ImageProcess, DecodeRefusesEndlessHugeAndSpecialInput) {
       {"decode '" + newlines + "'", "/dev/null", newlines + ": File too large"},
       {"decode -", newlines, "standard input: File too large"},
       {"decode -", "/dev/zero", "standard input: File too large"},
-      {"decode /dev/zero", "/dev/null", "/dev/zero: Invalid argument"},
+      {"decode /dev/zero", "/dev/null", "/dev/zero: a device, not a file"},
       {"decode '" + dir_.string() + "'", "/dev/null", dir_.string() + ": Is a directory"},
   };
   for (const auto& c : cases) {

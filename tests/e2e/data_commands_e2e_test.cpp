@@ -121,6 +121,37 @@ TEST(BatchEndToEnd, RefusalsFailuresAndMistakes) {
   }
 }
 
+// A device named for a file is told as one, by every command that reads a
+// file: never read as an endless or empty file, never as a raw error.
+TEST(BatchEndToEnd, ADeviceNamedForAFileIsToldAsOne) {
+  TempDirectory dir;
+  data::ProgrammingData plan;
+  plan.Channel(1) = {450.0125, 455.0125, 0, 0, data::NoTone, data::NoTone, 0};
+  WriteFile(dir / "SITE4.DAT", files::DataFileText(plan));
+  const struct {
+    const char* arguments;
+    const char* device;
+    int status;  // diff: 2, a file it cannot read
+  } cases[] = {
+      {"image /dev/zero", "/dev/zero", 1},
+      {"decode /dev/zero --model P3", "/dev/zero", 1},
+      {"report /dev/null", "/dev/null", 1},
+      {"export /dev/null", "/dev/null", 1},
+      {"diff SITE4.DAT /dev/zero", "/dev/zero", 2},
+      {"import /dev/zero -o OUT.DAT", "/dev/zero", 1},
+      {"check /dev/null", "/dev/null", 1},
+      {"program /dev/null --port /dev/null --yes", "/dev/null", 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunRk570(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
+    EXPECT_EQ(run.err, std::string("rk570: ") + c.device + ": a device, not a file\n")
+        << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUT.DAT"));
+}
+
 // A shell script run in `dir` with $RK570 the program, standard input
 // /dev/null: its exit status (the last command's) and what it wrote.
 Outcome RunScript(const TempDirectory& dir, const std::string& script) {
