@@ -233,6 +233,15 @@ class Parser final {
       return {line_, {}, {}};
     }
     CLI::App& command = *selected.front();
+    // A command's option given before the command would be left unused.
+    for (const auto& [option, value] : stray_) {
+      if (app_.count(option) == 0) continue;
+      if (command.get_option_no_throw(option) == nullptr) {
+        return Fail(option + " belongs to the " + OwnersOf(option));
+      }
+      return Fail(option + " goes after the command: rk570 " + command.get_name() + " ... " +
+                  option);
+    }
     if (auto extra = FirstExtra(command, false)) return Fail(*extra);
     const Command& chosen = commands_.at(command.get_name());
     line_.action = chosen.action;
