@@ -290,6 +290,8 @@ std::string SerialOpenErrorText(int error, const std::string& device) {
     case ENXIO:
     case ENODEV:
       return "no device behind this name";
+    case EISDIR:  // what opens as a terminal is never a folder
+      return "not a serial device";
     default:
       return std::strerror(error);
   }

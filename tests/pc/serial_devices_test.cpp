@@ -38,6 +38,7 @@ TEST(SerialDevicesTest, KindAndStatusOfEachSortOfDevice) {
       // What is there and no terminal is no serial device of any kind.
       {"/dev/null", "", "not a serial device"},
       {dir / "ttyUSB0", "", "not a serial device"},
+      {dir.path(), "", "not a serial device"},
       {dir / "NONE", "", "no such device"},
   };
   for (const Case& c : cases) {
