@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "batch/batch_input.h"
+#include "batch/failure_message.h"
 #include "batch/output_file.h"
 #include "data/escape_controls.h"
 #include "data/programming_data.h"
@@ -13,6 +14,12 @@ namespace rk570::batch {
 int RunDiffCommand(const DiffOptions& options, std::ostream& out, std::ostream& err) {
   data::ProgrammingData first;
   data::ProgrammingData second;
+  // The standard input can be read once: a pipe would give the second file
+  // nothing and tell it as no data file.
+  if (options.First == "-" && options.Second == "-") {
+    PrintFailure(err, InputName("-"), "given for both files; it can be read only once");
+    return 2;
+  }
   // A file that cannot be read is trouble, not a difference: as cmp(1) says.
   if (!ReadDataFileForBatch(options.First, first, err)) return 2;
   if (!ReadDataFileForBatch(options.Second, second, err)) return 2;

@@ -53,6 +53,11 @@ TEST(DiffCommand, AFileThatCannotBeReadIsAFailureNotADifference) {
       EXPECT_EQ(err.str().rfind("rk570: " + other + ": ", 0), 0u) << err.str();
     }
   }
+  // The standard input cannot be both files: refused before it is read.
+  std::ostringstream out, err;
+  EXPECT_EQ(RunDiffCommand({"-", "-"}, out, err), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "rk570: standard input: given for both files; it can be read only once\n");
 }
 
 }  // namespace
