@@ -39,7 +39,7 @@ constexpr Synopsis Synopses[] = {
      "FILE.DAT --port DEVICE [--port DEVICE ...]",
      "[--verify] [--repeat] [--skip-bad-ports] [--model P1P2|P3]\n"
      "[--yes] [--trace FILE] [--no-backup]"},
-    {"verify", "read the radio of each --port and compare it with the data file",
+    {"verify", "read each --port's radio and compare it with the data file",
      "FILE.DAT --port DEVICE [--port DEVICE ...]",
      "[--model P1P2|P3] [--trace FILE] [--no-backup] [--yes]"},
     {"diff", "the differences between two data files (exit 1 when any)", "A.DAT B.DAT"},
@@ -79,7 +79,9 @@ std::string SummaryLines(const Synopsis& synopsis) {
   std::string label = synopsis.name;
   const std::string_view files = arguments.substr(0, arguments.find_first_of("-["));
   if (!files.empty()) label += " " + std::string(files.substr(0, files.find_last_not_of(' ') + 1));
-  label.resize(std::max<std::size_t>(label.size(), 16), ' ');
+  // A label too long for its column has the summary under it.
+  label = label.size() > 16 ? label + "\n" + std::string(18, ' ')
+                            : label + std::string(16 - label.size(), ' ');
   // The notes go on with the summary's sentence.
   std::string text = "  " + label + " " + synopsis.summary + (*synopsis.notes ? ";\n" : "\n");
   std::istringstream notes(synopsis.notes);

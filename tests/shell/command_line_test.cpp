@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "data/programming_data.h"
 
@@ -467,6 +469,23 @@ TEST(CommandLineTest, EachCommandsHelpFitsEightyColumns) {
       EXPECT_LE(line.size(), 80u) << c.command << ": " << line;
     }
     EXPECT_NE(oneSpaced(help).find(c.description), std::string::npos) << help;
+  }
+  // The usage of them all too, each command's summary in the summaries' column.
+  std::vector<std::string> usage;
+  std::istringstream text(UsageText());
+  for (std::string line; std::getline(text, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    usage.push_back(line);
+  }
+  for (const char* command : {"image", "decode", "report", "ports", "read", "program", "verify",
+                              "diff", "export", "import", "check", "jobs", "help"}) {
+    const std::string help = ParseCommandLine({command, "--help"}).line->help;
+    const std::string summary = help.substr(0, help.find('\n'));
+    const auto line = std::find_if(usage.begin(), usage.end(), [&](const std::string& l) {
+      return l.find(summary) != std::string::npos;
+    });
+    ASSERT_NE(line, usage.end()) << summary;
+    EXPECT_EQ(line->find(summary), 19u) << *line;
   }
 }
 
