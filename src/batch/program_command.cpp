@@ -546,8 +546,8 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
     }
     streams.out << totals.Failed << " failed\n";
   }
-  if (all) return 0;
-  return setup.stopRequested() ? ExitInterrupted : 1;
+  const int status = all ? 0 : setup.stopRequested() ? ExitInterrupted : 1;
+  return StatusWithResultsWritten(status, 1, streams);
 }
 
 }  // namespace rk570::batch

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "batch/failure_message.h"
+#include "batch/output_file.h"
 #include "data/escape_controls.h"
 #include "data/text_rules.h"
 #include "transfer/interface_box.h"
@@ -24,6 +25,11 @@ int ExitStatusOf(StepEnd end) {
       break;
   }
   return 1;
+}
+
+int StatusWithResultsWritten(int status, int failed, Streams& streams) {
+  if (StandardOutputWritten(streams.out, streams.err)) return status;
+  return status == ExitInterrupted ? status : failed;
 }
 
 StepEnd FailedOrInterrupted(const RadioSetup& setup) {

@@ -19,6 +19,10 @@ namespace rk570::batch {
 // status 1, after its message) or because it was asked to stop (130).
 enum class StepEnd { GoOn, Failed, Interrupted };
 int ExitStatusOf(StepEnd end);
+
+// `status` when the results went to the standard output in full; else, after
+// a message, `failed`: a run stopped by a signal keeps its own status.
+int StatusWithResultsWritten(int status, int failed, Streams& streams);
 // Failed, or Interrupted when the user has asked the run to stop.
 StepEnd FailedOrInterrupted(const RadioSetup& setup);
 

@@ -64,7 +64,9 @@ int ReadSeveral(const RadioOptions& options, Streams& streams, RadioSetup& setup
 }  // namespace
 
 int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
-  if (options.ports.size() > 1) return ReadSeveral(options, streams, setup);
+  if (options.ports.size() > 1) {
+    return StatusWithResultsWritten(ReadSeveral(options, streams, setup), 1, streams);
+  }
   const pc::TimePoint start = setup.clock.Now();
   transfer::RadioImage image{};
   data::JobEntry job{

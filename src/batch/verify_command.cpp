@@ -58,10 +58,8 @@ int VerifySeveral(const RadioOptions& options, const data::ProgrammingData& file
   return differs ? 1 : 0;
 }
 
-}  // namespace
-
-// As cmp(1): 0 the same, 1 different, 2 trouble (a file or a read that failed).
-int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
+// One radio or several against the file.
+int VerifyAgainstTheFile(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   data::ProgrammingData fileData;
   transfer::RadioImage expected{};
   if (!LoadProgrammingData(options.file, options.model, fileData, expected, streams.err)) {
@@ -106,12 +104,19 @@ int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& 
   const bool inBand = DecodedDataInBand(radioData, options.ports.at(0), streams.err);
   if (differing == 0) {
     streams.out << "The radio holds " << data::EscapeControls(options.file) << "\n";
-    if (!streams.out) return 2;
     return inBand ? 0 : 1;
   }
   streams.out << differing << " of " << transfer::RadioImageSize << " bytes differ between "
               << data::EscapeControls(options.file) << " and the radio\n";
   return 1;
+}
+
+}  // namespace
+
+// As cmp(1): 0 the same, 1 different, 2 trouble (a file or a read that
+// failed, or results that could not be written).
+int RunVerifyCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
+  return StatusWithResultsWritten(VerifyAgainstTheFile(options, streams, setup), 2, streams);
 }
 
 }  // namespace rk570::batch

@@ -851,6 +851,49 @@ TEST_F(ProgramVerifyTest, TheLinesAboutTheLedFollowEachBatchsSummary) {
   }
 }
 
+// The results on the standard output are what a run is for: when they
+// cannot be written (a full disk, a closed descriptor) the run fails and
+// says so, once.
+TEST_F(ProgramVerifyTest, ResultsThatCannotBeWrittenFailTheRun) {
+  struct FullDisk : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  };
+  struct Case {
+    const char* name;
+    int (*command)(const RadioOptions&, Streams&, RadioSetup&);
+    std::vector<Radio> radios;
+    bool read;  // read -o R-{port}.DAT, else the options of program or verify
+    int status;
+  };
+  const Case cases[] = {
+      {"verify, one port", RunVerifyCommand, {Radio::Keeps}, false, 2},
+      {"verify, one port that differs", RunVerifyCommand, {Radio::Differs}, false, 2},
+      {"verify, two ports", RunVerifyCommand, {Radio::Keeps, Radio::Keeps}, false, 2},
+      {"read, two ports", RunReadCommand, {Radio::Keeps, Radio::Keeps}, true, 1},
+      {"read, one port to the standard output", RunReadCommand, {Radio::Keeps}, true, 1},
+      {"program, one port", RunProgramCommand, {Radio::Silent}, false, 1},
+      {"program, two ports", RunProgramCommand, {Radio::Silent, Radio::Silent}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> ports = FreshPorts(c.radios, std::chrono::seconds(5));
+    RadioOptions options = Options(ports);
+    if (c.read) {
+      options = {"", ports, data::P3, ports.size() > 1 ? temp / "R-{port}.DAT" : "-"};
+    }
+    FullDisk full;
+    std::ostream results(&full);
+    std::ostringstream errors;
+    std::istringstream in("\n\n\n\n");
+    Streams streams{in, results, errors};
+    RadioSetup setup{opener, clock, &backups};
+    setup.jobs = &jobs;
+    EXPECT_EQ(c.command(options, streams, setup), c.status) << errors.str();
+    EXPECT_EQ(Count(errors.str(), "rk570: the standard output cannot be written\n"), 1u)
+        << errors.str();
+  }
+}
+
 TEST_F(ProgramVerifyTest, ReadAndVerifyReadEveryRadioAtOnceWithAVerdictEach) {
   using R = data::JobResult;
   const std::string differs = "differs: channel 2 RX 451.0000 in PLAN.DAT, 451.0125 in the radio";
