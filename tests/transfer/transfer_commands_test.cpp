@@ -257,6 +257,20 @@ TEST_F(TransferTest, APortThatCannotBeOpenedAtTransferTimeIsUnavailable) {
   EXPECT_TRUE(line.sent.empty());
 }
 
+// A reason of many lines is cut to the rows the screen has: the box is
+// shown and answered, never left out.
+TEST_F(TransferTest, AReasonTooLongForTheScreenIsCutToFit) {
+  serial.missing["/dev/ttyS0"] = std::string(2000, 'x');
+  term.Key(Enter);  // model
+  term.Key(Enter);  // deactivate
+  term.Key(Enter);  // the unavailable box
+  EXPECT_TRUE(Completes(ProgramCommand));
+  EXPECT_TRUE(AnyFrameShows(term, "COM port is unavailable"));
+  EXPECT_TRUE(AnyFrameShows(term, std::string(60, 'x')));
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_TRUE(line.sent.empty());
+}
+
 TEST_F(TransferTest, ABarInADeviceNameDoesNotBreakTheBox) {
   // A "|" would split the box into more lines than it has rows, and the box
   // would not be shown at all.
