@@ -112,13 +112,22 @@ int Main() {
     _exit(sent ? 0 : 1);
   }
   close(results[1]);
-  for (auto& server : servers) server->StartThread();
+  for (auto& server : servers) {
+    std::string error;
+    if (!server->StartThread(error)) {
+      std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
+      return 1;
+    }
+  }
   Run runs[2];
   const bool received = read(results[0], runs, sizeof runs) == static_cast<ssize_t>(sizeof runs);
   close(results[0]);
   int childStatus = 0;
   waitpid(child, &childStatus, 0);
-  for (auto& server : servers) server->Stop();
+  for (auto& server : servers) {
+    std::string error;
+    if (!server->Stop(error)) std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
+  }
   unlink(file.c_str());
   rmdir(folder);
   if (!received) {

@@ -65,7 +65,10 @@ int Run() {
     std::fprintf(stderr, "bench_transfer: %s\n", error.c_str());
     return 1;
   }
-  server->StartThread();
+  if (!server->StartThread(error)) {
+    std::fprintf(stderr, "bench_transfer: %s\n", error.c_str());
+    return 1;
+  }
 
   data::ProgramState state;
   data::ResetProgrammingData(state);
@@ -117,7 +120,10 @@ int Run() {
   }
   const double wall = std::chrono::duration<double>(Steady::now() - wallBefore).count();
   const double cpu = ThreadCpuSeconds() - cpuBefore;
-  server->Stop();
+  if (!server->Stop(error)) {
+    std::fprintf(stderr, "bench_transfer: %s\n", error.c_str());
+    return 1;
+  }
 
   const auto& w = port.writes;
   const double pacing = std::chrono::duration<double>(BytePacing).count();

@@ -11,8 +11,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   using rk570::simulator::PtyRadioServer;
   PtyRadioServer::Options options;
   std::FILE* record = nullptr;
+  const char* recordPath = nullptr;
   static const option longOptions[] = {{"record", required_argument, nullptr, 'r'},
                                        {"auto-read", no_argument, nullptr, 'a'},
                                        {"stray", no_argument, nullptr, 's'},
@@ -57,9 +60,10 @@ int main(int argc, char** argv) {
   for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
     switch (c) {
       case 'r':
+        recordPath = optarg;
         record = std::fopen(optarg, "w");
         if (record == nullptr) {
-          std::fprintf(stderr, "rk570-sim: cannot write %s\n", optarg);
+          std::fprintf(stderr, "rk570-sim: cannot write %s: %s\n", optarg, std::strerror(errno));
           return 1;
         }
         break;
@@ -106,14 +110,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   quietInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (quietInput < 0) {
+    std::fprintf(stderr, "rk570-sim: cannot open /dev/null: %s\n", std::strerror(errno));
+    return 1;
+  }
   struct sigaction stop {};
   stop.sa_handler = StopOnSignal;
-  sigaction(SIGINT, &stop, nullptr);
-  sigaction(SIGTERM, &stop, nullptr);
+  if (sigaction(SIGINT, &stop, nullptr) != 0 || sigaction(SIGTERM, &stop, nullptr) != 0) {
+    std::fprintf(stderr, "rk570-sim: cannot catch Ctrl-C: %s\n", std::strerror(errno));
+    return 1;
+  }
   std::cout << server->DevicePath() << std::endl;
-  server->Run(STDIN_FILENO);
+  const bool ran = server->Run(STDIN_FILENO, error);
   std::cout << server->Simulator().Summary() << std::endl;
   server.reset();
-  if (record != nullptr) std::fclose(record);
-  return 0;
+  int status = 0;
+  if (!ran) {
+    std::fprintf(stderr, "rk570-sim: %s\n", error.c_str());
+    status = 1;
+  }
+  if (record != nullptr && std::fclose(record) != 0) {
+    std::fprintf(stderr, "rk570-sim: cannot write %s: %s\n", recordPath, std::strerror(errno));
+    status = 1;
+  }
+  return status;
 }

@@ -176,6 +176,9 @@ int RunFullScreen(const CommandLine& line) {
   }
   // Told after the screen, as the command line tells it.
   serial.SayTraceTrouble(line);
+  if (std::string error; simulation && !simulation->Stop(error)) {
+    std::cerr << "rk570: the simulated radio stopped: " << error << "\n";
+  }
   return status;
 }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <system_error>
 
 #include "pc/serial_port.h"
 
@@ -18,8 +19,48 @@ namespace rk570::simulator {
 
 namespace {
 
-using SteadyTime = std::chrono::steady_clock::time_point;
 constexpr auto QuietTime = std::chrono::seconds(1);
+
+// `what` failed, with the reason errno gives now.
+std::string Because(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// A failed call that is worth trying again later rather than a fault.
+bool TryAgainLater() { return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK; }
+
+// The pty as the simulator needs it; false with `error` set when a setting
+// cannot be made.
+bool SetUpPseudoTerminal(int master, int slave, std::string& error) {
+  // Raw from the start, so nothing is echoed back before the program sets
+  // the line up.
+  termios t{};
+  if (tcgetattr(slave, &t) != 0) {
+    error = Because("cannot read the pseudo-terminal's settings");
+    return false;
+  }
+  cfmakeraw(&t);
+  if (tcsetattr(slave, TCSANOW, &t) != 0) {
+    error = Because("cannot make the pseudo-terminal raw");
+    return false;
+  }
+  // Neither end goes to a program this one starts (a printer command).
+  if (fcntl(master, F_SETFD, FD_CLOEXEC) != 0 || fcntl(slave, F_SETFD, FD_CLOEXEC) != 0) {
+    error = Because("cannot keep the pseudo-terminal from other programs");
+    return false;
+  }
+  // The server waits in poll only, never in a read or a write.
+  const int flags = fcntl(master, F_GETFL);
+  if (flags < 0 || fcntl(master, F_SETFL, flags | O_NONBLOCK) != 0) {
+    error = Because("cannot make the pseudo-terminal non-blocking");
+    return false;
+  }
+  // Packet mode: the master also hears when the program discards its input.
+  int on = 1;
+  if (ioctl(master, TIOCPKT, &on) != 0) {
+    error = Because("cannot put the pseudo-terminal in packet mode");
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -28,28 +69,20 @@ std::unique_ptr<PtyRadioServer> PtyRadioServer::Open(Options options, std::strin
   int slave = -1;
   char name[256];
   if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+    error = Because("cannot open a pseudo-terminal");
     return nullptr;
   }
-  // Raw from the start, so nothing is echoed back before the program sets
-  // the line up.
-  termios t{};
-  tcgetattr(slave, &t);
-  cfmakeraw(&t);
-  tcsetattr(slave, TCSANOW, &t);
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
-  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  // Packet mode: the master also hears when the program discards its input.
-  int on = 1;
-  ioctl(master, TIOCPKT, &on);
+  pc::UniqueFd ownMaster(master);
+  pc::UniqueFd ownSlave(slave);
+  if (!SetUpPseudoTerminal(master, slave, error)) return nullptr;
   return std::unique_ptr<PtyRadioServer>(
-      new PtyRadioServer(master, slave, name, std::move(options)));
+      new PtyRadioServer(std::move(ownMaster), std::move(ownSlave), name, std::move(options)));
 }
 
-PtyRadioServer::PtyRadioServer(int master, int slave, std::string path, Options options)
-    : master_(master),
-      slave_(slave),
+PtyRadioServer::PtyRadioServer(pc::UniqueFd master, pc::UniqueFd slave, std::string path,
+                               Options options)
+    : master_(std::move(master)),
+      slave_(std::move(slave)),
       path_(std::move(path)),
       options_(std::move(options)),
       simulator_(options_.Initial, [this](const std::string& text) { Say(text); }) {
@@ -64,17 +97,25 @@ PtyRadioServer::PtyRadioServer(int master, int slave, std::string path, Options 
 }
 
 PtyRadioServer::~PtyRadioServer() {
-  Stop();
-  close(master_);
-  close(slave_);
+  std::string ignored;  // told by Stop to whoever stopped it before
+  Stop(ignored);
 }
 
 void PtyRadioServer::Say(const std::string& text) {
   if (options_.Report) options_.Report(text);
 }
 
+void PtyRadioServer::Fail(const std::string& reason) {
+  failure_ = reason;
+  quit_ = true;
+}
+
+double PtyRadioServer::Seconds(SteadyTime t) const {
+  return std::chrono::duration<double>(t - start_).count();
+}
+
 void PtyRadioServer::Serve(const ReadRequest& request) {
-  if (replySent_ < reply_.size()) {
+  if (Sending()) {
     Say("a read is still being sent");
     return;
   }
@@ -114,147 +155,240 @@ void PtyRadioServer::Command(const std::string& line) {
   }
 }
 
-void PtyRadioServer::Run(int control) {
+bool PtyRadioServer::Run(int control, std::string& error) {
   start_ = std::chrono::steady_clock::now();
   lastInput_ = start_;
-  std::string pendingCommand;
-  int servedForSetup = -1;
-  int servedForPasses = 0;
-  // A programming run has ended since the last read it was checked with.
-  const auto programmed = [&] {
-    return options_.ReadAfterProgramming && !simulator_.PassInProgress() &&
-           simulator_.CompletedPasses() > servedForPasses;
-  };
-  // Nobody takes the radio's bytes off the line and the pty is full: wait
-  // until it has room rather than trying again and again.
-  bool lineFull = false;
-  const auto seconds = [this](SteadyTime t) {
-    return std::chrono::duration<double>(t - start_).count();
-  };
+  quit_ = false;
+  failure_.clear();
+  pendingCommand_.clear();
+  servedForSetup_ = -1;
+  servedForPasses_ = 0;
+  lineFull_ = false;
   while (!quit_) {
+    const Ready ready = WaitForInput(control);
+    if (ready.LineWritable) ResumeAfterFullLine();
+    if (ready.LineInput) TakeLineInput();
+    if (ready.ControlInput && !quit_) TakeCommands(control);
+    if (quit_) break;
     const SteadyTime now = std::chrono::steady_clock::now();
-    // Sleep until the next reply byte is due or the line has been quiet
-    // long enough for a read to begin by itself.
-    std::optional<SteadyTime> wake;
-    if (replySent_ < reply_.size()) {
-      if (!lineFull) wake = replyStart_ + static_cast<long>(replySent_) * transfer::BytePacing;
-    } else if ((options_.AutoRead && simulator_.AwaitingRead() &&
-                servedForSetup != simulator_.Setups()) ||
-               simulator_.PassInProgress() || programmed()) {
-      wake = lastInput_ + QuietTime;
+    if (Sending()) {
+      SendDueReply(now);
+    } else if (now - lastInput_ >= QuietTime) {
+      ActOnQuietLine();
     }
-    int timeout = -1;
-    if (wake) {
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
-      timeout = static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
+    if (ready.LineWritable || ready.LineInput || ready.ControlInput) FlushRecord();
+  }
+  FlushRecord();
+  if (failure_.empty()) return true;
+  error = failure_;
+  return false;
+}
+
+bool PtyRadioServer::AutoReadDue() const {
+  return options_.AutoRead && simulator_.AwaitingRead() && servedForSetup_ != simulator_.Setups();
+}
+
+// A programming run has ended since the last read it was checked with.
+bool PtyRadioServer::ProgrammedSinceLastRead() const {
+  return options_.ReadAfterProgramming && !simulator_.PassInProgress() &&
+         simulator_.CompletedPasses() > servedForPasses_;
+}
+
+// When the next reply byte is due or the line will have been quiet long
+// enough for a read to begin by itself; none: only input wakes the server.
+std::optional<PtyRadioServer::SteadyTime> PtyRadioServer::NextWake() const {
+  if (Sending()) {
+    if (lineFull_) return std::nullopt;
+    return replyStart_ + static_cast<long>(replySent_) * transfer::BytePacing;
+  }
+  if (AutoReadDue() || simulator_.PassInProgress() || ProgrammedSinceLastRead()) {
+    return lastInput_ + QuietTime;
+  }
+  return std::nullopt;
+}
+
+PtyRadioServer::Ready PtyRadioServer::WaitForInput(int control) {
+  int timeout = -1;
+  if (const auto wake = NextWake()) {
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*wake - std::chrono::steady_clock::now())
+            .count();
+    timeout = static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
+  }
+  const short lineEvents = static_cast<short>(POLLIN | POLLPRI | (lineFull_ ? POLLOUT : 0));
+  pollfd fds[2] = {{master_.get(), lineEvents, 0}, {control, POLLIN, 0}};
+  if (poll(fds, 2, timeout) < 0) {
+    if (errno != EINTR) Fail(Because("cannot wait for input"));
+    return {};
+  }
+  // A fault or hang-up on either counts as input: the read that follows
+  // tells what it is.
+  return {.LineInput = (fds[0].revents & ~POLLOUT) != 0,
+          .LineWritable = (fds[0].revents & POLLOUT) != 0,
+          .ControlInput = fds[1].revents != 0};
+}
+
+void PtyRadioServer::ResumeAfterFullLine() {
+  // Go on at the line's rate from now, not in one burst of what fell due.
+  lineFull_ = false;
+  replyStart_ =
+      std::chrono::steady_clock::now() - static_cast<long>(replySent_) * transfer::BytePacing;
+}
+
+void PtyRadioServer::TakeLineInput() {
+  std::uint8_t buffer[4097];
+  const ssize_t n = read(master_.get(), buffer, sizeof buffer);
+  const SteadyTime at = std::chrono::steady_clock::now();
+  if (n < 0) {
+    if (!TryAgainLater()) Fail(Because("cannot read the line"));
+    return;
+  }
+  if (n == 0) {
+    Fail("the line was closed");
+    return;
+  }
+  if (buffer[0] == TIOCPKT_DATA) {
+    FeedSimulator(buffer + 1, static_cast<std::size_t>(n - 1), at);
+  } else if ((buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
+    if (options_.Record != nullptr) {
+      std::fprintf(options_.Record, "%.6f input discarded\n", Seconds(at));
     }
-    const short lineEvents = static_cast<short>(POLLIN | POLLPRI | (lineFull ? POLLOUT : 0));
-    pollfd fds[2] = {{master_, lineEvents, 0}, {control, POLLIN, 0}};
-    const int r = poll(fds, 2, timeout);
-    if (r < 0 && errno != EINTR) {
-      Say(std::string("poll failed: ") + std::strerror(errno));
-      return;
-    }
-    if (r > 0 && (fds[0].revents & POLLOUT) != 0) {
-      // Go on at the line's rate from now, not in one burst of what fell due.
-      lineFull = false;
-      replyStart_ =
-          std::chrono::steady_clock::now() - static_cast<long>(replySent_) * transfer::BytePacing;
-    }
-    if (r > 0 && (fds[0].revents & (POLLIN | POLLPRI)) != 0) {
-      std::uint8_t buffer[4097];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      const SteadyTime at = std::chrono::steady_clock::now();
-      if (n > 0 && buffer[0] == TIOCPKT_DATA) {
-        // The settings now are the settings these bytes came with, as near
-        // as a pty lets anyone see.
-        termios t{};
-        tcgetattr(master_, &t);
-        const VisibleLine line{pc::BaudOfSpeed(cfgetospeed(&t)), (t.c_cflag & CSTOPB) != 0 ? 2 : 1};
-        for (ssize_t i = 1; i < n; ++i) {
-          if (options_.Record != nullptr) {
-            std::fprintf(options_.Record, "%.6f %5d %d 0x%02X\n", seconds(at), line.Speed,
-                         line.StopBits, buffer[i]);
-          }
-          simulator_.Receive(buffer[i], seconds(at), line);
-        }
-        bytesTaken_ += static_cast<std::size_t>(n - 1);
-        lastInput_ = at;
-      } else if (n > 0 && (buffer[0] & TIOCPKT_FLUSHREAD) != 0) {
-        if (options_.Record != nullptr) {
-          std::fprintf(options_.Record, "%.6f input discarded\n", seconds(at));
-        }
-        simulator_.InputDiscarded(seconds(at));
-      }
-    }
-    if (r > 0 && (fds[1].revents & (POLLERR | POLLNVAL)) != 0) quit_ = true;
-    if (r > 0 && (fds[1].revents & (POLLIN | POLLHUP)) != 0) {
-      char text[256];
-      const ssize_t n = read(control, text, sizeof text);
-      if (n <= 0) {
-        quit_ = true;
-      } else {
-        pendingCommand.append(text, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = pendingCommand.find('\n')) != std::string::npos;) {
-          Command(pendingCommand.substr(0, end));
-          pendingCommand.erase(0, end + 1);
-        }
-      }
-    }
-    const SteadyTime after = std::chrono::steady_clock::now();
-    if (replySent_ < reply_.size()) {
-      const auto due = static_cast<std::size_t>((after - replyStart_) / transfer::BytePacing) + 1;
-      const std::size_t upTo = std::min(reply_.size(), due);
-      if (upTo > replySent_) {
-        const ssize_t n = write(master_, reply_.data() + replySent_, upTo - replySent_);
-        lineFull = n < 0 ? (errno == EAGAIN || errno == EWOULDBLOCK)
-                         : static_cast<std::size_t>(n) < upTo - replySent_;
-        if (n > 0) {
-          if (options_.Record != nullptr) {
-            for (std::size_t i = replySent_; i < replySent_ + static_cast<std::size_t>(n); ++i) {
-              std::fprintf(options_.Record, "%.6f < 0x%02X\n", seconds(after), reply_[i]);
-            }
-          }
-          replySent_ += static_cast<std::size_t>(n);
-          if (replySent_ == reply_.size()) Say("read sent");
-        }
-      }
-    } else if (after - lastInput_ >= QuietTime) {
-      simulator_.LineQuiet();
-      if (options_.AutoRead && simulator_.AwaitingRead() && servedForSetup != simulator_.Setups()) {
-        servedForSetup = simulator_.Setups();
-        Serve(options_.AutoReadRequest);
-      } else if (programmed()) {
-        servedForPasses = simulator_.CompletedPasses();
-        Serve(options_.AutoReadRequest);
-      }
-    }
-    if (options_.Record != nullptr && r > 0) std::fflush(options_.Record);
+    simulator_.InputDiscarded(Seconds(at));
   }
 }
 
-void PtyRadioServer::StartThread() {
+void PtyRadioServer::FeedSimulator(const std::uint8_t* bytes, std::size_t count, SteadyTime at) {
+  const VisibleLine line = LineSettings();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (options_.Record != nullptr) {
+      std::fprintf(options_.Record, "%.6f %5d %d 0x%02X\n", Seconds(at), line.Speed, line.StopBits,
+                   bytes[i]);
+    }
+    simulator_.Receive(bytes[i], Seconds(at), line);
+  }
+  bytesTaken_ += count;
+  lastInput_ = at;
+}
+
+// The settings now are the settings the bytes just read came with, as near
+// as a pty lets anyone see; unknown when the pty does not tell them.
+VisibleLine PtyRadioServer::LineSettings() {
+  termios t{};
+  if (tcgetattr(master_.get(), &t) != 0) {
+    // Once while it lasts, not at every bunch of bytes.
+    if (!settingsHidden_) Say(Because("cannot read the line's settings"));
+    settingsHidden_ = true;
+    return {};
+  }
+  settingsHidden_ = false;
+  return {pc::BaudOfSpeed(cfgetospeed(&t)), (t.c_cflag & CSTOPB) != 0 ? 2 : 1};
+}
+
+void PtyRadioServer::TakeCommands(int control) {
+  char text[256];
+  const ssize_t n = read(control, text, sizeof text);
+  if (n < 0) {
+    if (!TryAgainLater()) Fail(Because("cannot read the commands"));
+    return;
+  }
+  if (n == 0) {
+    quit_ = true;
+    return;
+  }
+  pendingCommand_.append(text, static_cast<std::size_t>(n));
+  for (std::size_t end; !quit_ && (end = pendingCommand_.find('\n')) != std::string::npos;) {
+    const std::string line = pendingCommand_.substr(0, end);
+    pendingCommand_.erase(0, end + 1);
+    Command(line);
+  }
+}
+
+void PtyRadioServer::SendDueReply(SteadyTime now) {
+  const auto due = static_cast<std::size_t>((now - replyStart_) / transfer::BytePacing) + 1;
+  const std::size_t upTo = std::min(reply_.size(), due);
+  if (upTo <= replySent_) return;
+  const ssize_t n = write(master_.get(), reply_.data() + replySent_, upTo - replySent_);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      lineFull_ = true;
+    } else if (errno != EINTR) {
+      Fail(Because("cannot send the read"));
+    }
+    return;
+  }
+  const auto sent = static_cast<std::size_t>(n);
+  lineFull_ = sent < upTo - replySent_;
+  if (options_.Record != nullptr) {
+    for (std::size_t i = replySent_; i < replySent_ + sent; ++i) {
+      std::fprintf(options_.Record, "%.6f < 0x%02X\n", Seconds(now), reply_[i]);
+    }
+  }
+  replySent_ += sent;
+  if (sent > 0 && !Sending()) Say("read sent");
+}
+
+void PtyRadioServer::ActOnQuietLine() {
+  simulator_.LineQuiet();
+  if (AutoReadDue()) {
+    servedForSetup_ = simulator_.Setups();
+    Serve(options_.AutoReadRequest);
+  } else if (ProgrammedSinceLastRead()) {
+    servedForPasses_ = simulator_.CompletedPasses();
+    Serve(options_.AutoReadRequest);
+  }
+}
+
+void PtyRadioServer::FlushRecord() {
+  if (options_.Record == nullptr) return;
+  errno = 0;
+  if (std::fflush(options_.Record) == 0 && std::ferror(options_.Record) == 0) return;
+  const std::string reason = errno != 0 ? std::strerror(errno) : "a write to it failed";
+  // Its bytes are lost from here on; the run itself goes on.
+  options_.Record = nullptr;
+  Say("the record cannot be written and stops here: " + reason);
+}
+
+bool PtyRadioServer::StartThread(std::string& error) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return;
-  stopWrite_ = fds[1];
-  thread_ = std::thread([this, readEnd = fds[0]] {
-    Run(readEnd);
-    close(readEnd);
-  });
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = Because("cannot give the simulator its control line");
+    return false;
+  }
+  pc::UniqueFd readEnd(fds[0]);
+  pc::UniqueFd writeEnd(fds[1]);
+  threadFailure_.clear();
+  try {
+    thread_ = std::thread([this, control = std::move(readEnd)] {
+      std::string failure;
+      if (!Run(control.get(), failure)) threadFailure_ = failure;
+    });
+  } catch (const std::system_error& failure) {
+    error = std::string("cannot start the simulator: ") + failure.what();
+    return false;
+  }
+  stopWrite_ = std::move(writeEnd);
+  return true;
 }
 
 void PtyRadioServer::Tell(const std::string& command) {
-  if (stopWrite_ < 0) return;
+  if (!stopWrite_.valid()) {
+    Say("cannot pass on: " + command + " (the simulator is not running)");
+    return;
+  }
   const std::string line = command + "\n";
-  if (write(stopWrite_, line.data(), line.size()) < 0) Say("cannot pass on: " + command);
+  ssize_t n;
+  while ((n = write(stopWrite_.get(), line.data(), line.size())) < 0 && errno == EINTR) {
+  }
+  // A line this short goes into a pipe whole or not at all.
+  if (n < 0) Say(Because("cannot pass on: " + command));
 }
 
-void PtyRadioServer::Stop() {
-  if (stopWrite_ >= 0) {
-    close(stopWrite_);
-    stopWrite_ = -1;
-  }
+bool PtyRadioServer::Stop(std::string& error) {
+  stopWrite_.Reset();  // the thread's run reads the end of its commands
   if (thread_.joinable()) thread_.join();
+  if (threadFailure_.empty()) return true;
+  error = threadFailure_;
+  return false;
 }
 
 }  // namespace rk570::simulator

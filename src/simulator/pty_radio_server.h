@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/unique_fd.h"
 #include "simulator/radio_simulator.h"
 #include "transfer/radio_image.h"
 
@@ -46,13 +47,17 @@ class PtyRadioServer final {
   const std::string& DevicePath() const { return path_; }
 
   // Runs until `control` reads end of file or "quit"; each other line there
-  // is a command: "read", "read stray", "read short N", "status".
-  void Run(int control);
-  // Runs in a thread of its own until Stop (or destruction).
-  void StartThread();
+  // is a command: "read", "read stray", "read short N", "status". False with
+  // `error` set when the pseudo-terminal or `control` failed and ended it.
+  bool Run(int control, std::string& error);
+  // Runs in a thread of its own until Stop (or destruction); false with
+  // `error` set when the thread cannot be given its control line.
+  bool StartThread(std::string& error);
   // A command line for the thread started above.
   void Tell(const std::string& command);
-  void Stop();
+  // Ends the thread's run; false with `error` set when that run had ended by
+  // a failure before.
+  bool Stop(std::string& error);
 
   // Only while not running.
   const RadioSimulator& Simulator() const { return simulator_; }
@@ -61,26 +66,64 @@ class PtyRadioServer final {
   std::size_t BytesTaken() const { return bytesTaken_; }
 
  private:
-  PtyRadioServer(int master, int slave, std::string path, Options options);
+  using SteadyTime = std::chrono::steady_clock::time_point;
+  // What one wait found ready.
+  struct Ready {
+    bool LineInput = false;     // bytes, a discard or a fault on the pty
+    bool LineWritable = false;  // room again on a full line
+    bool ControlInput = false;  // a command or the control line's end
+  };
+
+  PtyRadioServer(pc::UniqueFd master, pc::UniqueFd slave, std::string path, Options options);
   void Command(const std::string& line);
   void Serve(const ReadRequest& request);
   void Say(const std::string& text);
+  // Ends the run with `reason`.
+  void Fail(const std::string& reason);
 
-  int master_;
-  int slave_;
+  // The steps of one round of Run.
+  std::optional<SteadyTime> NextWake() const;
+  Ready WaitForInput(int control);
+  void ResumeAfterFullLine();
+  void TakeLineInput();
+  void FeedSimulator(const std::uint8_t* bytes, std::size_t count, SteadyTime at);
+  VisibleLine LineSettings();
+  void TakeCommands(int control);
+  void SendDueReply(SteadyTime now);
+  void ActOnQuietLine();
+  void FlushRecord();
+
+  bool Sending() const { return replySent_ < reply_.size(); }
+  bool AutoReadDue() const;
+  bool ProgrammedSinceLastRead() const;
+  double Seconds(SteadyTime t) const;
+
+  pc::UniqueFd master_;
+  pc::UniqueFd slave_;
   std::string path_;
   Options options_;
   RadioSimulator simulator_;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point lastInput_;
+  // The state of a run.
+  SteadyTime start_;
+  SteadyTime lastInput_;
+  bool quit_ = false;
+  std::string failure_;
+  std::string pendingCommand_;
+  int servedForSetup_ = -1;      // the box set-up the last automatic read was for
+  int servedForPasses_ = 0;      // the passes complete at the last read after programming
+  bool settingsHidden_ = false;  // the line's settings could not be read last time
+  // Nobody takes the radio's bytes off the line and the pty is full: wait
+  // until it has room rather than trying again and again.
+  bool lineFull_ = false;
   // A read being sent, at the line's rate.
   std::vector<std::uint8_t> reply_;
   std::size_t replySent_ = 0;
-  std::chrono::steady_clock::time_point replyStart_;
-  bool quit_ = false;
+  SteadyTime replyStart_;
   std::atomic<std::size_t> bytesTaken_{0};
-  int stopWrite_ = -1;
+  // The thread's run.
+  pc::UniqueFd stopWrite_;
   std::thread thread_;
+  std::string threadFailure_;
 };
 
 }  // namespace rk570::simulator

@@ -10,11 +10,11 @@ namespace {
 // the whole run; the object's end (the program's end) stops them.
 class ThreadedSimulatedRadio final : public SimulatedRadio {
  public:
+  // `server`'s thread has been started.
   explicit ThreadedSimulatedRadio(std::unique_ptr<PtyRadioServer> server)
-      : server_(std::move(server)) {
-    server_->StartThread();
-  }
+      : server_(std::move(server)) {}
   std::string DevicePath() const override { return server_->DevicePath(); }
+  bool Stop(std::string& error) override { return server_->Stop(error); }
 
  private:
   std::unique_ptr<PtyRadioServer> server_;
@@ -28,7 +28,7 @@ std::unique_ptr<SimulatedRadio> StartSimulatedRadio(std::string& error) {
   // the box has been set up and the program stays quiet.
   options.AutoRead = true;
   std::unique_ptr<PtyRadioServer> server = PtyRadioServer::Open(std::move(options), error);
-  if (!server) return nullptr;
+  if (!server || !server->StartThread(error)) return nullptr;
   return std::make_unique<ThreadedSimulatedRadio>(std::move(server));
 }
 

@@ -12,6 +12,9 @@ class SimulatedRadio {
   virtual ~SimulatedRadio() = default;
   // The pseudo-terminal device the program opens as COM1.
   virtual std::string DevicePath() const = 0;
+  // Ends the simulation; false with `error` set when it had ended before by
+  // a failure of its own (the program then found no radio on COM1).
+  virtual bool Stop(std::string& error) = 0;
 };
 
 // Null with `error` set when the simulation cannot be started.

@@ -170,7 +170,7 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
   std::string error;
   auto server = PtyRadioServer::Open(options, error);
   ASSERT_TRUE(server) << error;
-  server->StartThread();
+  ASSERT_TRUE(server->StartThread(error)) << error;
 
   pc::SteadyClock clock;
   auto opener = pc::MakeSerialOpener();
@@ -194,7 +194,7 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
     }
     EXPECT_EQ(CutImageFromBuffer(buffer), image);
   }
-  server->Stop();
+  ASSERT_TRUE(server->Stop(error)) << error;
   EXPECT_EQ(server->Simulator().CompletedPasses(), 1);
   EXPECT_EQ(server->Simulator().BoxLinesAccepted(), 3);
   EXPECT_EQ(server->Simulator().FramingErrors(), 0);
