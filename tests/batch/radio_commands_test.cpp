@@ -734,11 +734,11 @@ TEST_F(ProgramVerifyTest, RepeatRunsBatchAfterBatchNamingTheFailedPortsAgain) {
   // first byte has gone (the ports' threads share the clock, so when a batch
   // ends is not known in advance); B has none for batch 2.
   const auto keeps = ReadReplyOf(ImageOf(TestData()));
-  const std::size_t batchBytes = FullRun - BoxBytes;
+  constexpr std::size_t batchBytes = FullRun - BoxBytes;
   for (const auto& [port, batches] : {std::pair{std::string("A"), std::vector<int>{2, 3}},
                                       std::pair{std::string("B"), std::vector<int>{3}}}) {
     FakeSerialLine& line = *opener.lines.at(port);
-    line.onWrite = [&line, batches = batches, &keeps, batchBytes, this](std::size_t n) {
+    line.onWrite = [&line, batches = batches, &keeps, this](std::size_t n) {
       for (const int b : batches) {
         if (n == BoxBytes + static_cast<std::size_t>(b - 1) * batchBytes + 1) {
           line.Deliver(keeps, clock.Now());

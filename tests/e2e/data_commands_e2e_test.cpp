@@ -87,7 +87,9 @@ TEST(BatchEndToEnd, CheckAndImportFromTheShell) {
     const Outcome run = RunRk570(dir, c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
     EXPECT_EQ(run.out, c.out) << c.arguments;
-    if (c.err != nullptr) EXPECT_EQ(run.err, c.err) << c.arguments;
+    if (c.err != nullptr) {
+      EXPECT_EQ(run.err, c.err) << c.arguments;
+    }
   }
   data::ProgrammingData imported;
   ASSERT_EQ(files::ReadDataFileText(ReadFile(dir / "OTHER.DAT"), imported),

@@ -88,7 +88,8 @@ TEST(RadioRunsEndToEnd, ABadPortAmongFourIsNamedBeforeAnyPrompt) {
   arguments.insert(arguments.end(), {"--skip-bad-ports", "--yes"});
   CommandProcess skipping(second.path(), arguments);
   for (const int number : {1, 3, 4}) {
-    ASSERT_TRUE(skipping.WaitForError(PtyLabel(number, ports[number - 1]) + ": pass 1 of 100 sent"))
+    ASSERT_TRUE(skipping.WaitForError(
+        PtyLabel(number, ports[static_cast<std::size_t>(number - 1)]) + ": pass 1 of 100 sent"))
         << skipping.Error();
   }
   skipping.Signal(SIGTERM);
@@ -97,7 +98,8 @@ TEST(RadioRunsEndToEnd, ABadPortAmongFourIsNamedBeforeAnyPrompt) {
   EXPECT_NE(skipping.Output().find("2 ttyUSB9: not used: no such device\n"), std::string::npos)
       << skipping.Output();
   for (const int number : {1, 3, 4}) {
-    EXPECT_NE(skipping.Output().find(PtyLabel(number, ports[number - 1]) + ": stopped by SIGTERM"),
+    EXPECT_NE(skipping.Output().find(PtyLabel(number, ports[static_cast<std::size_t>(number - 1)]) +
+                                     ": stopped by SIGTERM"),
               std::string::npos)
         << skipping.Output();
   }

@@ -203,8 +203,9 @@ TEST(TerminalsEndToEnd, AtSixteenAndEightColoursTheFocusedButtonStandsOut) {
     const int ok = static_cast<int>(app.Row(row).find("< OK >")) + 1;
     const int cancel = static_cast<int>(app.Row(row).find("< Cancel >")) + 1;
     EXPECT_EQ(UnderlinedColumns(app, row), (std::vector<int>{ok, ok + 5})) << "OK has the focus";
-    EXPECT_EQ(app.Colours()[row - 1][ok - 1], (CellColour{0, 7}));
-    EXPECT_EQ(app.Colours()[row - 1][cancel - 1], (CellColour{0, 7}));
+    const std::vector<CellColour> rowColours = app.Colours()[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(rowColours[static_cast<std::size_t>(ok - 1)], (CellColour{0, 7}));
+    EXPECT_EQ(rowColours[static_cast<std::size_t>(cancel - 1)], (CellColour{0, 7}));
     app.SendKeys({"Tab"});
     EXPECT_TRUE(app.WaitUntil([&] {
       return UnderlinedColumns(app, row) == std::vector<int>{cancel, cancel + 9};

@@ -24,7 +24,9 @@ void* operator new(std::size_t size) {
   }
   return block;
 }
-void operator delete(void* block) noexcept {
+// Not inlined: seen through, the pairing of a new-expression with the free()
+// inside would look like a mismatched release to the compiler.
+[[gnu::noinline]] void operator delete(void* block) noexcept {
   if (block == nullptr) return;
   liveBytes -= malloc_usable_size(block);
   std::free(block);

@@ -37,7 +37,9 @@ std::string TextOfChildAsNobody(const std::function<std::string()>& body) {
   close(pipeEnds[1]);
   std::string text;
   char buffer[512];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
   close(pipeEnds[0]);
   return status == 0 ? text : "child failed with status " + std::to_string(status);
 }

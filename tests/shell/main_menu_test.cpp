@@ -72,7 +72,9 @@ TEST(MainMenuTable, EveryEntryNamesItsOwnShortcutKey) {
       ++bound;
       EXPECT_NE(row.run, nullptr) << "a key bound to an entry that runs nothing";
     }
-    if (row.entry == 0) EXPECT_EQ(row.run, nullptr) << "a title runs nothing";
+    if (row.entry == 0) {
+      EXPECT_EQ(row.run, nullptr) << "a title runs nothing";
+    }
   }
   EXPECT_EQ(bound, static_cast<int>(std::size(names)));
 }

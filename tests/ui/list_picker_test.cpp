@@ -275,7 +275,7 @@ TEST_F(ListPicker, Answers) {
 // handles they have, and leaves them as they were.
 TEST_F(ListPicker, OpensOverTheCallersWindowsAndLeavesThemOpen) {
   const Screen before = ui.screen();
-  for (const i16 callers : {1, 2}) {
+  for (const i16 callers : {i16{1}, i16{2}}) {
     SCOPED_TRACE(callers);
     for (i16 h = 1; h <= callers; ++h) OpenDialog(h, 6, 20, 10, 60);
     ui.MoveWindowCursor(2, 2);
