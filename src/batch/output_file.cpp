@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -26,6 +27,40 @@ bool WriteOutputFile(const std::string& file, const std::string& text, std::ostr
     return false;
   }
   return true;
+}
+
+std::optional<std::string> WhyOutputCannotBeWritten(const std::string& file) {
+  if (file == "-") return std::nullopt;
+  const FileInFolder where = SplitFileName(file);
+  struct stat folder {};
+  if (::stat(where.Folder.c_str(), &folder) != 0) {
+    if (errno == ENOENT) return "the folder " + where.Folder + " does not exist";
+    return std::string(std::strerror(errno));
+  }
+  if (!S_ISDIR(folder.st_mode)) return where.Folder + " is not a folder";
+  if (where.Name.empty() || where.Name == "." || where.Name == "..") return "it is a folder";
+  pc::DirectoryFileSystem files(where.Folder, pc::NameMatch::Exact);
+  std::unique_ptr<pc::FileWriter> writer;
+  const pc::FileResult begun = files.BeginWrite(where.Name, writer);
+  if (writer) writer->Abandon();
+  if (begun.ok()) return std::nullopt;
+  switch (begun.error) {
+    case EISDIR:
+      return "it is a folder";
+    case EINVAL:
+      return "it is not a regular file";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      if (::access(where.Folder.c_str(), W_OK) != 0) {
+        return "the folder " + where.Folder + " cannot be written (" + std::strerror(begun.error) +
+               ")";
+      }
+      break;
+    default:
+      break;
+  }
+  return std::string(std::strerror(begun.error));
 }
 
 bool StandardOutputWritten(std::ostream& out, std::ostream& err) {

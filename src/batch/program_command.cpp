@@ -184,15 +184,20 @@ class ProgressDisplay {
  private:
   static constexpr std::size_t LabelMost = 16;
 
-  // "1 ttyUSB0 sending [###.......] Pass 31 of 100, 1:09 left, 25865 bytes"
+  // "1 ttyUSB0 sending [###.......] Pass 31 of 100, 1:09 left, 25865 bytes";
+  // a run that has failed or stopped has no time left, only where it ended:
+  // "2 ttyUSB1 failed  [#.........] Pass 3 of 100, 2345 bytes".
   std::string Line(const PortRun& run) const {
     std::string label = run.Port().Label.Text().substr(0, LabelMost);
     label.resize(labelWidth_, ' ');
     std::string status = Status(run);
     status.resize(7, ' ');
     const long blocks = run.BlocksSent();
-    return label + " " + status + " " + ProgressBar(blocks, TotalBlocks, 10) + " " +
-           transfer::ProgressText(PassOf(blocks), BlockOf(blocks)) + ", " +
+    const bool goingOn = !run.Done() || run.Outcome() == ProgrammingOutcome::Completed;
+    const std::string pass = goingOn ? transfer::ProgressText(PassOf(blocks), BlockOf(blocks))
+                                     : "Pass " + std::to_string(PassOf(blocks)) + " of " +
+                                           std::to_string(transfer::ProgrammingPasses);
+    return label + " " + status + " " + ProgressBar(blocks, TotalBlocks, 10) + " " + pass + ", " +
            std::to_string(blocks * transfer::TransferBlockSize) + " bytes";
   }
 
@@ -389,6 +394,7 @@ struct BatchRun {
       return;
     }
     const std::vector<PortReading> readings = ReadEveryRadio(sent, setup.clock, streams);
+    if (setup.stopRequested()) StartAfterAnEchoedCtrlC(streams, setup);
     const std::string fileName = BaseNameOf(options.file);
     for (std::size_t i = 0; i < toRead.size(); ++i) {
       PortResult& result = *toRead[i];
@@ -517,8 +523,7 @@ int RunProgramCommand(const RadioOptions& options, Streams& streams, RadioSetup&
     auto result = results.begin();
     for (const RunPort& port : ports) {
       if (!port.Link) {
-        streams.out << port.Label.Text() << ": not used: " << data::EscapeControls(port.Problem)
-                    << "\n";
+        SayNotUsed(port, streams);
         continue;
       }
       streams.out << port.Label.Text() << ": " << result->Verdict << "\n";

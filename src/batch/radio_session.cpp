@@ -53,6 +53,10 @@ StepEnd Instruct(std::string_view boxText, Streams& streams, RadioSetup& setup) 
   return entered ? StepEnd::GoOn : StepEnd::Failed;
 }
 
+void StartAfterAnEchoedCtrlC(Streams& streams, const RadioSetup& setup) {
+  if (streams.errIsTerminal && setup.stopCause() == "Ctrl-C") streams.err << "\n";
+}
+
 void SayStopped(std::string_view nothingDone, Streams& streams, const RadioSetup& setup) {
   streams.err << "rk570: stopped"
               << (setup.stopRequested() ? " by " + setup.stopCause() : std::string()) << "; "
@@ -92,6 +96,10 @@ void LeaveStopSignalsToTheMainThread() {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGWINCH})
     sigaddset(&stops, signalNumber);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+}
+
+void SayNotUsed(const RunPort& port, Streams& streams) {
+  streams.out << port.Label.Text() << ": not used: " << data::EscapeControls(port.Problem) << "\n";
 }
 
 StepEnd OpenPorts(const std::vector<std::string>& devices, bool skipBadPorts,
@@ -169,6 +177,7 @@ std::string FitToTerminal(std::string line, const Streams& streams) {
 StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Streams& streams,
                      RadioSetup& setup, data::JobResult& result) {
   streams.err << "Reading...\n";
+  int drawn = 0;  // the count the bar shows
   const auto onBlock = [&](int bytes) {
     if (!streams.errIsTerminal) return;
     if (const int columns = streams.newColumns(); columns > 0) streams.errColumns = columns;
@@ -176,8 +185,11 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
                              std::to_string(bytes) + " of " +
                              std::to_string(transfer::ReceiveBufferSize) + " bytes";
     streams.err << "\r" << FitToTerminal(line, streams) << std::flush;
+    drawn = bytes;
   };
   const transfer::Reception reception = transfer::ReceiveRadioImage(link, onBlock);
+  // A read that ended within a block ends its bar where it ended.
+  if (reception.bytes != drawn && reception.bytes > 0) onBlock(reception.bytes);
   if (streams.errIsTerminal && reception.bytes > 0) streams.err << "\n";
   switch (reception.status) {
     case transfer::LinkStatus::Ok:
@@ -196,10 +208,8 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
       return StepEnd::Failed;
     case transfer::LinkStatus::Stopped:
       result = data::JobResult::Stopped;
-      // The terminal has echoed "^C" where the cursor was.
-      if (streams.errIsTerminal && reception.bytes == 0 && setup.stopCause() == "Ctrl-C") {
-        streams.err << "\n";
-      }
+      // A bar drawn has had its line ended above.
+      if (reception.bytes == 0) StartAfterAnEchoedCtrlC(streams, setup);
       SayStopped(reception.bytes == 0
                      ? "nothing was read"
                      : "the read was cut short after " + std::to_string(reception.bytes) + " of " +

@@ -43,6 +43,10 @@ struct RunPort {
   std::string Problem;                        // why it cannot
 };
 
+// "1 ttyUSB0: not used: REASON", the result line of a port left out with
+// --skip-bad-ports.
+void SayNotUsed(const RunPort& port, Streams& streams);
+
 // Every device opened and checked (it exists, is a serial device, may be
 // opened, is not in use), all before the first instruction, each failure
 // named at once ("rk570: DEV: reason"). When one fails nothing goes on
@@ -58,6 +62,10 @@ StepEnd OpenPorts(const std::vector<std::string>& devices, bool skipBadPorts,
 // before any radio hears a byte, unless `skipBadPorts` lets the others go on.
 StepEnd PrepareInterfaceBoxes(std::vector<RunPort>& ports, bool skipBadPorts,
                               std::string_view nothingDone, Streams& streams, RadioSetup& setup);
+
+// After a Ctrl-C the terminal has echoed "^C" where the cursor was: what
+// follows starts on a line of its own.
+void StartAfterAnEchoedCtrlC(Streams& streams, const RadioSetup& setup);
 
 // "rk570: stopped; " (or "stopped by Ctrl-C; ") and what was not done, as a line.
 void SayStopped(std::string_view nothingDone, Streams& streams, const RadioSetup& setup);

@@ -58,15 +58,15 @@ std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, pc::
   return readings;
 }
 
-StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, std::vector<RunPort>& ports,
-                          std::vector<RunPort*>& usable, std::vector<PortReading>& readings,
-                          Streams& streams, RadioSetup& setup) {
+StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, bool skipBadPorts,
+                          std::vector<RunPort>& ports, std::vector<RunPort*>& usable,
+                          std::vector<PortReading>& readings, Streams& streams, RadioSetup& setup) {
   constexpr std::string_view nothingDone = "nothing was read";
-  if (const StepEnd end = OpenPorts(devices, false, nothingDone, ports, streams, setup);
+  if (const StepEnd end = OpenPorts(devices, skipBadPorts, nothingDone, ports, streams, setup);
       end != StepEnd::GoOn) {
     return end;
   }
-  if (const StepEnd end = PrepareInterfaceBoxes(ports, false, nothingDone, streams, setup);
+  if (const StepEnd end = PrepareInterfaceBoxes(ports, skipBadPorts, nothingDone, streams, setup);
       end != StepEnd::GoOn) {
     return end;
   }
@@ -81,6 +81,7 @@ StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, std::vector<R
     return end;
   }
   readings = ReadEveryRadio(usable, setup.clock, streams);
+  if (setup.stopRequested()) StartAfterAnEchoedCtrlC(streams, setup);
   return StepEnd::GoOn;
 }
 

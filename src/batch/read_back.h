@@ -29,12 +29,13 @@ std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, pc::
 
 // The read of a read or verify command with several ports: every port
 // checked, the instructions once for all, every box set up, then every
-// radio read at once. `usable` gets the ports that took part and
+// radio read at once; with `skipBadPorts` the ports that can be used go on
+// without those that cannot. `usable` gets the ports that took part and
 // `readings` their readings, in order; nothing when the run ended before
 // any radio was asked (after its message).
-StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, std::vector<RunPort>& ports,
-                          std::vector<RunPort*>& usable, std::vector<PortReading>& readings,
-                          Streams& streams, RadioSetup& setup);
+StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, bool skipBadPorts,
+                          std::vector<RunPort>& ports, std::vector<RunPort*>& usable,
+                          std::vector<PortReading>& readings, Streams& streams, RadioSetup& setup);
 
 // What `read` holds against `expected`, the image of `fileData` (named
 // `fileName`): "" when they are the same, else the first differences in

@@ -12,22 +12,30 @@ namespace rk570::batch {
 namespace {
 
 // Several radios at once against the file: a verdict line per port; 0 when
-// every radio holds the file, 2 when any could not be read, else 1.
+// every radio holds the file, 2 when any could not be read, else 1 (one
+// that differs, or ports left out with --skip-bad-ports).
 int VerifySeveral(const RadioOptions& options, const data::ProgrammingData& fileData,
                   const transfer::RadioImage& expected, Streams& streams, RadioSetup& setup) {
   const pc::TimePoint start = setup.clock.Now();
   std::vector<RunPort> ports;
   std::vector<RunPort*> usable;
   std::vector<PortReading> readings;
-  const StepEnd end = ReadSeveralRadios(options.ports, ports, usable, readings, streams, setup);
+  const StepEnd end = ReadSeveralRadios(options.ports, options.skipBadPorts, ports, usable,
+                                        readings, streams, setup);
   const auto slash = options.file.rfind('/');
   const std::string fileName =
       slash == std::string::npos ? options.file : options.file.substr(slash + 1);
   bool trouble = end != StepEnd::GoOn;
   bool differs = false;
-  for (std::size_t i = 0; i < readings.size(); ++i) {
-    const RunPort& port = *usable[i];
-    const PortReading& reading = readings[i];
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < ports.size() && !usable.empty(); ++i) {
+    const RunPort& port = ports[i];
+    if (!port.Link) {
+      differs = true;  // not every radio was compared
+      SayNotUsed(port, streams);
+      continue;
+    }
+    const PortReading& reading = readings[next++];
     data::JobEntry job{.Command = data::JobCommand::Verify,
                        .Port = port.Device,
                        .File = options.file,

@@ -34,14 +34,14 @@ constexpr Synopsis Synopses[] = {
     {"ports", "list the serial devices and whether they open", "[--names] [DEVICE ...]"},
     {"read", "read the radio of each --port into a data file",
      "--port DEVICE [--port DEVICE ...] --model P1P2|P3",
-     "[-o FILE.DAT] [--trace FILE] [--no-backup] [--yes]"},
+     "[-o FILE.DAT] [--skip-bad-ports] [--trace FILE] [--no-backup]\n[--yes]"},
     {"program", "program one radio per --port at the same time",
      "FILE.DAT --port DEVICE [--port DEVICE ...]",
      "[--verify] [--repeat] [--skip-bad-ports] [--model P1P2|P3]\n"
      "[--yes] [--trace FILE] [--no-backup]"},
     {"verify", "read each --port's radio and compare it with the data file",
      "FILE.DAT --port DEVICE [--port DEVICE ...]",
-     "[--model P1P2|P3] [--trace FILE] [--no-backup] [--yes]"},
+     "[--skip-bad-ports] [--model P1P2|P3] [--trace FILE]\n[--no-backup] [--yes]"},
     {"diff", "the differences between two data files (exit 1 when any)", "A.DAT B.DAT"},
     {"export", "the channels of a data file as channel CSV", "FILE.DAT [-o FILE.CSV]"},
     {"import", "a data file from channel CSV (\"-\" reads standard input)",
@@ -340,6 +340,11 @@ class Parser final {
                      "take every instruction as done, without waiting for Enter");
   }
 
+  void AddSkipBadPorts(CLI::App& command) {
+    command.add_flag("--skip-bad-ports", line_.skipBadPorts,
+                     "go on with the other ports when some cannot be used");
+  }
+
   std::optional<std::string> OneFile(const std::string& command) {
     if (files_.size() != 1) return command + " takes exactly one file";
     line_.file = files_.front();
@@ -427,6 +432,7 @@ class Parser final {
     read.add_option("-o,--output", line_.output,
                     "the data file to write (default: standard output)")
         ->type_name("FILE.DAT");
+    AddSkipBadPorts(read);
 
     CLI::App& program =
         AddCommand("program", CommandLine::Action::Program, [this]() -> std::optional<std::string> {
@@ -437,8 +443,7 @@ class Parser final {
         });
     AddFiles(program, "FILE.DAT", "the data file");
     AddRadioOptions(program, "a serial device with an interface box and radio (repeatable)");
-    program.add_flag("--skip-bad-ports", line_.skipBadPorts,
-                     "go on with the other ports when some cannot be used");
+    AddSkipBadPorts(program);
     program.add_flag("--verify", line_.verify,
                      "read every radio back after the passes and compare it with what was sent");
     program.add_flag("--repeat", line_.repeat,
@@ -453,6 +458,7 @@ class Parser final {
         });
     AddFiles(verify, "FILE.DAT", "the data file");
     AddRadioOptions(verify, "a serial device with an interface box and radio (repeatable)");
+    AddSkipBadPorts(verify);
 
     CLI::App& diff =
         AddCommand("diff", CommandLine::Action::Diff, [this]() -> std::optional<std::string> {

@@ -3,11 +3,16 @@
 #include "batch/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "support/forked_child.h"
 #include "support/temp_directory.h"
 
 namespace rk570::batch {
@@ -54,6 +59,58 @@ TEST(OutputFile, AnOutputThatIsTheInputIsRefused) {
   std::ostringstream err;
   EXPECT_TRUE(OutputIsNotTheInput(dir / "A.DAT", "-", err));
   EXPECT_EQ(dir.ReadFile("A.DAT"), "input\n");
+}
+
+// What a command asks before it starts work whose result would go to the
+// file: each way the file cannot be written is named, and asking leaves
+// nothing behind.
+TEST(OutputFile, AnOutputThatCannotBeWrittenIsToldBeforeAnythingIsDone) {
+  testing::TempDirectory dir;
+  dir.WriteFile("OLD.DAT", "kept\n");
+  dir.WriteFile("PLAIN", "a file\n");
+  std::filesystem::create_directory(dir / "SUB");
+  ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0600), 0);
+  const struct {
+    std::string output;
+    std::optional<std::string> why;  // none: it can be written
+  } cases[] = {
+      {dir / "NEW.DAT", std::nullopt},
+      {dir / "OLD.DAT", std::nullopt},
+      {dir / "SUB/NEW.DAT", std::nullopt},
+      {"-", std::nullopt},
+      {dir / "GONE/R.DAT", "the folder " + dir / "GONE" + " does not exist"},
+      {dir / "SUB", "it is a folder"},
+      {dir / "SUB/", "it is a folder"},
+      {dir / "SUB/..", "it is a folder"},
+      {dir / "PLAIN/R.DAT", dir / "PLAIN" + " is not a folder"},
+      {dir / "PIPE", "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WhyOutputCannotBeWritten(c.output), c.why) << c.output;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"OLD.DAT", "PLAIN", "PIPE", "SUB"}));
+  EXPECT_EQ(dir.ReadFile("OLD.DAT"), "kept\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "SUB"));
+
+  // A folder its user may not write: root may write any, so the question is
+  // asked as another user.
+  ASSERT_EQ(::chmod((dir / "SUB").c_str(), 0555), 0);
+  const std::string expected =
+      "the folder " + dir / "SUB" + " cannot be written (Permission denied)";
+  const auto asked = [&] {
+    return WhyOutputCannotBeWritten(dir / "SUB/R.DAT") == expected ? 0 : 4;
+  };
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const int status = rk570::testing::WaitStatusOfChild([&] {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+      return asked();
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    EXPECT_EQ(asked(), 0);
+  }
 }
 
 TEST(OutputFile, DashIsTheStandardOutput) {

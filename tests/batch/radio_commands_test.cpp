@@ -24,6 +24,7 @@
 #include "support/temp_directory.h"
 #include "transfer/commands.h"
 #include "transfer/data_check.h"
+#include "transfer/image_text.h"
 #include "transfer/transfer_block.h"
 
 namespace rk570::batch {
@@ -343,7 +344,7 @@ TEST_F(RadioCommandTest, ProgramWithoutAnswersSendsNoMoreThanItMust) {
 }
 
 // Stopped at the switch-on prompt, a port's line counts the ten blocks
-// that went out before it.
+// that went out before it, and has no time left.
 TEST_F(RadioCommandTest, ABarStoppedAtTheSwitchOnPromptCountsTheBlocksSentBeforeIt) {
   opener.Add("A", clock);
   errColumns = 80;
@@ -352,7 +353,49 @@ TEST_F(RadioCommandTest, ABarStoppedAtTheSwitchOnPromptCountsTheBlocksSentBefore
   const std::size_t bar = err.str().rfind("1 A stopped [..........] Pass 1 of 100, ");
   ASSERT_NE(bar, std::string::npos) << err.str();
   const std::string line = err.str().substr(bar, err.str().find('\n', bar) - bar);
-  EXPECT_NE(line.find(" left, 350 bytes"), std::string::npos) << line;
+  EXPECT_EQ(line, "1 A stopped [..........] Pass 1 of 100, 350 bytes");
+}
+
+// The last bars drawn show where each run ended: a port that sent every
+// pass is at its end, one that failed or was stopped where it did, with no
+// time left for a run that will not go on.
+TEST_F(RadioCommandTest, TheLastBarOfEachPortShowsWhereItsRunEnded) {
+  struct Case {
+    const char* what;
+    long failAfterWrites;  // on B
+    long stopAfterBlocks;  // on A
+    std::string barA, barB;
+  };
+  const Case cases[] = {
+      {"B fails", 5000, -1, "1 A sent    [##########] Pass 100 of 100, 0:00 left, 84000 bytes",
+       "2 B failed  [..........] Pass 6 of 100, 4935 bytes"},
+      {"both stopped", -1, 480, "1 A stopped [##........] Pass 20 of 100, 16800 bytes",
+       "2 B stopped [..........] Pass 3 of 100, 2100 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    opener.lines.clear();
+    opener.openers.clear();
+    opener.Add("A", clock);
+    opener.Add("B", clock).failAfterWrites = c.failAfterWrites;
+    CountBlocksOnA();
+    stopAfterBlocks = c.stopAfterBlocks;
+    blocksOnA = 0;
+    if (c.failAfterWrites < 0) HoldBUntilTheStop();
+    errColumns = 80;
+    err.str("");
+    out.str("");
+    EXPECT_NE(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 0);
+    const std::string text = err.str();
+    const std::size_t last = text.rfind("\r\033[K1 A ");
+    ASSERT_NE(last, std::string::npos) << text;
+    std::vector<std::string> bars;
+    for (auto at = text.find("\r\033[K", last); at != std::string::npos;
+         at = text.find("\r\033[K", at + 1)) {
+      bars.push_back(text.substr(at + 4, text.find_first_of("\r\n", at + 4) - at - 4));
+    }
+    EXPECT_EQ(bars, (std::vector<std::string>{c.barA, c.barB})) << text;
+  }
 }
 
 TEST_F(RadioCommandTest, ProgramRefusesDataThatFailsTheCheckBeforeAnyPortOpens) {
@@ -706,6 +749,8 @@ TEST_F(ProgramVerifyTest, EveryRadioIsReadBackAndEachPortHasItsVerdict) {
     for (const std::string& verdict : c.verdicts) expected += verdict + "\n";
     EXPECT_EQ(out.str(), expected);
     EXPECT_EQ(Results(), c.results);
+    // Each line names the file sent, whatever became of its radio.
+    for (const data::JobEntry& entry : jobs.entries) EXPECT_EQ(entry.File, temp / "PLAN.DAT");
     // The read instruction once for all; what was read is kept beside what was sent.
     EXPECT_EQ(Count(err.str(), "1. Press and hold Key Lock and Lamp switch"), 1u) << err.str();
     std::size_t heard = 0;
@@ -950,9 +995,219 @@ TEST_F(ProgramVerifyTest, ReadAndVerifyReadEveryRadioAtOnceWithAVerdictEach) {
       EXPECT_EQ(temp.ReadFile("R-2 B.DAT"),
                 files::DataFileText(DataOfImage(ImageOf(Other()), data::P3)));
       EXPECT_FALSE(temp.Exists("R-3 C.DAT"));
-      EXPECT_EQ(jobs.entries[0].File, r1);
+    }
+    // A read's line names the file it wrote, none for a radio that gave
+    // nothing; a verify's the data file it compared with.
+    ASSERT_EQ(jobs.entries.size(), ports.size());
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      const std::string written = temp / ("R-" + std::to_string(i + 1) + " " + ports[i] + ".DAT");
+      EXPECT_EQ(jobs.entries[i].File, c.verify                  ? temp / "PLAN.DAT"
+                                      : c.results[i] == R::Read ? written
+                                                                : "")
+          << ports[i];
     }
   }
+}
+
+// A read whose file cannot be written is refused before any port is
+// opened, every such file named: a radio read for nothing would only have
+// to be read again.
+TEST_F(ProgramVerifyTest, ReadRefusesFilesThatCannotBeWrittenBeforeAnyPortIsOpened) {
+  std::filesystem::create_directories(temp / "SUB/R-2 B.DAT");
+  temp.WriteFile("PLAIN", "a file\n");
+  const std::string gone = "cannot be written: the folder " + temp / "GONE" + " does not exist";
+  struct Case {
+    const char* what;
+    std::size_t ports;
+    std::string output;
+    std::string said;  // the whole error stream
+  };
+  const Case cases[] = {
+      {"one port, no folder", 1, temp / "GONE/R.DAT",
+       "rk570: " + temp / "GONE/R.DAT" + ": " + gone + "; nothing was read\n"},
+      {"one port, a folder", 1, temp / "SUB",
+       "rk570: " + temp / "SUB" + ": cannot be written: it is a folder; nothing was read\n"},
+      {"one port, through a file", 1, temp / "PLAIN/R.DAT",
+       "rk570: " + temp / "PLAIN/R.DAT" + ": cannot be written: " + temp / "PLAIN" +
+           " is not a folder; nothing was read\n"},
+      {"two ports, no folder", 2, temp / "GONE/R-{port}.DAT",
+       "rk570: " + temp / "GONE/R-1 A.DAT" + ": " + gone + "\n" +
+           "rk570: " + temp / "GONE/R-2 B.DAT" + ": " + gone + "\n" +
+           "rk570: 2 of 2 files cannot be written; nothing was read\n"},
+      {"two ports, one a folder", 2, temp / "SUB/R-{port}.DAT",
+       "rk570: " + temp / "SUB/R-2 B.DAT" + ": cannot be written: it is a folder\n" +
+           "rk570: 1 of 2 files cannot be written; nothing was read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> ports =
+        FreshPorts(std::vector<Radio>(c.ports, Radio::Keeps), std::chrono::seconds(5));
+    err.str("");
+    out.str("");
+    EXPECT_EQ(Run(RunReadCommand, {"", ports, data::P3, c.output}, "\n\n"), 1);
+    EXPECT_EQ(err.str(), c.said);
+    EXPECT_EQ(out.str(), "");
+    for (const std::string& port : ports) EXPECT_EQ(opener.lines.at(port)->opens, 0) << port;
+    EXPECT_TRUE(jobs.entries.empty());
+    EXPECT_TRUE(backups.saved.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temp / "SUB/R-2 B.DAT"));
+}
+
+// A file that cannot be written after all once its radio has been read (a
+// disk that filled up meanwhile; here the folder goes during the read):
+// what was read is kept in its backup, or, without one, its image goes to
+// the error stream for `rk570 decode`; the job line names no file.
+TEST_F(ProgramVerifyTest, ARadioReadWhoseFileCannotBeWrittenIsNotLostWithoutAWord) {
+  struct Case {
+    std::size_t ports;
+    bool backupsKept;
+  };
+  const std::string image = transfer::FormatImageText(ImageOf(TestData()));
+  const std::string rescue =
+      ": no copy of what was read was kept; its image follows (rk570 decode IMAGE.TXT --model P3 "
+      "makes it a data file)\n";
+  for (const Case& c : {Case{1, true}, Case{1, false}, Case{2, true}, Case{2, false}}) {
+    SCOPED_TRACE(std::to_string(c.ports) + (c.backupsKept ? " with backups" : " without"));
+    const std::vector<std::string> ports =
+        FreshPorts(std::vector<Radio>(c.ports, Radio::Keeps), std::chrono::seconds(5));
+    std::filesystem::create_directory(temp / "OUT");
+    opener.lines.at("A")->beforeRead = [this] { std::filesystem::remove_all(temp / "OUT"); };
+    jobs.entries.clear();
+    backups.saved.clear();
+    std::istringstream in("\n\n");
+    std::ostringstream results, messages;
+    Streams streams{in, results, messages};
+    RadioSetup setup{opener, clock, c.backupsKept ? &backups : nullptr};
+    setup.jobs = &jobs;
+    const std::string output = temp / (c.ports == 1 ? "OUT/R.DAT" : "OUT/R-{port}.DAT");
+    EXPECT_EQ(RunReadCommand({"", ports, data::P3, output}, streams, setup), 1) << messages.str();
+    ASSERT_EQ(jobs.entries.size(), c.ports);
+    for (std::size_t i = 0; i < c.ports; ++i) {
+      const data::JobEntry& entry = jobs.entries[i];
+      EXPECT_EQ(entry.Result, data::JobResult::Read);
+      EXPECT_EQ(entry.File, "");
+      const std::string subject = c.ports == 1 ? ports[i] : std::to_string(i + 1) + " " + ports[i];
+      if (c.backupsKept) {
+        EXPECT_EQ(entry.Backup, "backups/COPY" + std::to_string(i + 1) + ".DAT");
+        EXPECT_EQ(Count(messages.str(),
+                        "rk570: " + subject + ": what was read is kept in " + entry.Backup + "\n"),
+                  1u)
+            << messages.str();
+      } else {
+        EXPECT_EQ(entry.Backup, "");
+        EXPECT_EQ(Count(messages.str(), "rk570: " + subject + rescue + image), 1u)
+            << messages.str();
+      }
+      if (c.ports > 1) {
+        EXPECT_NE(results.str().find(subject + ": read, not written\n"), std::string::npos)
+            << results.str();
+      }
+    }
+    EXPECT_EQ(backups.saved.size(), c.backupsKept ? c.ports : 0u);
+  }
+}
+
+// A Ctrl-C while several radios are read: the terminal echoes "^C" where
+// the cursor stands, so what follows starts on a new line; a SIGTERM from
+// elsewhere, or an error stream that is no terminal, has no "^C" to end.
+TEST_F(ProgramVerifyTest, WhatFollowsACtrlCWhileRadiosAreReadStartsOnANewLine) {
+  struct Command {
+    const char* name;
+    int (*run)(const RadioOptions&, Streams&, RadioSetup&);
+  };
+  const Command commands[] = {
+      {"verify", RunVerifyCommand},
+      {"read", RunReadCommand},
+      {"program --verify", RunProgramCommand},
+  };
+  struct Case {
+    bool terminal;
+    const char* cause;
+    bool newLine;
+  };
+  const Case cases[] = {{true, "Ctrl-C", true}, {true, "SIGTERM", false}, {false, "Ctrl-C", false}};
+  for (const Command& command : commands) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(command.name) + ", " + c.cause + (c.terminal ? ", terminal" : ""));
+      const std::vector<std::string> ports =
+          FreshPorts({Radio::Silent, Radio::Silent}, std::chrono::seconds(5));
+      // The stop comes while the radios are waited for, whenever that is:
+      // B's line is read from only then.
+      std::atomic<bool> reading{false};
+      opener.lines.at("B")->beforeRead = [&reading] { reading = true; };
+      RadioOptions options = Options(ports);
+      if (command.run == RunReadCommand) options = {"", ports, data::P3, temp / "R-{port}.DAT"};
+      options.verify = command.run == RunProgramCommand;
+      std::istringstream in("\n\n\n\n");
+      std::ostringstream results, screen;
+      Streams streams{in, results, screen};
+      streams.errIsTerminal = c.terminal;
+      RadioSetup setup{opener, clock, &backups, [&reading] { return reading.load(); },
+                       [&] { return std::string(c.cause); }};
+      EXPECT_EQ(command.run(options, streams, setup), ExitInterrupted) << screen.str();
+      const std::string reading2 = "Reading 2 radios...\n";
+      ASSERT_NE(screen.str().find(reading2), std::string::npos) << screen.str();
+      EXPECT_EQ(screen.str().find(reading2 + "\n") != std::string::npos, c.newLine) << screen.str();
+    }
+  }
+}
+
+// read and verify with --skip-bad-ports go on with the ports that can be
+// used, as program does; each port left out has its line, and the run
+// exits 1 since not every radio was read.
+TEST_F(ProgramVerifyTest, ReadAndVerifySkipBadPortsWhenAsked) {
+  using R = data::JobResult;
+  struct Case {
+    bool verify;
+    bool skip;
+    int status;
+    std::string results;
+    std::vector<R> jobResults;
+  };
+  const std::string notUsed = "2 B: not used: No such file or directory\n";
+  const Case cases[] = {
+      {true,
+       true,
+       1,
+       "1 A: holds PLAN.DAT\n" + notUsed + "3 C: holds PLAN.DAT\n",
+       {R::Holds, R::Holds}},
+      {false,
+       true,
+       1,
+       "1 A: read into " + temp / "R-1 A.DAT" + "\n" + notUsed + "3 C: read into " +
+           temp / "R-3 C.DAT" + "\n",
+       {R::Read, R::Read}},
+      {true, false, 2, "", {}},
+      {false, false, 1, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.verify ? "verify" : "read") + (c.skip ? " --skip-bad-ports" : ""));
+    std::vector<std::string> ports =
+        FreshPorts({Radio::Keeps, Radio::Keeps, Radio::Keeps}, std::chrono::seconds(5));
+    opener.refusals["B"] = "No such file or directory";
+    out.str("");
+    err.str("");
+    jobs.entries.clear();
+    RadioOptions options = Options(ports);
+    if (!c.verify) options = {"", ports, data::P3, temp / "R-{port}.DAT"};
+    options.skipBadPorts = c.skip;
+    EXPECT_EQ(Run(c.verify ? RunVerifyCommand : RunReadCommand, options, "\n\n"), c.status)
+        << err.str();
+    EXPECT_EQ(out.str(), c.results);
+    EXPECT_EQ(Results(), c.jobResults);
+    EXPECT_NE(
+        err.str().find(c.skip ? "rk570: 1 of 3 ports cannot be used; going on with the other 2\n"
+                              : "rk570: 1 of 3 ports cannot be used; nothing was read (see "
+                                "--skip-bad-ports)\n"),
+        std::string::npos)
+        << err.str();
+    EXPECT_EQ(opener.lines.at("A")->sent.empty(), !c.skip);
+    EXPECT_EQ(temp.Exists("R-1 A.DAT"), !c.verify && c.skip);
+    std::filesystem::remove(temp / "R-1 A.DAT");
+    std::filesystem::remove(temp / "R-3 C.DAT");
+  }
+  opener.refusals.clear();
 }
 
 // The clock of a run in which the radio on `answering` answers and the one
@@ -1134,6 +1389,32 @@ TEST_F(ReadCommandTest, TheProgressBarOfAReadFitsTheTerminal) {
       EXPECT_NE(text.find("\r[" + std::string(40, '#') + "] 840 of 840 bytes\n"), std::string::npos)
           << text;
     }
+  }
+}
+
+// A read that ends within a block ends its bar at the last byte that came,
+// not at the block before.
+TEST_F(ReadCommandTest, TheBarOfAReadCutShortEndsAtItsLastByte) {
+  struct Case {
+    int bytes;  // sent by the radio, of the 840
+    std::string lastBar;
+  };
+  const Case cases[] = {
+      {100, "[####....................................] 100 of 840 bytes"},
+      {20, "[........................................] 20 of 840 bytes"},
+      {840, "[########################################] 840 of 840 bytes"},
+  };
+  errColumns = 80;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    line.input.clear();
+    Deliver(std::vector<std::uint8_t>(reply.begin(), reply.begin() + c.bytes));
+    err.str("");
+    RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"});
+    const std::string text = err.str();
+    const std::size_t last = text.rfind('\r');
+    ASSERT_NE(last, std::string::npos) << text;
+    EXPECT_EQ(text.substr(last + 1, text.find('\n', last) - last - 1), c.lastBar) << text;
   }
 }
 
@@ -1347,7 +1628,11 @@ TEST_F(ReadCommandTest, EveryReadAndVerifyLeavesAJobLine) {
     const data::JobEntry& entry = jobs.entries[0];
     EXPECT_EQ(entry.Command, c.verify ? data::JobCommand::Verify : data::JobCommand::Read);
     EXPECT_EQ(entry.Port, "A");
-    EXPECT_EQ(entry.File, c.verify ? temp / c.file : temp / "OUT.DAT");
+    // A read names the file only once it has written it; verify its data file.
+    const std::string file = c.verify                            ? temp / c.file
+                             : c.result == data::JobResult::Read ? temp / "OUT.DAT"
+                                                                 : "";
+    EXPECT_EQ(entry.File, file);
     EXPECT_EQ(entry.Result, c.result);
     const bool heard = c.result == data::JobResult::Read || c.result == data::JobResult::Holds ||
                        c.result == data::JobResult::Differs;

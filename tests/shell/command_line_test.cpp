@@ -374,8 +374,7 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
       {{"image", "A.DAT", "--port", "A"},
        "--port belongs to the read, program and verify commands"},
       {{"--no-backup=yes"}, "unknown option --no-backup=yes"},
-      {{"read", "--port", "A", "--skip-bad-ports"},
-       "--skip-bad-ports belongs to the program command"},
+      {{"read", "--port", "A", "--repeat"}, "--repeat belongs to the program command"},
       {{"export", "A.DAT", "--yes"}, "--yes belongs to the read, program and verify commands"},
       {{"read", "--port", "A", "--yes=no"}, "unknown option --yes=no"},
       // Standard input cannot give the data file and answer the prompts.
@@ -393,7 +392,7 @@ TEST(CommandLineTest, RadioCommandMistakesAreUsageErrors) {
   }
 }
 
-TEST(CommandLineTest, RadioCommandsTakeYesAndProgramSkipsBadPortsWhenAsked) {
+TEST(CommandLineTest, RadioCommandsTakeYesAndSkipBadPortsWhenAsked) {
   struct Case {
     std::vector<std::string> arguments;
     bool yes, skipBadPorts;
@@ -405,6 +404,11 @@ TEST(CommandLineTest, RadioCommandsTakeYesAndProgramSkipsBadPortsWhenAsked) {
       {{"program", "A.DAT", "--port", "A", "--port", "B", "--skip-bad-ports"}, false, true},
       {{"program", "--yes", "A.DAT", "--skip-bad-ports", "--port", "A"}, true, true},
       {{"verify", "-", "--port", "A", "--yes"}, true, false},
+      {{"read", "--port", "A", "--port", "B", "-o", "R-{port}.DAT", "--model", "P3",
+        "--skip-bad-ports"},
+       false,
+       true},
+      {{"verify", "A.DAT", "--skip-bad-ports", "--port", "A", "--port", "B"}, false, true},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
