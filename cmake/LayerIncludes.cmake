@@ -1,7 +1,10 @@
 # The include rule of the layers: a layer's sources include only headers of
 # the layers it links (directly or through them). Headers are named by layer
 # ("files/disk_errors.h"), so the first folder of an include names its layer;
-# "session.h" belongs to no layer and needs data, pc and ui.
+# "session.h" belongs to no layer and needs data, pc and ui. Two narrower
+# rules on top: a layer's "internal" folder ("ui/internal/window_system.h") is
+# its own, included by no other layer; and a layer that lists the headers it
+# uses of another (USES in rk570_layer) includes only those of that layer.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
@@ -26,6 +29,8 @@ function(rk570_write_layer_rules file)
       endforeach()
     endwhile()
     string(APPEND text "set(RK570_ALLOWED_${layer} \"${allowed}\")\n")
+    get_property(uses GLOBAL PROPERTY RK570_USES_${layer})
+    string(APPEND text "set(RK570_USES_${layer} \"${uses}\")\n")
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()
@@ -35,25 +40,50 @@ endfunction()
 function(rk570_check_layer_includes root)
   set(broken 0)
   foreach(layer ${RK570_LAYERS})
-    file(GLOB sources ${root}/${layer}/*.cpp ${root}/${layer}/*.h)
+    file(GLOB_RECURSE sources ${root}/${layer}/*.cpp ${root}/${layer}/*.h)
     foreach(source ${sources})
       file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
       foreach(line ${includes})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        set(folder)
         if(header STREQUAL "session.h")
           set(needed data pc ui)
         elseif(header MATCHES "^([^/]+)/")
-          set(needed ${CMAKE_MATCH_1})
+          set(folder ${CMAKE_MATCH_1})
+          set(needed ${folder})
         else()
           set(needed)
         endif()
+        set(refused FALSE)
         foreach(other ${needed})
           if(NOT other IN_LIST RK570_ALLOWED_${layer})
             message(SEND_ERROR "${source}: the ${layer} layer includes \"${header}\" "
                                "but does not link the ${other} layer")
+            set(refused TRUE)
             math(EXPR broken "${broken} + 1")
           endif()
         endforeach()
+        if(NOT refused AND header MATCHES "^[^/]+/internal/" AND NOT folder STREQUAL layer)
+          message(SEND_ERROR "${source}: the ${layer} layer includes \"${header}\" "
+                             "but it is private to the ${folder} layer")
+          set(refused TRUE)
+          math(EXPR broken "${broken} + 1")
+        endif()
+        if(NOT refused AND folder AND NOT folder STREQUAL layer)
+          # The headers this layer may use of the included one, when it lists them.
+          set(usable)
+          foreach(used ${RK570_USES_${layer}})
+            if(used MATCHES "^${folder}/")
+              list(APPEND usable ${used})
+            endif()
+          endforeach()
+          if(usable AND NOT header IN_LIST usable)
+            list(JOIN usable ", " listed)
+            message(SEND_ERROR "${source}: the ${layer} layer includes \"${header}\" "
+                               "but may use only these of the ${folder} layer: ${listed}")
+            math(EXPR broken "${broken} + 1")
+          endif()
+        endif()
       endforeach()
     endforeach()
   endforeach()

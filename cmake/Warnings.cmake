@@ -5,8 +5,11 @@ endfunction()
 
 # A library of one layer: its own explicit file list, the program's warnings,
 # and the include root so that headers are named by layer ("data/number_text.h").
+# USES narrows what the layer may include of a layer it links to the headers
+# listed ("ui/terminal.h"): a layer that implements another's interface uses
+# that interface and nothing else of it.
 function(rk570_layer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;USES" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
@@ -21,6 +24,7 @@ function(rk570_layer name)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY RK570_LAYERS ${layer})
   set_property(GLOBAL PROPERTY RK570_LINKS_${layer} ${linked})
+  set_property(GLOBAL PROPERTY RK570_USES_${layer} ${ARG_USES})
 endfunction()
 
 # One GoogleTest executable; each test case becomes a ctest entry. A case that

@@ -212,7 +212,7 @@ class Parser final {
       return Fail(OneLine(e.what()));
     }
     if (colourName_) {
-      line_.colours = ui::ColourDepthNamed(*colourName_);
+      line_.colours = terminal::ColourDepthNamed(*colourName_);
       if (!line_.colours) {
         return Fail("--colors takes 8, 16, 256 or truecolor, not \"" + *colourName_ + "\"");
       }

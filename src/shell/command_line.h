@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/frame_output.h"
+#include "terminal/frame_output.h"
 
 namespace rk570::shell {
 
@@ -34,7 +34,7 @@ struct CommandLine {
   std::string com2 = "/dev/ttyS1";
   std::string printer = "/dev/lp0";
   bool simulate = false;
-  std::optional<ui::ColourDepth> colours;  // --colors; else found from the terminal
+  std::optional<terminal::ColourDepth> colours;  // --colors; else found from the terminal
   std::string file;        // image, decode, report, program, verify, diff, export, import
   std::string secondFile;  // diff
   std::optional<std::int16_t> model;   // decode and read (required), program, verify, import

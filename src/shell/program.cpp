@@ -30,7 +30,7 @@
 #include "shell/start_up.h"
 #include "shell/version.h"
 #include "simulator/simulation.h"
-#include "ui/ncurses_terminal.h"
+#include "terminal/ncurses_terminal.h"
 
 namespace rk570::shell {
 
@@ -147,10 +147,10 @@ int RunFullScreen(const CommandLine& line) {
   if (!serial.Open(line, clock)) return 1;
   files::BackupFolder backups;
   files::JobRecordFile jobs;
-  std::unique_ptr<ui::NcursesTerminal> terminal;
+  std::unique_ptr<terminal::NcursesTerminal> terminal;
   int status = 1;
   try {
-    terminal = std::make_unique<ui::NcursesTerminal>(line.colours);
+    terminal = std::make_unique<terminal::NcursesTerminal>(line.colours);
     ui::Toolkit toolkit(*terminal);
     Session session{state,
                     toolkit,

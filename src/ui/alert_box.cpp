@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/text_rules.h"
+#include "ui/internal/window_system.h"
 #include "ui/toolkit.h"
 #include "ui/window.h"
-#include "ui/window_system.h"
 
 namespace rk570::ui {
 

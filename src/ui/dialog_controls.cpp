@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "data/text_rules.h"
+#include "ui/internal/window_system.h"
 #include "ui/toolkit.h"
-#include "ui/window_system.h"
 
 namespace rk570::ui {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ui/dialog_helpers.h"
+#include "ui/internal/window_system.h"
 #include "ui/toolkit.h"
 #include "ui/window.h"
-#include "ui/window_system.h"
 
 namespace rk570::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/toolkit.h"
 
-#include "ui/window_system.h"
+#include "ui/internal/window_system.h"
 
 namespace rk570::ui {
 
@@ -68,7 +68,7 @@ Key Toolkit::ReadKeyNoWait() {
 
 }  // namespace rk570::ui
 
-#include "ui/menu_system.h"
+#include "ui/internal/menu_system.h"
 
 namespace rk570::ui {
 

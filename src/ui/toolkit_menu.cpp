@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "ui/cp437.h"
-#include "ui/menu_system.h"
+#include "ui/internal/menu_system.h"
 #include "ui/toolkit.h"
 
 namespace rk570::ui {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ui/cp437.h"
+#include "ui/internal/window_system.h"
 #include "ui/toolkit.h"
-#include "ui/window_system.h"
 
 namespace rk570::ui {
 

@@ -5,7 +5,10 @@
 # output is compared with every run of whitespace as one blank, and only from
 # the layer's name on.
 #   cmake -DRULES=<rules> -DCHECK=<LayerIncludes.cmake> -DTREE=<tree> -DWORK=<folder>
-#         -DREFUSALS=layer:header:other,... -P ExpectRefusal.cmake
+#         -DREFUSALS=layer:header:other[:why],... -P ExpectRefusal.cmake
+# A refusal's why is "link" when left out (the layer does not link the other),
+# "private" (the header is in the other layer's internal folder) or "uses"
+# (the layer lists the headers it uses of the other, and not this one).
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "," ";" refusals "${REFUSALS}")
@@ -16,8 +19,21 @@ foreach(refusal ${refusals})
   list(GET parts 0 layer)
   list(GET parts 1 header)
   list(GET parts 2 other)
-  list(APPEND expected
-       "the ${layer} layer includes \"${header}\" but does not link the ${other} layer")
+  set(why link)
+  list(LENGTH parts fields)
+  if(fields GREATER 3)
+    list(GET parts 3 why)
+  endif()
+  if(why STREQUAL "link")
+    set(reason "does not link the ${other} layer")
+  elseif(why STREQUAL "private")
+    set(reason "it is private to the ${other} layer")
+  elseif(why STREQUAL "uses")
+    set(reason "may use only these of the ${other} layer:")
+  else()
+    message(FATAL_ERROR "unknown kind of refusal \"${why}\" in ${refusal}")
+  endif()
+  list(APPEND expected "the ${layer} layer includes \"${header}\" but ${reason}")
 endforeach()
 list(APPEND expected "${count} include(s) against the layer rule")
 
@@ -42,7 +58,7 @@ foreach(length RANGE 1 80)
       message(FATAL_ERROR "at ${place}: no \"${sentence}\" in:\n${output}")
     endif()
   endforeach()
-  string(REGEX MATCHALL "but does not link the" told "${flat}")
+  string(REGEX MATCHALL "layer includes \"" told "${flat}")
   list(LENGTH told toldCount)
   if(NOT toldCount EQUAL count)
     message(FATAL_ERROR "at ${place}: ${toldCount} refusals, not ${count}:\n${output}")

@@ -261,11 +261,11 @@ TEST(CommandLineTest, PortsNamesAsksForTheDeviceNamesAlone) {
 
 TEST(CommandLineTest, ColorsOverrideWhatTheTerminalIsFoundToShow) {
   EXPECT_FALSE(ParseCommandLine({}).line->colours) << "found from the terminal by default";
-  const std::pair<const char*, ui::ColourDepth> cases[] = {
-      {"8", ui::ColourDepth::Eight},
-      {"16", ui::ColourDepth::Sixteen},
-      {"256", ui::ColourDepth::Palette256},
-      {"truecolor", ui::ColourDepth::TrueColour},
+  const std::pair<const char*, terminal::ColourDepth> cases[] = {
+      {"8", terminal::ColourDepth::Eight},
+      {"16", terminal::ColourDepth::Sixteen},
+      {"256", terminal::ColourDepth::Palette256},
+      {"truecolor", terminal::ColourDepth::TrueColour},
   };
   for (const auto& [name, depth] : cases) {
     const ParsedCommandLine parsed = ParseCommandLine({"--colors", name});

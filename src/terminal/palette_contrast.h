@@ -4,7 +4,7 @@
 // as #FFFFFF on #E5E5E5 in xterm's palette, for example. The frame output
 // draws such pairs another way at 16 and 8 colours.
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 // True when text in DOS colour `fore` on DOS colour `back` is plain in the
 // VGA colours but faint (under 1.6:1 contrast) in xterm's, VTE's or the
@@ -16,4 +16,4 @@ bool HardToTellApartOnUsualPalettes(int fore, int back);
 // of those palettes.
 int PlainForegroundOn(int back);
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -1,12 +1,12 @@
 // The terminal's answers at start: read out of the bytes that come, keys
 // typed meanwhile kept, and what they mean for colours and the cursor.
-#include "ui/terminal_answers.h"
+#include "terminal/terminal_answers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace rk570::ui {
+namespace rk570::terminal {
 namespace {
 
 TEST(TerminalAnswers, AreTakenOutOfTheBytesAndTheRestIsKept) {
@@ -106,4 +106,4 @@ TEST(TerminalAnswers, TheQuestions) {
 }
 
 }  // namespace
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

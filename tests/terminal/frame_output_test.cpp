@@ -1,12 +1,16 @@
 // The bytes a frame sends: colours for each depth, only changed cells, 80x24.
-#include "ui/frame_output.h"
+#include "terminal/frame_output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace rk570::ui {
+namespace rk570::terminal {
 namespace {
+
+using ui::MakeAttribute;
+using ui::Screen;
+using enum ui::Colour;
 
 TEST(FrameOutput, ColourDepthFromTheEnvironment) {
   struct Case {
@@ -214,9 +218,9 @@ TEST(FrameOutput, OnlyGlyphsShowingBothColoursChangeInAFaintPair) {
 }
 
 }  // namespace
-}  // namespace rk570::ui
+}  // namespace rk570::terminal
 
-namespace rk570::ui {
+namespace rk570::terminal {
 namespace {
 
 // A terminal of 20 rows showing the screen from row 4: screen row 4 on its
@@ -239,4 +243,4 @@ TEST(FrameOutput, AViewFromALowerRowShowsTheRowsInViewWhereTheTerminalHasThem) {
 }
 
 }  // namespace
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -1,37 +1,38 @@
-#include "ui/input_parser.h"
+#include "terminal/input_parser.h"
 
 #include <algorithm>
 
 #include "ui/cp437.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 namespace {
 
 constexpr char Esc = '\033';
 
 // Alt and a character: none when the character has no Alt form.
-std::optional<InputEvent> AltKey(unsigned character) {
-  const Key alt = character < 0x80 ? keys::AltOf(static_cast<char>(character)) : keys::None;
-  if (alt == keys::None) return std::nullopt;
-  return InputEvent::OfKey(alt);
+std::optional<ui::InputEvent> AltKey(unsigned character) {
+  const ui::Key alt =
+      character < 0x80 ? ui::keys::AltOf(static_cast<char>(character)) : ui::keys::None;
+  if (alt == ui::keys::None) return std::nullopt;
+  return ui::InputEvent::OfKey(alt);
 }
 
 // The 8-bit Meta form of Alt: 0x80 | letter; none for other bytes.
-std::optional<InputEvent> MetaForm(unsigned byte) { return AltKey(byte & 0x7F); }
+std::optional<ui::InputEvent> MetaForm(unsigned byte) { return AltKey(byte & 0x7F); }
 
-std::optional<InputEvent> PlainByte(unsigned char byte) {
+std::optional<ui::InputEvent> PlainByte(unsigned char byte) {
   switch (byte) {
     case 0:
       return std::nullopt;
     case 10:
     case 13:
-      return InputEvent::OfKey(keys::Enter);
+      return ui::InputEvent::OfKey(ui::keys::Enter);
     case 8:
     case 127:
-      return InputEvent::OfKey(keys::Backspace);
+      return ui::InputEvent::OfKey(ui::keys::Backspace);
     default:
-      return InputEvent::OfKey(byte);
+      return ui::InputEvent::OfKey(byte);
   }
 }
 
@@ -61,12 +62,12 @@ std::vector<KeyString> ExtraKeyStrings() {
   std::vector<KeyString> extra;
   // Home and End: tmux sends ESC [1~ and ESC [4~, rxvt ESC [7~ and ESC [8~.
   for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"})
-    extra.emplace_back(home, keys::Home);
+    extra.emplace_back(home, ui::keys::Home);
   for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"})
-    extra.emplace_back(end, keys::End);
+    extra.emplace_back(end, ui::keys::End);
   // The arrows in both cursor-key modes, for a terminal that does not switch.
-  const std::pair<char, Key> arrows[] = {
-      {'A', keys::Up}, {'B', keys::Down}, {'C', keys::Right}, {'D', keys::Left}};
+  const std::pair<char, ui::Key> arrows[] = {
+      {'A', ui::keys::Up}, {'B', ui::keys::Down}, {'C', ui::keys::Right}, {'D', ui::keys::Left}};
   for (const auto& [letter, key] : arrows) {
     extra.emplace_back(std::string{Esc, '[', letter}, key);
     extra.emplace_back(std::string{Esc, 'O', letter}, key);
@@ -74,16 +75,16 @@ std::vector<KeyString> ExtraKeyStrings() {
   // F1 to F10 in the xterm, rxvt and Linux console forms.
   const int numbered[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21};
   for (int k = 0; k < 10; ++k) {
-    const Key key = keys::Extended(59 + k);
+    const ui::Key key = ui::keys::Extended(59 + k);
     extra.emplace_back("\033[" + std::to_string(numbered[k]) + "~", key);
     if (k < 4) extra.emplace_back(std::string{Esc, 'O', static_cast<char>('P' + k)}, key);
     if (k < 5) extra.emplace_back(std::string{Esc, '[', '[', static_cast<char>('A' + k)}, key);
   }
-  for (const auto& [sequence, key] : std::vector<KeyString>{{"\033[2~", keys::Insert},
-                                                            {"\033[3~", keys::Delete},
-                                                            {"\033[5~", keys::PageUp},
-                                                            {"\033[6~", keys::PageDown},
-                                                            {"\033[Z", keys::ShiftTab}}) {
+  for (const auto& [sequence, key] : std::vector<KeyString>{{"\033[2~", ui::keys::Insert},
+                                                            {"\033[3~", ui::keys::Delete},
+                                                            {"\033[5~", ui::keys::PageUp},
+                                                            {"\033[6~", ui::keys::PageDown},
+                                                            {"\033[Z", ui::keys::ShiftTab}}) {
     extra.emplace_back(sequence, key);
   }
   // The numeric keypad in application mode sends ESC O and a letter: its
@@ -92,7 +93,7 @@ std::vector<KeyString> ExtraKeyStrings() {
                            "v6", "w7", "x8", "y9"}) {
     extra.emplace_back(std::string{Esc, 'O', pair[0]}, static_cast<unsigned char>(pair[1]));
   }
-  extra.emplace_back("\033OM", keys::Enter);
+  extra.emplace_back("\033OM", ui::keys::Enter);
   return extra;
 }
 
@@ -127,7 +128,7 @@ std::optional<InputClock::time_point> InputParser::Deadline() const {
 
 InputParser::Result InputParser::MatchTable(bool late) const {
   std::size_t best = 0;
-  Key bestKey = keys::None;
+  ui::Key bestKey = ui::keys::None;
   bool partial = false;
   for (const auto& [sequence, key] : table_) {
     if (sequence.size() <= buffer_.size()) {
@@ -142,7 +143,7 @@ InputParser::Result InputParser::MatchTable(bool late) const {
   if (partial && !late) return {Match::Partial};
   if (best == 0) return {};
   Result r{Match::Complete, best};
-  if (bestKey != keys::None) r.event = InputEvent::OfKey(bestKey);
+  if (bestKey != ui::keys::None) r.event = ui::InputEvent::OfKey(bestKey);
   return r;
 }
 
@@ -182,10 +183,10 @@ InputParser::Result InputParser::MatchMouse() {
   return {Match::Partial};
 }
 
-std::optional<InputEvent> InputParser::Mouse(int button, int row, int column, bool release) {
+std::optional<ui::InputEvent> InputParser::Mouse(int button, int row, int column, bool release) {
   if ((button & 64) != 0) {
     if (release) return std::nullopt;
-    return InputEvent::OfWheel(row, column, (button & 1) != 0 ? 1 : -1);
+    return ui::InputEvent::OfWheel(row, column, (button & 1) != 0 ? 1 : -1);
   }
   if ((button & 3) != 0 && !release) return std::nullopt;  // only the left button is used
   if (release) {
@@ -194,7 +195,7 @@ std::optional<InputEvent> InputParser::Mouse(int button, int row, int column, bo
   }
   if ((button & 32) != 0) {
     if (!leftHeld_) return std::nullopt;
-    return InputEvent::OfDrag(row, column);
+    return ui::InputEvent::OfDrag(row, column);
   }
   leftHeld_ = true;
   const bool second =
@@ -202,7 +203,7 @@ std::optional<InputEvent> InputParser::Mouse(int button, int row, int column, bo
   lastPressClicks_ = second ? 2 : 1;
   lastPressRow_ = row;
   lastPress_ = now_;
-  return InputEvent::OfClick(row, column, lastPressClicks_);
+  return ui::InputEvent::OfClick(row, column, lastPressClicks_);
 }
 
 void InputParser::SplitAltKey() {
@@ -212,7 +213,7 @@ void InputParser::SplitAltKey() {
   if (end >= buffer_.size()) return;
   for (const std::string& plain : WithoutAlt(std::string_view(buffer_).substr(0, end + 1))) {
     const bool known = std::any_of(table_.begin(), table_.end(), [&](const KeyString& k) {
-      return k.first == plain && k.second != keys::None;
+      return k.first == plain && k.second != ui::keys::None;
     });
     if (!known) continue;
     const std::string rewritten = Esc + plain;
@@ -228,7 +229,7 @@ void InputParser::SplitAltKey() {
 InputParser::Result InputParser::MatchEscape(bool late) const {
   if (buffer_.size() == 1) {
     if (!late) return {Match::Partial};
-    return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
+    return {Match::Complete, 1, ui::InputEvent::OfKey(ui::keys::Escape)};
   }
   const unsigned char next = static_cast<unsigned char>(buffer_[1]);
   if (next == '[' || next == 'O') {
@@ -246,8 +247,8 @@ InputParser::Result InputParser::MatchEscape(bool late) const {
     if (!late) return {Match::Partial};
     if (k > 2) return {Match::Complete, k};
     // Escape and '[' or 'O' alone: Alt+O, or Escape followed by '['.
-    if (next == 'O') return {Match::Complete, 2, InputEvent::OfKey(keys::AltOf('O'))};
-    return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
+    if (next == 'O') return {Match::Complete, 2, ui::InputEvent::OfKey(ui::keys::AltOf('O'))};
+    return {Match::Complete, 1, ui::InputEvent::OfKey(ui::keys::Escape)};
   }
   // A terminal's late answer to a question asked at start (a device control
   // string: ESC P 1 $ r ... ESC \, ESC P > | ... ESC \) is swallowed whole,
@@ -263,23 +264,23 @@ InputParser::Result InputParser::MatchEscape(bool late) const {
   }
   // Alt+letter arrives as Escape followed by the letter.
   if (auto alt = AltKey(next)) return {Match::Complete, 2, alt};
-  return {Match::Complete, 1, InputEvent::OfKey(keys::Escape)};
+  return {Match::Complete, 1, ui::InputEvent::OfKey(ui::keys::Escape)};
 }
 
 InputParser::Result InputParser::MatchUtf8(bool late) const {
-  const Utf8Character c = FirstUtf8Character(buffer_);
+  const ui::Utf8Character c = ui::FirstUtf8Character(buffer_);
   if (c.length == 0 && !late) return {Match::Partial};
   if (!c.valid) return {Match::Complete, 1, MetaForm(static_cast<unsigned char>(buffer_[0]))};
   // U+00C0..U+00FF is how a UTF-8 terminal spells the 8-bit Meta form.
   if (c.code >= 0xC0 && c.code <= 0xFF) {
     if (auto alt = MetaForm(static_cast<unsigned>(c.code))) return {Match::Complete, c.length, alt};
   }
-  const std::uint8_t pc = UnicodeToCp437(c.code);
+  const std::uint8_t pc = ui::UnicodeToCp437(c.code);
   if (pc == 0) return {Match::Complete, c.length};
-  return {Match::Complete, c.length, InputEvent::OfKey(pc)};
+  return {Match::Complete, c.length, ui::InputEvent::OfKey(pc)};
 }
 
-std::optional<InputEvent> InputParser::Next(InputClock::time_point now) {
+std::optional<ui::InputEvent> InputParser::Next(InputClock::time_point now) {
   now_ = now;
   while (!buffer_.empty()) {
     const bool late = now >= arrivals_.front() + EscapeDelay;
@@ -305,4 +306,4 @@ std::optional<InputEvent> InputParser::Next(InputClock::time_point now) {
   return std::nullopt;
 }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/frame_output.h"
+#include "terminal/frame_output.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 struct TerminalAnswers {
   bool complete = false;                    // the device attributes came
@@ -41,4 +41,4 @@ ColourDepth DepthFromAnswers(ColourDepth found, const TerminalAnswers& answers);
 // terminal's default shape.
 std::string CursorShapeRestore(const TerminalAnswers& answers, const std::string& se);
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -10,7 +10,7 @@
 
 #include "ui/screen.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 // How many colours the terminal shows. Mono: no colours, reverse video for a
 // coloured background and bold for a bright foreground.
@@ -68,7 +68,8 @@ struct FrameCursor {
 // `rows` screen rows from `firstRow` on its rows 1, 2, ...; the others are
 // left out. The text cursor is shown where `cursor` says (in screen rows),
 // or stays hidden when it is out of view or marked.
-std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
-                       FrameCursor cursor, FrameCursor shownCursor = {}, int firstRow = 1);
+std::string FrameBytes(const ui::Screen* shown, const ui::Screen& wanted, int rows,
+                       ColourDepth depth, FrameCursor cursor, FrameCursor shownCursor = {},
+                       int firstRow = 1);
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

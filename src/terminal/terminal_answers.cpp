@@ -1,9 +1,9 @@
-#include "ui/terminal_answers.h"
+#include "terminal/terminal_answers.h"
 
 #include <algorithm>
 #include <array>
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string CursorShapeRestore(const TerminalAnswers& answers, const std::string
   return "\033[0 q";
 }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -13,12 +13,12 @@
 
 #include "ui/terminal.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 using InputClock = std::chrono::steady_clock;
 
 // A key string and the key it stands for.
-using KeyString = std::pair<std::string, Key>;
+using KeyString = std::pair<std::string, ui::Key>;
 
 // The terminal description's own key strings (kf1..kf20, the arrows, Home,
 // End, ...) as a list of strings and keys; a key the program does not use is
@@ -45,7 +45,7 @@ class InputParser final {
   void Feed(std::string_view bytes, InputClock::time_point now);
   // The next complete event, if any; bytes that may still begin a longer
   // sequence wait until EscapeDelay after they arrived.
-  std::optional<InputEvent> Next(InputClock::time_point now);
+  std::optional<ui::InputEvent> Next(InputClock::time_point now);
   // When Next will have an answer without more bytes (nullopt: not before
   // more bytes come).
   std::optional<InputClock::time_point> Deadline() const;
@@ -55,11 +55,11 @@ class InputParser final {
  private:
   enum class Match { None, Partial, Complete };
   struct Result {
-    Result(Match m = Match::None, std::size_t n = 0, std::optional<InputEvent> e = std::nullopt)
+    Result(Match m = Match::None, std::size_t n = 0, std::optional<ui::InputEvent> e = std::nullopt)
         : match(m), length(n), event(e) {}
     Match match;
     std::size_t length;
-    std::optional<InputEvent> event;  // none: the bytes are swallowed
+    std::optional<ui::InputEvent> event;  // none: the bytes are swallowed
   };
   // Escape followed at once by a function or cursor key can arrive as that
   // key with the Alt modifier (tmux, within its escape time): the buffer's
@@ -69,7 +69,7 @@ class InputParser final {
   Result MatchMouse();
   Result MatchEscape(bool late) const;
   Result MatchUtf8(bool late) const;
-  std::optional<InputEvent> Mouse(int button, int row, int column, bool release);
+  std::optional<ui::InputEvent> Mouse(int button, int row, int column, bool release);
 
   std::vector<KeyString> table_;
   std::string buffer_;
@@ -84,23 +84,23 @@ class InputParser final {
 template <typename ReadCapability>
 std::vector<KeyString> TerminfoKeyStrings(ReadCapability read) {
   std::vector<KeyString> strings;
-  auto add = [&](const char* name, Key key) {
+  auto add = [&](const char* name, ui::Key key) {
     std::string value = read(name);
     if (!value.empty()) strings.emplace_back(std::move(value), key);
   };
   for (int k = 1; k <= 20; ++k) {
     const std::string name = "kf" + std::to_string(k);
-    add(name.c_str(), k <= 10 ? keys::Extended(58 + k) : keys::None);
+    add(name.c_str(), k <= 10 ? ui::keys::Extended(58 + k) : ui::keys::None);
   }
-  const std::pair<const char*, Key> named[] = {
-      {"kcuu1", keys::Up},     {"kcud1", keys::Down},    {"kcub1", keys::Left},
-      {"kcuf1", keys::Right},  {"khome", keys::Home},    {"kend", keys::End},
-      {"kpp", keys::PageUp},   {"knp", keys::PageDown},  {"kich1", keys::Insert},
-      {"kdch1", keys::Delete}, {"kcbt", keys::ShiftTab}, {"kbs", keys::Backspace},
-      {"kent", keys::Enter},
+  const std::pair<const char*, ui::Key> named[] = {
+      {"kcuu1", ui::keys::Up},     {"kcud1", ui::keys::Down},    {"kcub1", ui::keys::Left},
+      {"kcuf1", ui::keys::Right},  {"khome", ui::keys::Home},    {"kend", ui::keys::End},
+      {"kpp", ui::keys::PageUp},   {"knp", ui::keys::PageDown},  {"kich1", ui::keys::Insert},
+      {"kdch1", ui::keys::Delete}, {"kcbt", ui::keys::ShiftTab}, {"kbs", ui::keys::Backspace},
+      {"kent", ui::keys::Enter},
   };
   for (const auto& [name, key] : named) add(name, key);
   return strings;
 }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

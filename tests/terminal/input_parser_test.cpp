@@ -1,6 +1,6 @@
 // Terminal bytes to keys and mouse events, for the key strings of several
 // terminal descriptions.
-#include "ui/input_parser.h"
+#include "terminal/input_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace rk570::ui {
+namespace rk570::terminal {
 namespace {
+
+using ui::InputEvent;
+using ui::Key;
+namespace keys = ui::keys;
 
 using namespace std::chrono_literals;
 using Events = std::vector<InputEvent>;
@@ -241,4 +245,4 @@ TEST(InputParser, ClearForgetsTypeAhead) {
 }
 
 }  // namespace
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

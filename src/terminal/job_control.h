@@ -3,7 +3,7 @@
 // and learns that it was stopped and continued from outside, so that it can
 // give the terminal back first and take it again afterwards.
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 // SIGTSTP and SIGCONT only note that they came; the input loop acts on them.
 void InstallJobControlHandlers();
@@ -24,4 +24,4 @@ bool CanStop();
 // Stops the program as the terminal's Ctrl-Z would; returns once it is continued.
 void StopThisProcess();
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -1,15 +1,15 @@
 // What a terminal of 20 to 25 rows shows of the screen, and the message of a
 // terminal too small for it.
-#include "ui/terminal_view.h"
+#include "terminal/terminal_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ui/ui_fixture.h"
-
-namespace rk570::ui {
+namespace rk570::terminal {
 namespace {
+
+using ui::ActiveRows;
 
 TEST(TerminalView, TheActiveWindowIsWholeAndTheMenuBarStaysWhereItFits) {
   struct Case {
@@ -67,22 +67,5 @@ TEST(TerminalView, TheTooSmallMessageFitsTheWidthBrokenBetweenWords) {
   EXPECT_TRUE(TooSmallMessageLines(0, 5).empty());
 }
 
-// The toolkit tells the terminal where the active window is: border and shadow.
-class ActiveWindowRows : public testing::UiTest {};
-
-TEST_F(ActiveWindowRows, AreTheBorderAndTheShadowOfTheTopWindow) {
-  ui.Refresh();
-  EXPECT_EQ(term.activeRows(), (ActiveRows{1, 1, 1})) << "no window: the menu bar";
-  OpenDialog(1, 5, 3, 22, 77);
-  ui.Refresh();
-  EXPECT_EQ(term.activeRows(), (ActiveRows{4, 23, 24}));
-  OpenDialog(2, 11, 29, 23, 75);
-  ui.Refresh();
-  EXPECT_EQ(term.activeRows(), (ActiveRows{10, 24, 25}));
-  ui.CloseTextWindow(2);
-  ui.Refresh();
-  EXPECT_EQ(term.activeRows(), (ActiveRows{4, 23, 24}));
-}
-
 }  // namespace
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

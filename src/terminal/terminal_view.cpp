@@ -1,11 +1,11 @@
-#include "ui/terminal_view.h"
+#include "terminal/terminal_view.h"
 
 #include <algorithm>
 #include <sstream>
 
 #include "ui/screen.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 namespace {
 
@@ -15,14 +15,14 @@ const std::string TooSmallMessage = "Please enlarge the terminal to at least " +
 
 }  // namespace
 
-int ViewOffset(int terminalRows, ActiveRows active) {
-  const int rows = std::min(terminalRows, ScreenRows);
+int ViewOffset(int terminalRows, ui::ActiveRows active) {
+  const int rows = std::min(terminalRows, ui::ScreenRows);
   if (rows <= 0 || active.bottom <= rows) return 0;
   const bool shadowFits = active.shadowBottom - active.top + 1 <= rows;
-  const int lastShown = std::min(shadowFits ? active.shadowBottom : active.bottom, ScreenRows);
+  const int lastShown = std::min(shadowFits ? active.shadowBottom : active.bottom, ui::ScreenRows);
   // A window taller than the terminal keeps its top row in view.
   const int offset = std::min(lastShown - rows, active.top - 1);
-  return std::clamp(offset, 0, ScreenRows - rows);
+  return std::clamp(offset, 0, ui::ScreenRows - rows);
 }
 
 std::vector<std::string> TooSmallMessageLines(int width, int height) {
@@ -45,4 +45,4 @@ std::vector<std::string> TooSmallMessageLines(int width, int height) {
   return lines;
 }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -1,12 +1,12 @@
-#include "ui/frame_output.h"
+#include "terminal/frame_output.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/palette_contrast.h"
 #include "ui/cp437.h"
-#include "ui/palette_contrast.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 namespace {
 
@@ -101,13 +101,13 @@ int NearestPalette256(int rgb) {
 std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, GlyphCover cover) {
   // Only a glyph that shows both colours can be lost in a faint pair.
   const bool pair = cover == GlyphCover::Part;
-  const int fore = ForegroundOf(attribute);
-  const int back = BackgroundOf(attribute);
+  const int fore = ui::ForegroundOf(attribute);
+  const int back = ui::BackgroundOf(attribute);
   std::string sgr = "\033[0";
   switch (depth) {
     case ColourDepth::Mono:
       if (fore >= 8) sgr += ";1";
-      if (back != Black) sgr += ";7";
+      if (back != ui::Black) sgr += ";7";
       break;
     case ColourDepth::Eight: {
       // Bold gives the bright foregrounds; dark grey is bold black. The
@@ -140,12 +140,13 @@ std::string ColourSequence(ColourDepth depth, std::uint8_t attribute, GlyphCover
   return sgr + "m";
 }
 
-std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, ColourDepth depth,
-                       FrameCursor cursor, FrameCursor shownCursor, int firstRow) {
+std::string FrameBytes(const ui::Screen* shown, const ui::Screen& wanted, int rows,
+                       ColourDepth depth, FrameCursor cursor, FrameCursor shownCursor,
+                       int firstRow) {
   auto markedAt = [](const FrameCursor& c, int row, int column) {
     return c.marked && c.row == row && c.column == column;
   };
-  const int lastRow = std::min(firstRow + rows - 1, static_cast<int>(ScreenRows));
+  const int lastRow = std::min(firstRow + rows - 1, static_cast<int>(ui::ScreenRows));
   std::string out;
   out.reserve(shown == nullptr ? 40000 : 2000);
   out += "\033[?25l";           // no cursor flying over the screen while it is drawn
@@ -153,8 +154,8 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
   std::string sgr;              // the colours the terminal draws in; empty unknown
   for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
     const int terminalRow = row - firstRow + 1;
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const Cell cell = wanted.At(row, column);
+    for (int column = 1; column <= ui::ScreenColumns; ++column) {
+      const ui::Cell cell = wanted.At(row, column);
       const bool marked = markedAt(cursor, row, column);
       if (shown != nullptr && cell == shown->At(row, column) &&
           marked == markedAt(shownCursor, row, column)) {
@@ -162,16 +163,16 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
       }
       if (terminalRow != atRow || column != atColumn) out += MoveTo(terminalRow, column);
       const std::string cellSgr = ColourSequence(
-          depth, marked ? Reversed(cell.Attribute) : cell.Attribute, CoverOf(cell.Character));
+          depth, marked ? ui::Reversed(cell.Attribute) : cell.Attribute, CoverOf(cell.Character));
       if (cellSgr != sgr) {
         out += cellSgr;
         sgr = cellSgr;
       }
       const char byte = static_cast<char>(cell.Character);
-      out += Cp437ToUtf8({&byte, 1});
+      out += ui::Cp437ToUtf8({&byte, 1});
       atRow = terminalRow;
       // After the last column the terminal's cursor position is not to be relied on.
-      atColumn = column < ScreenColumns ? column + 1 : 0;
+      atColumn = column < ui::ScreenColumns ? column + 1 : 0;
     }
   }
   out += "\033[0m";
@@ -182,4 +183,4 @@ std::string FrameBytes(const Screen* shown, const Screen& wanted, int rows, Colo
   return out;
 }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -1,10 +1,10 @@
-#include "ui/job_control.h"
+#include "terminal/job_control.h"
 
 #include <unistd.h>
 
 #include <csignal>
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 namespace {
 
@@ -59,4 +59,4 @@ void StopThisProcess() {
   TakeContinued();
 }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

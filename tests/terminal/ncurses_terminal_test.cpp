@@ -4,7 +4,7 @@
 // and the keys typed ahead that DiscardTypeAhead drops. The test plays the
 // terminal on the other end; the child rings the bell at each step, so that
 // the output can be cut into the parts between the steps.
-#include "ui/ncurses_terminal.h"
+#include "terminal/ncurses_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,8 +24,14 @@
 
 #include "support/pseudo_terminal.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 namespace {
+
+using ui::InputEvent;
+using ui::MakeAttribute;
+using ui::Screen;
+using enum ui::Colour;
+namespace keys = ui::keys;
 
 // The child's answers, as its exit status.
 enum ChildStatus { Done = 0, NoTerminal = 10, FirstKeyWrong, NothingTypedAhead, LastKeyWrong };
@@ -227,4 +233,4 @@ TEST(NcursesTerminal, AsksForItsModesGivesThemBackAndDropsTypeAhead) {
 }
 
 }  // namespace
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

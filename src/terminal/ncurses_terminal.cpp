@@ -1,4 +1,4 @@
-#include "ui/ncurses_terminal.h"
+#include "terminal/ncurses_terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -19,11 +19,11 @@
 #include <utility>
 
 #include "pc/fatal_signals.h"
-#include "ui/job_control.h"
-#include "ui/terminal_answers.h"
-#include "ui/terminal_view.h"
+#include "terminal/job_control.h"
+#include "terminal/terminal_answers.h"
+#include "terminal/terminal_view.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 namespace {
 
@@ -249,8 +249,8 @@ void NcursesTerminal::DiscardTypeAhead() {
   parser_.Clear();
 }
 
-void NcursesTerminal::Present(const Screen& screen, int cursorRow, int cursorColumn,
-                              ActiveRows active) {
+void NcursesTerminal::Present(const ui::Screen& screen, int cursorRow, int cursorColumn,
+                              ui::ActiveRows active) {
   wanted_ = screen;
   cursorRow_ = cursorRow;
   cursorColumn_ = cursorColumn;
@@ -295,7 +295,7 @@ void NcursesTerminal::CheckSize() {
   columns_ = columnCount;
   if (!first) resize_term(rowCount, columnCount);
   tooSmall_ = rowCount < MinimumTerminalRows || columnCount < MinimumTerminalColumns;
-  shownRows_ = std::min(rowCount, static_cast<int>(ScreenRows));
+  shownRows_ = std::min(rowCount, static_cast<int>(ui::ScreenRows));
   if (first) return;
   // The terminal's contents are unknown after a resize.
   if (tooSmall_) {
@@ -307,32 +307,33 @@ void NcursesTerminal::CheckSize() {
   Present(wanted_, cursorRow_, cursorColumn_, activeRows_);
 }
 
-std::optional<InputEvent> NcursesTerminal::NextEvent() {
+std::optional<ui::InputEvent> NcursesTerminal::NextEvent() {
   while (auto input = parser_.Next(InputClock::now())) {
     if (tooSmall_) {
       // Nothing is shown to answer; only leaving works.
-      if (input->type == InputEvent::Type::KeyPress &&
-          (input->key == keys::CtrlX || input->key == keys::CtrlC)) {
-        throw LeaveRequested{};
+      if (input->type == ui::InputEvent::Type::KeyPress &&
+          (input->key == ui::keys::CtrlX || input->key == ui::keys::CtrlC)) {
+        throw ui::LeaveRequested{};
       }
       continue;
     }
-    if (input->type != InputEvent::Type::KeyPress) {
+    if (input->type != ui::InputEvent::Type::KeyPress) {
       // The terminal's rows show the screen from below the view's offset.
       if (input->row < 1 || input->row > shownRows_) continue;
       input->row += viewOffset_;
-      if (!Screen::Inside(input->row, input->column)) continue;
+      if (!ui::Screen::Inside(input->row, input->column)) continue;
     }
     return input;
   }
   return std::nullopt;
 }
 
-InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> timeout) {
+ui::InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> timeout) {
   using std::chrono::steady_clock;
   const auto deadline = steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
   for (;;) {
-    if (TakeStopRequest()) return InputEvent::OfKey(keys::CtrlZ);  // kill -TSTP from outside
+    if (TakeStopRequest())
+      return ui::InputEvent::OfKey(ui::keys::CtrlZ);  // kill -TSTP from outside
     if (TakeContinued()) TakeAgain();  // stopped by SIGSTOP: the terminal may have changed
     CheckSize();
     if (auto input = NextEvent()) return *input;
@@ -372,4 +373,4 @@ InputEvent NcursesTerminal::ReadInput(std::optional<std::chrono::milliseconds> t
 
 void NcursesTerminal::Beep() { WriteAll("\a"); }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "ui/frame_output.h"
-#include "ui/input_parser.h"
+#include "terminal/frame_output.h"
+#include "terminal/input_parser.h"
 #include "ui/terminal.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
-class NcursesTerminal final : public Terminal {
+class NcursesTerminal final : public ui::Terminal {
  public:
   // Takes over the terminal; throws std::runtime_error when it cannot.
   // `colours` overrides what the terminal is found to show.
@@ -23,8 +23,9 @@ class NcursesTerminal final : public Terminal {
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
-  void Present(const Screen& screen, int cursorRow, int cursorColumn, ActiveRows active) override;
-  InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
+  void Present(const ui::Screen& screen, int cursorRow, int cursorColumn,
+               ui::ActiveRows active) override;
+  ui::InputEvent ReadInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Beep() override;
   void Suspend() override;
   void DiscardTypeAhead() override;
@@ -37,7 +38,7 @@ class NcursesTerminal final : public Terminal {
   void TakeAgain();
   void CheckSize();
   void ShowTooSmallMessage();
-  std::optional<InputEvent> NextEvent();
+  std::optional<ui::InputEvent> NextEvent();
 
   bool active_ = false;
   bool tooSmall_ = false;
@@ -48,15 +49,15 @@ class NcursesTerminal final : public Terminal {
   ColourDepth depth_ = ColourDepth::Mono;
   std::string takeOver_;  // the modes asked for at start and after a stop
   InputParser parser_;
-  int lines_ = 0, columns_ = 0;  // the terminal's size
-  int shownRows_ = ScreenRows;   // fewer on a terminal of fewer lines
-  int viewOffset_ = 0;           // screen rows above the terminal's first row
-  Screen shown_;                 // what the terminal holds now
-  Screen wanted_;                // the screen last presented
+  int lines_ = 0, columns_ = 0;     // the terminal's size
+  int shownRows_ = ui::ScreenRows;  // fewer on a terminal of fewer lines
+  int viewOffset_ = 0;              // screen rows above the terminal's first row
+  ui::Screen shown_;                // what the terminal holds now
+  ui::Screen wanted_;               // the screen last presented
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
-  ActiveRows activeRows_;
+  ui::ActiveRows activeRows_;
   FrameCursor sentCursor_{-1, -1};  // where the last frame left the text cursor
 };
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -1,12 +1,12 @@
-#include "ui/palette_contrast.h"
+#include "terminal/palette_contrast.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "ui/frame_output.h"
+#include "terminal/frame_output.h"
 
-namespace rk570::ui {
+namespace rk570::terminal {
 
 namespace {
 
@@ -63,4 +63,4 @@ int PlainForegroundOn(int back) {
   return WorstContrast(Black, back & 15) >= WorstContrast(White, back & 15) ? Black : White;
 }
 
-}  // namespace rk570::ui
+}  // namespace rk570::terminal

@@ -1,0 +1,4 @@
+#pragma once
+// A shell header that reaches into the toolkit's private window state: refused.
+#include "ui/internal/window_system.h"
+#include "ui/toolkit.h"
