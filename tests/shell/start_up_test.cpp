@@ -25,18 +25,24 @@ constexpr std::uint8_t ColourScreen = ui::MakeAttribute(15, 1);
 constexpr std::uint8_t MonochromeScreen = ui::MakeAttribute(15, 0);
 
 struct DisplayCase {
-  const char* name;  // DISPLAY.CFG's name in the directory, "" for none
-  const char* contents;
-  bool colour;          // the mode it gives
-  bool switchMode;      // answer the box with its second button
-  const char* written;  // what the file holds afterwards
+  const char* name;
+  const char* file = "";  // DISPLAY.CFG's name in the directory, "" for none
+  const char* contents = "";
+  bool colour = false;       // the mode it gives
+  bool switchMode = false;   // answer the box with its second button
+  const char* written = "";  // what the file holds afterwards, "" for no file
+
+  friend void PrintTo(const DisplayCase& c, std::ostream* os) {
+    rk570::testing::PrintRow(os, c.name, "file", c.file, "contents", c.contents, "colour", c.colour,
+                             "switchMode", c.switchMode, "written", c.written);
+  }
 };
 
 class DisplayStart : public ShellTest, public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(DisplayStart, TheBoxOffersTheCurrentModeFirstAndASwitchIsWritten) {
   const DisplayCase& c = GetParam();
-  if (*c.name != '\0') dir.WriteFile(c.name, c.contents);
+  if (*c.file != '\0') dir.WriteFile(c.file, c.contents);
   const char* first = c.colour ? "< Color >" : "< Monochrome >";
   const char* second = c.colour ? "< Monochrome >" : "< Color >";
   term.Then([&] {
@@ -64,14 +70,14 @@ TEST_P(DisplayStart, TheBoxOffersTheCurrentModeFirstAndASwitchIsWritten) {
   StartUp(session(), {dir.PathOf("com1"), dir.PathOf("com2")});
 
   EXPECT_EQ(state.DisplayMode, c.colour != c.switchMode ? data::Colour : data::Monochrome);
-  const std::string written = *c.name != '\0' ? c.name : "display.cfg";
+  const std::string written = *c.file != '\0' ? c.file : "display.cfg";
   if (*c.written == '\0') {
     EXPECT_FALSE(dir.Exists("display.cfg")) << "nothing written";
   } else {
     EXPECT_EQ(dir.ReadFile(written), c.written);
   }
-  if (*c.name != '\0' && !c.switchMode) {
-    EXPECT_EQ(dir.ReadFile(c.name), c.contents);
+  if (*c.file != '\0' && !c.switchMode) {
+    EXPECT_EQ(dir.ReadFile(c.file), c.contents);
   }
   // The end: the whole screen cleared to bright white on black.
   EXPECT_EQ(screen().RowText(1), std::string(80, ' '));
@@ -81,16 +87,41 @@ TEST_P(DisplayStart, TheBoxOffersTheCurrentModeFirstAndASwitchIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayStart,
-    ::testing::Values(DisplayCase{"", "", false, false, ""},
-                      DisplayCase{"", "", false, true, "-1 \r\n"},
-                      DisplayCase{"DISPLAY.CFG", " 0 \r\n", false, false, " 0 \r\n"},
-                      DisplayCase{"DISPLAY.CFG", "5\r\n", true, true, " 0 \r\n"},
-                      DisplayCase{"display.cfg", "-1 \r\n", true, false, "-1 \r\n"},
-                      DisplayCase{"Display.Cfg", "-1 \r\n", true, true, " 0 \r\n"},
-                      DisplayCase{"DISPLAY.CFG", "", false, false, ""},
-                      DisplayCase{"DISPLAY.CFG", "colour\r\n", false, false, "colour\r\n"},
-                      DisplayCase{"DISPLAY.CFG", "70000 \r\n", false, true, "-1 \r\n"},
-                      DisplayCase{"DISPLAY.TXT", "-1 \r\n", false, false, ""}),
+    ::testing::Values(
+        DisplayCase{.name = "no file"},
+        DisplayCase{.name = "no file, switched", .switchMode = true, .written = "-1 \r\n"},
+        DisplayCase{.name = "monochrome",
+                    .file = "DISPLAY.CFG",
+                    .contents = " 0 \r\n",
+                    .written = " 0 \r\n"},
+        DisplayCase{.name = "any other number is colour, switched",
+                    .file = "DISPLAY.CFG",
+                    .contents = "5\r\n",
+                    .colour = true,
+                    .switchMode = true,
+                    .written = " 0 \r\n"},
+        DisplayCase{.name = "small letters, colour",
+                    .file = "display.cfg",
+                    .contents = "-1 \r\n",
+                    .colour = true,
+                    .written = "-1 \r\n"},
+        DisplayCase{.name = "mixed letters, colour, switched",
+                    .file = "Display.Cfg",
+                    .contents = "-1 \r\n",
+                    .colour = true,
+                    .switchMode = true,
+                    .written = " 0 \r\n"},
+        DisplayCase{.name = "empty file", .file = "DISPLAY.CFG"},
+        DisplayCase{.name = "not a number",
+                    .file = "DISPLAY.CFG",
+                    .contents = "colour\r\n",
+                    .written = "colour\r\n"},
+        DisplayCase{.name = "out of range, switched",
+                    .file = "DISPLAY.CFG",
+                    .contents = "70000 \r\n",
+                    .switchMode = true,
+                    .written = "-1 \r\n"},
+        DisplayCase{.name = "another file name", .file = "DISPLAY.TXT", .contents = "-1 \r\n"}),
     rk570::testing::RowName());
 
 TEST(DisplayConfigText, FirstItemAsA16BitNumber) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,28 @@ struct RowName {
     return row.name;
   }
 };
+
+namespace detail {
+inline void PrintFields(std::ostream&, const char*) {}
+template <class Value, class... Rest>
+void PrintFields(std::ostream& os, const char* separator, std::string_view label,
+                 const Value& value, const Rest&... rest) {
+  os << separator << label << ": " << ::testing::PrintToString(value);
+  PrintFields(os, ", ", rest...);
+}
+}  // namespace detail
+
+// What a failing row shows of its input, in place of its bytes: the row's
+// name, then each field given as a label and its value (texts quoted, their
+// controls escaped). A row's own PrintTo calls it:
+//   PrintRow(os, row.name, "file", row.file, "colour", row.colour);
+template <class... LabelsAndValues>
+void PrintRow(std::ostream* os, std::string_view name, const LabelsAndValues&... fields) {
+  static_assert(sizeof...(fields) % 2 == 0, "a label for every value");
+  *os << name << " {";
+  detail::PrintFields(*os, "", fields...);
+  *os << '}';
+}
 
 // Runs `check` on every row of a table, with the row's name on each failure
 // inside it.
