@@ -252,23 +252,21 @@ StepEnd ReadForJob(data::JobEntry& job, pc::TimePoint start, transfer::RadioImag
 std::string KeepBackup(data::BackupKind kind, const data::ProgrammingData& data, Streams& streams,
                        RadioSetup& setup) {
   if (setup.backups == nullptr) return {};
-  std::string error;
-  std::string path = setup.backups->Save(kind, data, error);
-  if (path.empty()) {
-    streams.err << "rk570: the backup copy could not be written: " << data::EscapeControls(error)
-                << "\n";
-  } else {
-    streams.err << "Backup: " << data::EscapeControls(path) << "\n";
+  Result<std::string> path = setup.backups->Save(kind, data);
+  if (!path) {
+    streams.err << "rk570: the backup copy could not be written: "
+                << data::EscapeControls(path.error().Reason) << "\n";
+    return {};
   }
-  return path;
+  streams.err << "Backup: " << data::EscapeControls(*path) << "\n";
+  return *path;
 }
 
 void RecordJob(const data::JobEntry& entry, Streams& streams, RadioSetup& setup) {
   if (setup.jobs == nullptr) return;
-  std::string error;
-  if (!setup.jobs->Append(entry, error)) {
-    streams.err << "rk570: the job record could not be written: " << data::EscapeControls(error)
-                << "\n";
+  if (Result<void> appended = setup.jobs->Append(entry); !appended) {
+    streams.err << "rk570: the job record could not be written: "
+                << data::EscapeControls(appended.error().Reason) << "\n";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/programming_data.h"
+#include "data/result.h"
 
 namespace rk570::data {
 
@@ -15,9 +16,9 @@ enum class BackupKind { Read, Programmed };
 class BackupStore {
  public:
   virtual ~BackupStore() = default;
-  // Saves `data` as a data file; returns the path written, or "" with `error`
-  // set when the copy could not be written.
-  virtual std::string Save(BackupKind kind, const ProgrammingData& data, std::string& error) = 0;
+  // Saves `data` as a data file; answers the path written, or why the copy
+  // could not be written.
+  virtual Result<std::string> Save(BackupKind kind, const ProgrammingData& data) = 0;
 };
 
 }  // namespace rk570::data

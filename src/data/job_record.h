@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/result.h"
+
 namespace rk570::data {
 
 enum class JobCommand { Program, Read, Verify };
@@ -32,9 +34,9 @@ struct JobEntry {
 class JobRecord {
  public:
   virtual ~JobRecord() = default;
-  // Adds the entry; false with `error` set when it could not be written (the
-  // caller says so and goes on).
-  virtual bool Append(const JobEntry& entry, std::string& error) = 0;
+  // Adds the entry, or says why it could not be written (the caller says so
+  // and goes on).
+  virtual Result<void> Append(const JobEntry& entry) = 0;
 };
 
 }  // namespace rk570::data

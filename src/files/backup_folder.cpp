@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,22 +28,17 @@ std::string BackupStem(data::BackupKind kind, std::time_t when) {
   return std::string(kind == data::BackupKind::Read ? "READ-" : "PROG-") + stamp;
 }
 
-bool MakeBackupsFolder(const std::string& folder, std::string& error) {
-  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    error = folder + ": " + std::strerror(errno);
-    return false;
-  }
+Result<void> MakeBackupsFolder(const std::string& folder) {
+  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return FailWithErrno(errno, folder);
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    error = folder + ": " + std::strerror(ENOTDIR);
-    return false;
+    return FailWithErrno(ENOTDIR, folder);
   }
-  return true;
+  return {};
 }
 
-std::string BackupFolder::Save(data::BackupKind kind, const data::ProgrammingData& data,
-                               std::string& error) {
-  if (!MakeBackupsFolder(folder_, error)) return {};
+Result<std::string> BackupFolder::Save(data::BackupKind kind, const data::ProgrammingData& data) {
+  if (Result<void> made = MakeBackupsFolder(folder_); !made) return tl::unexpected(made.error());
   pc::DirectoryFileSystem files(folder_);
   const std::string stem = BackupStem(kind, now_());
   // Two runs in one second take the next number; a name is claimed as the
@@ -55,9 +49,10 @@ std::string BackupFolder::Save(data::BackupKind kind, const data::ProgrammingDat
   std::string name;
   const pc::FileResult result = files.WriteUnderFreeName(names, DataFileText(data), name);
   if (!result.ok()) {
-    error = result.error == EEXIST ? folder_ + ": no free name for " + stem
-                                   : folder_ + "/" + stem + ".DAT: " + std::strerror(result.error);
-    return {};
+    if (result.error == EEXIST) {
+      return Fail(FailureKind::System, folder_ + ": no free name for " + stem);
+    }
+    return FailWithErrno(result.error, folder_ + "/" + stem + ".DAT");
   }
   return folder_ + "/" + name;
 }

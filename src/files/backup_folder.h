@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/backup_store.h"
+#include "data/result.h"
 
 namespace rk570::files {
 
@@ -18,17 +19,16 @@ class BackupFolder final : public data::BackupStore {
   // `folder` is created with mode 0755 when missing.
   explicit BackupFolder(std::string folder = "backups", TimeSource now = nullptr);
 
-  std::string Save(data::BackupKind kind, const data::ProgrammingData& data,
-                   std::string& error) override;
+  Result<std::string> Save(data::BackupKind kind, const data::ProgrammingData& data) override;
 
  private:
   std::string folder_;
   TimeSource now_;
 };
 
-// The folder, created with mode 0755 when missing; false with `error` set
-// when it cannot be made or something else has its name.
-bool MakeBackupsFolder(const std::string& folder, std::string& error);
+// The folder, created with mode 0755 when missing; a failure when it cannot
+// be made or something else has its name.
+Result<void> MakeBackupsFolder(const std::string& folder);
 
 // "READ-20260115-093012" for a read at that local time.
 std::string BackupStem(data::BackupKind kind, std::time_t when);

@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "data/escape_controls.h"
 #include "files/backup_folder.h"
 #include "files/sha256.h"
 #include "pc/file_system.h"
+#include "pc/unique_fd.h"
 
 namespace rk570::files {
 
@@ -52,8 +52,8 @@ std::vector<std::string> SplitFields(std::string_view line) {
   return fields;
 }
 
-int OpenForAppending(const std::string& path) {
-  return open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+pc::UniqueFd OpenForAppending(const std::string& path) {
+  return pc::UniqueFd(open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY));
 }
 
 }  // namespace
@@ -82,39 +82,32 @@ std::string JobRecordLine(const data::JobEntry& entry, std::time_t when) {
   return line + "\n";
 }
 
-bool JobRecordFile::Append(const data::JobEntry& entry, std::string& error) {
-  if (!MakeBackupsFolder(folder_, error)) return false;
+Result<void> JobRecordFile::Append(const data::JobEntry& entry) {
+  if (Result<void> made = MakeBackupsFolder(folder_); !made) return made;
   const std::string path = Path();
-  int fd = OpenForAppending(path);
-  if (fd < 0 && errno == ENOENT) {
+  pc::UniqueFd fd = OpenForAppending(path);
+  if (!fd.valid() && errno == ENOENT) {
     // The file appears with its header already in it: a run appending at the
     // same moment never puts a line before the header.
     pc::DirectoryFileSystem folder(folder_);
     std::string taken;
     const pc::FileResult made = folder.WriteUnderFreeName(
         {std::string(JobRecordName)}, std::string(JobRecordHeader) + "\n", taken);
-    if (!made.ok() && made.error != EEXIST) {
-      error = path + ": " + std::strerror(made.error);
-      return false;
-    }
+    if (!made.ok() && made.error != EEXIST) return FailWithErrno(made.error, path);
     fd = OpenForAppending(path);
   }
-  if (fd < 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!fd.valid()) return FailWithErrno(errno, path);
   const std::string line = JobRecordLine(entry, now_());
   // The whole line in one write: appends of runs at once never interleave.
   ssize_t written = -1;
   do {
-    written = write(fd, line.data(), line.size());
+    written = write(fd.get(), line.data(), line.size());
   } while (written < 0 && errno == EINTR);
-  const int writeError = errno;
-  close(fd);
-  if (written == static_cast<ssize_t>(line.size())) return true;
-  error = path + ": " +
-          (written < 0 ? std::string(std::strerror(writeError)) : "the line was cut short");
-  return false;
+  if (written < 0) return FailWithErrno(errno, path);
+  if (written != static_cast<ssize_t>(line.size())) {
+    return Fail(FailureKind::System, path + ": the line was cut short");
+  }
+  return {};
 }
 
 JobRecordContents ReadJobRecord(std::string_view text) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/job_record.h"
+#include "data/result.h"
 
 namespace rk570::files {
 
@@ -26,7 +27,7 @@ class JobRecordFile final : public data::JobRecord {
   // `folder` is created with mode 0755 when missing.
   explicit JobRecordFile(std::string folder = "backups", TimeSource now = nullptr);
 
-  bool Append(const data::JobEntry& entry, std::string& error) override;
+  Result<void> Append(const data::JobEntry& entry) override;
   std::string Path() const { return folder_ + "/" + std::string(JobRecordName); }
 
  private:

@@ -90,17 +90,16 @@ void ShowSerialTrouble(Session& session) {
 std::string KeepBackupCopy(Session& session, data::BackupKind kind,
                            const data::ProgrammingData& data) {
   if (session.backups == nullptr) return {};
-  std::string error;
-  std::string path = session.backups->Save(kind, data, error);
-  if (path.empty()) ShowGrownBox(session, {"The backup copy could not be written", error}, "OK");
-  return path;
+  Result<std::string> path = session.backups->Save(kind, data);
+  if (path) return *path;
+  ShowGrownBox(session, {"The backup copy could not be written", path.error().Reason}, "OK");
+  return {};
 }
 
 void RecordJob(Session& session, const data::JobEntry& entry) {
   if (session.jobs == nullptr) return;
-  std::string error;
-  if (!session.jobs->Append(entry, error)) {
-    ShowGrownBox(session, {"The job record could not be written", error}, "OK");
+  if (Result<void> appended = session.jobs->Append(entry); !appended) {
+    ShowGrownBox(session, {"The job record could not be written", appended.error().Reason}, "OK");
   }
 }
 

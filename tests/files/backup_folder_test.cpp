@@ -38,8 +38,9 @@ TEST(BackupFolderTest, NamesFollowTheTimeAndAreNumberedWhenTaken) {
       {data::BackupKind::Programmed, "PROG-20260105-090307.DAT"},
   };
   for (const auto& [kind, name] : expected) {
-    std::string error;
-    EXPECT_EQ(folder.Save(kind, data, error), temp / "backups/" + name) << error;
+    const Result<std::string> path = folder.Save(kind, data);
+    ASSERT_TRUE(path) << path.error().Reason;
+    EXPECT_EQ(*path, temp / "backups/" + name);
     EXPECT_EQ(temp.ReadFile("backups/" + name), DataFileText(data));
   }
   struct stat info {};
@@ -71,11 +72,10 @@ TEST(BackupFolderTest, RunsAtOnceInOneFolderEachKeepTheirOwnBackup) {
         });
         data::ProgrammingData data;
         data.Channel(1).RxFrequency = 450.0 + run;
-        std::string error;
-        const std::string path = folder.Save(data::BackupKind::Read, data, error);
+        const Result<std::string> path = folder.Save(data::BackupKind::Read, data);
         // The child tells its backup's name as a file named after the run.
-        std::ofstream(temp / ("run" + std::to_string(run))) << path;
-        return path.empty() ? 1 : 0;
+        std::ofstream(temp / ("run" + std::to_string(run))) << path.value_or("");
+        return path ? 0 : 1;
       });
   for (const int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::set<std::string> reported;
@@ -107,20 +107,18 @@ TEST(BackupFolderTest, ABackupTakesTheFoldersDefaultAcl) {
       rk570::testing::SetAcl(temp / "backups", rk570::testing::DefaultAclName, Shared);
   if (!refused.empty()) GTEST_SKIP() << refused;
   BackupFolder folder(temp / "backups");
-  std::string error;
-  const std::string path =
-      folder.Save(data::BackupKind::Programmed, data::ProgrammingData{}, error);
-  ASSERT_NE(path, "") << error;
-  EXPECT_EQ(rk570::testing::AclOf(path), Shared);
+  const Result<std::string> path = folder.Save(data::BackupKind::Programmed, {});
+  ASSERT_TRUE(path) << path.error().Reason;
+  EXPECT_EQ(rk570::testing::AclOf(*path), Shared);
 }
 
 TEST(BackupFolderTest, AFolderThatCannotBeMadeIsAnError) {
   rk570::testing::TempDirectory temp;
   temp.WriteFile("backups", "a file in the way");
   BackupFolder folder(temp / "backups");
-  std::string error;
-  EXPECT_EQ(folder.Save(data::BackupKind::Read, data::ProgrammingData{}, error), "");
-  EXPECT_EQ(error, temp / "backups" + ": Not a directory");
+  const Result<std::string> path = folder.Save(data::BackupKind::Read, {});
+  ASSERT_FALSE(path);
+  EXPECT_EQ(path.error().Reason, temp / "backups" + ": Not a directory");
   EXPECT_EQ(temp.ReadFile("backups"), "a file in the way");
 }
 

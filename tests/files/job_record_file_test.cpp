@@ -125,9 +125,10 @@ TEST(JobRecordTest, TheFileStartsWithItsHeaderOnceAndFailuresAreReported) {
   JobRecordFile record(temp / "backups", [&] { return when; });
   EXPECT_EQ(record.Path(), temp / "backups/jobs.csv");
   const data::JobEntry entry = Entry("/dev/ttyUSB0", "PLAN.DAT", data::JobResult::Sent);
-  std::string error;
-  ASSERT_TRUE(record.Append(entry, error)) << error;
-  ASSERT_TRUE(record.Append(entry, error)) << error;
+  for (int twice = 0; twice < 2; ++twice) {
+    const Result<void> appended = record.Append(entry);
+    ASSERT_TRUE(appended) << appended.error().Reason;
+  }
   EXPECT_EQ(temp.ReadFile("backups/jobs.csv"), std::string(JobRecordHeader) + "\n" +
                                                    JobRecordLine(entry, when) +
                                                    JobRecordLine(entry, when));
@@ -135,13 +136,16 @@ TEST(JobRecordTest, TheFileStartsWithItsHeaderOnceAndFailuresAreReported) {
   // A file where the folder should be, a record that may not be written.
   temp.WriteFile("plain", "");
   JobRecordFile blocked(temp / "plain", [&] { return when; });
-  EXPECT_FALSE(blocked.Append(entry, error));
-  EXPECT_NE(error.find(temp / "plain"), std::string::npos) << error;
+  const Result<void> inTheWay = blocked.Append(entry);
+  ASSERT_FALSE(inTheWay);
+  EXPECT_NE(inTheWay.error().Reason.find(temp / "plain"), std::string::npos)
+      << inTheWay.error().Reason;
   if (geteuid() != 0) {
     ASSERT_EQ(chmod((temp / "backups/jobs.csv").c_str(), 0444), 0);
-    error.clear();
-    EXPECT_FALSE(record.Append(entry, error));
-    EXPECT_NE(error.find("jobs.csv: Permission denied"), std::string::npos) << error;
+    const Result<void> refused = record.Append(entry);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().Reason.find("jobs.csv: Permission denied"), std::string::npos)
+        << refused.error().Reason;
   }
 }
 
@@ -159,11 +163,11 @@ TEST(JobRecordTest, RunsAtOnceAppendWholeLinesToOneRecord) {
         bool all = true;
         for (int k = 0; k < LinesEach; ++k) {
           // A long name makes each line longer than a pipe's atomic write.
-          std::string error;
-          all = record.Append(Entry("/dev/ttyUSB" + std::to_string(run),
-                                    std::string(5000, static_cast<char>('a' + run)) + ".DAT",
-                                    data::JobResult::Sent),
-                              error) &&
+          all = record
+                    .Append(Entry("/dev/ttyUSB" + std::to_string(run),
+                                  std::string(5000, static_cast<char>('a' + run)) + ".DAT",
+                                  data::JobResult::Sent))
+                    .has_value() &&
                 all;
         }
         return all ? 0 : 1;

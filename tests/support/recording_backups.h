@@ -10,14 +10,10 @@
 
 namespace rk570::testing {
 
-class RecordingBackups : public data::BackupStore {
+class RecordingBackups final : public data::BackupStore {
  public:
-  std::string Save(data::BackupKind kind, const data::ProgrammingData& data,
-                   std::string& error) override {
-    if (!failure.empty()) {
-      error = failure;
-      return {};
-    }
+  Result<std::string> Save(data::BackupKind kind, const data::ProgrammingData& data) override {
+    if (!failure.empty()) return Fail(FailureKind::System, failure);
     saved.push_back({kind, data});
     return "backups/COPY" + std::to_string(saved.size()) + ".DAT";
   }

@@ -10,16 +10,13 @@
 
 namespace rk570::testing {
 
-class RecordingJobs : public data::JobRecord {
+class RecordingJobs final : public data::JobRecord {
  public:
-  bool Append(const data::JobEntry& entry, std::string& error) override {
+  Result<void> Append(const data::JobEntry& entry) override {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!failure.empty()) {
-      error = failure;
-      return false;
-    }
+    if (!failure.empty()) return Fail(FailureKind::System, failure);
     entries.push_back(entry);
-    return true;
+    return {};
   }
   // Only once the runs that append have ended.
   std::vector<data::JobEntry> entries;
