@@ -83,16 +83,15 @@ int Main() {
   std::vector<std::unique_ptr<simulator::PtyRadioServer>> servers;
   std::vector<std::string> devices;
   for (int i = 0; i < 1 + Ports; ++i) {
-    std::string error;
     simulator::PtyRadioServer::Options simulated;
     simulated.ReadAfterProgramming = true;
-    auto server = simulator::PtyRadioServer::Open(simulated, error);
+    auto server = simulator::PtyRadioServer::Open(simulated);
     if (!server) {
-      std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
+      std::fprintf(stderr, "bench_multi_port: %s\n", server.error().Reason.c_str());
       return 1;
     }
-    devices.push_back(server->DevicePath());
-    servers.push_back(std::move(server));
+    devices.push_back((*server)->DevicePath());
+    servers.push_back(std::move(*server));
   }
   std::printf(
       "programming and verifying one simulated radio, then %d at once (about 2 x 110 s)...\n",
@@ -113,9 +112,8 @@ int Main() {
   }
   close(results[1]);
   for (auto& server : servers) {
-    std::string error;
-    if (!server->StartThread(error)) {
-      std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
+    if (const Result<void> started = server->StartThread(); !started) {
+      std::fprintf(stderr, "bench_multi_port: %s\n", started.error().Reason.c_str());
       return 1;
     }
   }
@@ -125,8 +123,9 @@ int Main() {
   int childStatus = 0;
   waitpid(child, &childStatus, 0);
   for (auto& server : servers) {
-    std::string error;
-    if (!server->Stop(error)) std::fprintf(stderr, "bench_multi_port: %s\n", error.c_str());
+    if (const Result<void> stopped = server->Stop(); !stopped) {
+      std::fprintf(stderr, "bench_multi_port: %s\n", stopped.error().Reason.c_str());
+    }
   }
   unlink(file.c_str());
   rmdir(folder);

@@ -59,16 +59,14 @@ double ThreadCpuSeconds() {
 
 int Run() {
   PtyRadioServer::Options options;
+  auto opened = PtyRadioServer::Open(options);
+  const Result<void> started = opened ? (*opened)->StartThread() : tl::unexpected(opened.error());
+  if (!started) {
+    std::fprintf(stderr, "bench_transfer: %s\n", started.error().Reason.c_str());
+    return 1;
+  }
+  std::unique_ptr<PtyRadioServer>& server = *opened;
   std::string error;
-  auto server = PtyRadioServer::Open(options, error);
-  if (!server) {
-    std::fprintf(stderr, "bench_transfer: %s\n", error.c_str());
-    return 1;
-  }
-  if (!server->StartThread(error)) {
-    std::fprintf(stderr, "bench_transfer: %s\n", error.c_str());
-    return 1;
-  }
 
   data::ProgramState state;
   data::ResetProgrammingData(state);
@@ -120,8 +118,8 @@ int Run() {
   }
   const double wall = std::chrono::duration<double>(Steady::now() - wallBefore).count();
   const double cpu = ThreadCpuSeconds() - cpuBefore;
-  if (!server->Stop(error)) {
-    std::fprintf(stderr, "bench_transfer: %s\n", error.c_str());
+  if (const Result<void> stopped = server->Stop(); !stopped) {
+    std::fprintf(stderr, "bench_transfer: %s\n", stopped.error().Reason.c_str());
     return 1;
   }
 

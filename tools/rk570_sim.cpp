@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
   }
   options.Record = record;
   options.Report = [](const std::string& line) { std::cout << line << std::endl; };
-  std::string error;
-  auto server = PtyRadioServer::Open(std::move(options), error);
-  if (!server) {
-    std::fprintf(stderr, "rk570-sim: %s\n", error.c_str());
+  auto opened = PtyRadioServer::Open(std::move(options));
+  if (!opened) {
+    std::fprintf(stderr, "rk570-sim: %s\n", opened.error().Reason.c_str());
     return 1;
   }
+  std::unique_ptr<PtyRadioServer> server = std::move(*opened);
   quietInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (quietInput < 0) {
     std::fprintf(stderr, "rk570-sim: cannot open /dev/null: %s\n", std::strerror(errno));
@@ -121,12 +121,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << server->DevicePath() << std::endl;
-  const bool ran = server->Run(STDIN_FILENO, error);
+  const rk570::Result<void> ran = server->Run(STDIN_FILENO);
   std::cout << server->Simulator().Summary() << std::endl;
   server.reset();
   int status = 0;
   if (!ran) {
-    std::fprintf(stderr, "rk570-sim: %s\n", error.c_str());
+    std::fprintf(stderr, "rk570-sim: %s\n", ran.error().Reason.c_str());
     status = 1;
   }
   if (record != nullptr && std::fclose(record) != 0) {

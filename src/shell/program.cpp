@@ -130,12 +130,12 @@ int RunFullScreen(const CommandLine& line) {
   PortDevices ports{line.com1, line.com2};
   std::unique_ptr<simulator::SimulatedRadio> simulation;
   if (line.simulate) {
-    std::string error;
-    simulation = simulator::StartSimulatedRadio(error);
-    if (!simulation) {
-      std::cerr << "rk570: cannot start the simulated radio: " << error << "\n";
+    auto started = simulator::StartSimulatedRadio();
+    if (!started) {
+      std::cerr << "rk570: cannot start the simulated radio: " << started.error().Reason << "\n";
       return 1;
     }
+    simulation = std::move(*started);
     ports.first = simulation->DevicePath();
   }
 
@@ -176,8 +176,8 @@ int RunFullScreen(const CommandLine& line) {
   }
   // Told after the screen, as the command line tells it.
   serial.SayTraceTrouble(line);
-  if (std::string error; simulation && !simulation->Stop(error)) {
-    std::cerr << "rk570: the simulated radio stopped: " << error << "\n";
+  if (const auto stopped = simulation ? simulation->Stop() : Result<void>(); !stopped) {
+    std::cerr << "rk570: the simulated radio stopped: " << stopped.error().Reason << "\n";
   }
   return status;
 }

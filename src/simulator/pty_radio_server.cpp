@@ -21,60 +21,55 @@ namespace {
 
 constexpr auto QuietTime = std::chrono::seconds(1);
 
-// `what` failed, with the reason errno gives now.
-std::string Because(const std::string& what) { return what + ": " + std::strerror(errno); }
+// The failure of the system call just made, told as `what` failed.
+Failure LastCallFailure(std::string_view what) { return FailWithErrno(errno, what).value(); }
 
 // A failed call that is worth trying again later rather than a fault.
 bool TryAgainLater() { return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK; }
 
-// The pty as the simulator needs it; false with `error` set when a setting
-// cannot be made.
-bool SetUpPseudoTerminal(int master, int slave, std::string& error) {
+// The pty as the simulator needs it, or the setting that cannot be made.
+Result<void> SetUpPseudoTerminal(int master, int slave) {
   // Raw from the start, so nothing is echoed back before the program sets
   // the line up.
   termios t{};
   if (tcgetattr(slave, &t) != 0) {
-    error = Because("cannot read the pseudo-terminal's settings");
-    return false;
+    return FailWithErrno(errno, "cannot read the pseudo-terminal's settings");
   }
   cfmakeraw(&t);
   if (tcsetattr(slave, TCSANOW, &t) != 0) {
-    error = Because("cannot make the pseudo-terminal raw");
-    return false;
+    return FailWithErrno(errno, "cannot make the pseudo-terminal raw");
   }
   // Neither end goes to a program this one starts (a printer command).
   if (fcntl(master, F_SETFD, FD_CLOEXEC) != 0 || fcntl(slave, F_SETFD, FD_CLOEXEC) != 0) {
-    error = Because("cannot keep the pseudo-terminal from other programs");
-    return false;
+    return FailWithErrno(errno, "cannot keep the pseudo-terminal from other programs");
   }
   // The server waits in poll only, never in a read or a write.
   const int flags = fcntl(master, F_GETFL);
   if (flags < 0 || fcntl(master, F_SETFL, flags | O_NONBLOCK) != 0) {
-    error = Because("cannot make the pseudo-terminal non-blocking");
-    return false;
+    return FailWithErrno(errno, "cannot make the pseudo-terminal non-blocking");
   }
   // Packet mode: the master also hears when the program discards its input.
   int on = 1;
   if (ioctl(master, TIOCPKT, &on) != 0) {
-    error = Because("cannot put the pseudo-terminal in packet mode");
-    return false;
+    return FailWithErrno(errno, "cannot put the pseudo-terminal in packet mode");
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-std::unique_ptr<PtyRadioServer> PtyRadioServer::Open(Options options, std::string& error) {
+Result<std::unique_ptr<PtyRadioServer>> PtyRadioServer::Open(Options options) {
   int master = -1;
   int slave = -1;
   char name[256];
   if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    error = Because("cannot open a pseudo-terminal");
-    return nullptr;
+    return FailWithErrno(errno, "cannot open a pseudo-terminal");
   }
   pc::UniqueFd ownMaster(master);
   pc::UniqueFd ownSlave(slave);
-  if (!SetUpPseudoTerminal(master, slave, error)) return nullptr;
+  if (auto setUp = SetUpPseudoTerminal(master, slave); !setUp) {
+    return tl::unexpected(std::move(setUp.error()));
+  }
   return std::unique_ptr<PtyRadioServer>(
       new PtyRadioServer(std::move(ownMaster), std::move(ownSlave), name, std::move(options)));
 }
@@ -96,17 +91,15 @@ PtyRadioServer::PtyRadioServer(pc::UniqueFd master, pc::UniqueFd slave, std::str
   }
 }
 
-PtyRadioServer::~PtyRadioServer() {
-  std::string ignored;  // told by Stop to whoever stopped it before
-  Stop(ignored);
-}
+// A run's failure is told by Stop to whoever stops it before.
+PtyRadioServer::~PtyRadioServer() { static_cast<void>(Stop()); }
 
 void PtyRadioServer::Say(const std::string& text) {
   if (options_.Report) options_.Report(text);
 }
 
-void PtyRadioServer::Fail(const std::string& reason) {
-  failure_ = reason;
+void PtyRadioServer::EndRun(Failure failure) {
+  failure_ = std::move(failure);
   quit_ = true;
 }
 
@@ -155,11 +148,11 @@ void PtyRadioServer::Command(const std::string& line) {
   }
 }
 
-bool PtyRadioServer::Run(int control, std::string& error) {
+Result<void> PtyRadioServer::Run(int control) {
   start_ = std::chrono::steady_clock::now();
   lastInput_ = start_;
   quit_ = false;
-  failure_.clear();
+  failure_.reset();
   pendingCommand_.clear();
   servedForSetup_ = -1;
   servedForPasses_ = 0;
@@ -179,9 +172,8 @@ bool PtyRadioServer::Run(int control, std::string& error) {
     if (ready.LineWritable || ready.LineInput || ready.ControlInput) FlushRecord();
   }
   FlushRecord();
-  if (failure_.empty()) return true;
-  error = failure_;
-  return false;
+  if (failure_) return tl::unexpected(*failure_);
+  return {};
 }
 
 bool PtyRadioServer::AutoReadDue() const {
@@ -218,7 +210,7 @@ PtyRadioServer::Ready PtyRadioServer::WaitForInput(int control) {
   const short lineEvents = static_cast<short>(POLLIN | POLLPRI | (lineFull_ ? POLLOUT : 0));
   pollfd fds[2] = {{master_.get(), lineEvents, 0}, {control, POLLIN, 0}};
   if (poll(fds, 2, timeout) < 0) {
-    if (errno != EINTR) Fail(Because("cannot wait for input"));
+    if (errno != EINTR) EndRun(LastCallFailure("cannot wait for input"));
     return {};
   }
   // A fault or hang-up on either counts as input: the read that follows
@@ -240,11 +232,11 @@ void PtyRadioServer::TakeLineInput() {
   const ssize_t n = read(master_.get(), buffer, sizeof buffer);
   const SteadyTime at = std::chrono::steady_clock::now();
   if (n < 0) {
-    if (!TryAgainLater()) Fail(Because("cannot read the line"));
+    if (!TryAgainLater()) EndRun(LastCallFailure("cannot read the line"));
     return;
   }
   if (n == 0) {
-    Fail("the line was closed");
+    EndRun({FailureKind::System, "the line was closed"});
     return;
   }
   if (buffer[0] == TIOCPKT_DATA) {
@@ -276,7 +268,7 @@ VisibleLine PtyRadioServer::LineSettings() {
   termios t{};
   if (tcgetattr(master_.get(), &t) != 0) {
     // Once while it lasts, not at every bunch of bytes.
-    if (!settingsHidden_) Say(Because("cannot read the line's settings"));
+    if (!settingsHidden_) Say("cannot read the line's settings: " + ErrnoText(errno));
     settingsHidden_ = true;
     return {};
   }
@@ -288,7 +280,7 @@ void PtyRadioServer::TakeCommands(int control) {
   char text[256];
   const ssize_t n = read(control, text, sizeof text);
   if (n < 0) {
-    if (!TryAgainLater()) Fail(Because("cannot read the commands"));
+    if (!TryAgainLater()) EndRun(LastCallFailure("cannot read the commands"));
     return;
   }
   if (n == 0) {
@@ -312,7 +304,7 @@ void PtyRadioServer::SendDueReply(SteadyTime now) {
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       lineFull_ = true;
     } else if (errno != EINTR) {
-      Fail(Because("cannot send the read"));
+      EndRun(LastCallFailure("cannot send the read"));
     }
     return;
   }
@@ -342,32 +334,28 @@ void PtyRadioServer::FlushRecord() {
   if (options_.Record == nullptr) return;
   errno = 0;
   if (std::fflush(options_.Record) == 0 && std::ferror(options_.Record) == 0) return;
-  const std::string reason = errno != 0 ? std::strerror(errno) : "a write to it failed";
+  const std::string reason = errno != 0 ? ErrnoText(errno) : "a write to it failed";
   // Its bytes are lost from here on; the run itself goes on.
   options_.Record = nullptr;
   Say("the record cannot be written and stops here: " + reason);
 }
 
-bool PtyRadioServer::StartThread(std::string& error) {
+Result<void> PtyRadioServer::StartThread() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
-    error = Because("cannot give the simulator its control line");
-    return false;
+    return FailWithErrno(errno, "cannot give the simulator its control line");
   }
   pc::UniqueFd readEnd(fds[0]);
   pc::UniqueFd writeEnd(fds[1]);
-  threadFailure_.clear();
+  threadRun_ = {};
   try {
-    thread_ = std::thread([this, control = std::move(readEnd)] {
-      std::string failure;
-      if (!Run(control.get(), failure)) threadFailure_ = failure;
-    });
+    thread_ =
+        std::thread([this, control = std::move(readEnd)] { threadRun_ = Run(control.get()); });
   } catch (const std::system_error& failure) {
-    error = std::string("cannot start the simulator: ") + failure.what();
-    return false;
+    return FailWithErrno(failure.code().value(), "cannot start the simulator");
   }
   stopWrite_ = std::move(writeEnd);
-  return true;
+  return {};
 }
 
 void PtyRadioServer::Tell(const std::string& command) {
@@ -380,15 +368,13 @@ void PtyRadioServer::Tell(const std::string& command) {
   while ((n = write(stopWrite_.get(), line.data(), line.size())) < 0 && errno == EINTR) {
   }
   // A line this short goes into a pipe whole or not at all.
-  if (n < 0) Say(Because("cannot pass on: " + command));
+  if (n < 0) Say("cannot pass on: " + command + ": " + ErrnoText(errno));
 }
 
-bool PtyRadioServer::Stop(std::string& error) {
+Result<void> PtyRadioServer::Stop() {
   stopWrite_.Reset();  // the thread's run reads the end of its commands
   if (thread_.joinable()) thread_.join();
-  if (threadFailure_.empty()) return true;
-  error = threadFailure_;
-  return false;
+  return threadRun_;
 }
 
 }  // namespace rk570::simulator

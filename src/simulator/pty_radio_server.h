@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/result.h"
 #include "pc/unique_fd.h"
 #include "simulator/radio_simulator.h"
 #include "transfer/radio_image.h"
@@ -38,8 +39,8 @@ class PtyRadioServer final {
     RadioSimulator::Report Report;  // events, one line each
   };
 
-  // Opens the pseudo-terminal; null with `error` set when that fails.
-  static std::unique_ptr<PtyRadioServer> Open(Options options, std::string& error);
+  // Opens the pseudo-terminal and sets it up for the simulator.
+  static Result<std::unique_ptr<PtyRadioServer>> Open(Options options);
   ~PtyRadioServer();
   PtyRadioServer(const PtyRadioServer&) = delete;
   PtyRadioServer& operator=(const PtyRadioServer&) = delete;
@@ -47,17 +48,17 @@ class PtyRadioServer final {
   const std::string& DevicePath() const { return path_; }
 
   // Runs until `control` reads end of file or "quit"; each other line there
-  // is a command: "read", "read stray", "read short N", "status". False with
-  // `error` set when the pseudo-terminal or `control` failed and ended it.
-  bool Run(int control, std::string& error);
-  // Runs in a thread of its own until Stop (or destruction); false with
-  // `error` set when the thread cannot be given its control line.
-  bool StartThread(std::string& error);
+  // is a command: "read", "read stray", "read short N", "status". Fails when
+  // the pseudo-terminal or `control` failed and ended it.
+  Result<void> Run(int control);
+  // Runs in a thread of its own until Stop (or destruction); fails when the
+  // thread cannot be given its control line or cannot be started.
+  Result<void> StartThread();
   // A command line for the thread started above.
   void Tell(const std::string& command);
-  // Ends the thread's run; false with `error` set when that run had ended by
-  // a failure before.
-  bool Stop(std::string& error);
+  // Ends the thread's run, with what that run came to: the failure that had
+  // ended it before, if one did.
+  Result<void> Stop();
 
   // Only while not running.
   const RadioSimulator& Simulator() const { return simulator_; }
@@ -78,8 +79,8 @@ class PtyRadioServer final {
   void Command(const std::string& line);
   void Serve(const ReadRequest& request);
   void Say(const std::string& text);
-  // Ends the run with `reason`.
-  void Fail(const std::string& reason);
+  // Ends the run with `failure`.
+  void EndRun(Failure failure);
 
   // The steps of one round of Run.
   std::optional<SteadyTime> NextWake() const;
@@ -107,7 +108,7 @@ class PtyRadioServer final {
   SteadyTime start_;
   SteadyTime lastInput_;
   bool quit_ = false;
-  std::string failure_;
+  std::optional<Failure> failure_;
   std::string pendingCommand_;
   int servedForSetup_ = -1;      // the box set-up the last automatic read was for
   int servedForPasses_ = 0;      // the passes complete at the last read after programming
@@ -123,7 +124,7 @@ class PtyRadioServer final {
   // The thread's run.
   pc::UniqueFd stopWrite_;
   std::thread thread_;
-  std::string threadFailure_;
+  Result<void> threadRun_;
 };
 
 }  // namespace rk570::simulator

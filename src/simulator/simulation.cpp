@@ -14,7 +14,7 @@ class ThreadedSimulatedRadio final : public SimulatedRadio {
   explicit ThreadedSimulatedRadio(std::unique_ptr<PtyRadioServer> server)
       : server_(std::move(server)) {}
   std::string DevicePath() const override { return server_->DevicePath(); }
-  bool Stop(std::string& error) override { return server_->Stop(error); }
+  Result<void> Stop() override { return server_->Stop(); }
 
  private:
   std::unique_ptr<PtyRadioServer> server_;
@@ -22,14 +22,17 @@ class ThreadedSimulatedRadio final : public SimulatedRadio {
 
 }  // namespace
 
-std::unique_ptr<SimulatedRadio> StartSimulatedRadio(std::string& error) {
+Result<std::unique_ptr<SimulatedRadio>> StartSimulatedRadio() {
   PtyRadioServer::Options options;
   // In the full-screen program nobody types "read": the radio answers when
   // the box has been set up and the program stays quiet.
   options.AutoRead = true;
-  std::unique_ptr<PtyRadioServer> server = PtyRadioServer::Open(std::move(options), error);
-  if (!server || !server->StartThread(error)) return nullptr;
-  return std::make_unique<ThreadedSimulatedRadio>(std::move(server));
+  auto server = PtyRadioServer::Open(std::move(options));
+  if (!server) return tl::unexpected(std::move(server.error()));
+  if (auto started = (*server)->StartThread(); !started) {
+    return tl::unexpected(std::move(started.error()));
+  }
+  return std::make_unique<ThreadedSimulatedRadio>(std::move(*server));
 }
 
 }  // namespace rk570::simulator

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "data/result.h"
+
 namespace rk570::simulator {
 
 class SimulatedRadio {
@@ -12,12 +14,12 @@ class SimulatedRadio {
   virtual ~SimulatedRadio() = default;
   // The pseudo-terminal device the program opens as COM1.
   virtual std::string DevicePath() const = 0;
-  // Ends the simulation; false with `error` set when it had ended before by
-  // a failure of its own (the program then found no radio on COM1).
-  virtual bool Stop(std::string& error) = 0;
+  // Ends the simulation; fails with the failure of its own that had ended it
+  // before, if one did (the program then found no radio on COM1).
+  virtual Result<void> Stop() = 0;
 };
 
-// Null with `error` set when the simulation cannot be started.
-std::unique_ptr<SimulatedRadio> StartSimulatedRadio(std::string& error);
+// The simulation running, or why it cannot be started.
+Result<std::unique_ptr<SimulatedRadio>> StartSimulatedRadio();
 
 }  // namespace rk570::simulator

@@ -79,14 +79,17 @@ TEST(PtyRadioServerControl, ARunOnControlItCannotReadEndsWithTheReason) {
        EBADF},
   };
   rk570::testing::ForEachRow(rows, [](const UnreadableControl& row) {
-    std::string error;
-    auto server = PtyRadioServer::Open({}, error);
-    ASSERT_TRUE(server) << error;
+    auto server = PtyRadioServer::Open({});
+    ASSERT_TRUE(server) << server.error().Reason;
     pc::UniqueFd keep;
     const int control = row.control(keep);
     ASSERT_GE(control, 0);
-    EXPECT_FALSE(server->Run(control, error));
-    EXPECT_EQ(error, std::string("cannot read the commands: ") + std::strerror(row.reason));
+    const Result<void> ran = (*server)->Run(control);
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(ran.error().Kind, FailureKind::System);
+    EXPECT_EQ(ran.error().Errno, row.reason);
+    EXPECT_EQ(ran.error().Reason,
+              std::string("cannot read the commands: ") + std::strerror(row.reason));
   });
 }
 
@@ -97,17 +100,19 @@ TEST(PtyRadioServerRecord, ARecordThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) 
   PtyRadioServer::Options options;
   options.Record = full;
   options.Report = reports.Sink();
-  std::string error;
-  auto server = PtyRadioServer::Open(options, error);
-  ASSERT_TRUE(server) << error;
-  ASSERT_TRUE(server->StartThread(error)) << error;
+  auto opened = PtyRadioServer::Open(options);
+  ASSERT_TRUE(opened) << opened.error().Reason;
+  PtyRadioServer& server = **opened;
+  const Result<void> started = server.StartThread();
+  ASSERT_TRUE(started) << started.error().Reason;
   const std::string summary = "passes complete";
   for (long asked = 1; asked <= 2; ++asked) {
-    server->Tell("status");
+    server.Tell("status");
     EXPECT_TRUE(rk570::testing::WaitUntil([&] { return reports.CountOf(summary) == asked; }))
         << reports.All();
   }
-  EXPECT_TRUE(server->Stop(error)) << error;
+  const Result<void> stopped = server.Stop();
+  EXPECT_TRUE(stopped) << stopped.error().Reason;
   EXPECT_EQ(reports.CountOf(std::string("the record cannot be written and stops here: ") +
                             std::strerror(ENOSPC)),
             1)
@@ -137,11 +142,14 @@ bool TakeEveryFreeDescriptorAway() {
   return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
-// Answers 0 when `error` is what `call` failed with and says `expected`.
-int Expect(bool succeeded, const std::string& error, const std::string& expected) {
-  if (succeeded) return 1;
-  if (error != expected) {
-    std::cerr << "told \"" << error << "\", not \"" << expected << "\"\n";
+// Answers 0 when `result` is a failure of errno `error` told as `what`
+// failed.
+int Expect(const Result<void>& result, int error, const std::string& what) {
+  if (result) return 1;
+  const std::string expected = what + ": " + std::strerror(error);
+  if (result.error().Reason != expected || result.error().Errno != error) {
+    std::cerr << "told \"" << result.error().Reason << "\" (errno " << result.error().Errno
+              << "), not \"" << expected << "\"\n";
     return 2;
   }
   return 0;
@@ -149,26 +157,21 @@ int Expect(bool succeeded, const std::string& error, const std::string& expected
 
 TEST(PtyRadioServerThread, WithoutADescriptorForItsControlTheThreadIsRefusedWithTheReason) {
   ExpectInAChild([] {
-    std::string error;
-    auto server = PtyRadioServer::Open({}, error);
+    auto server = PtyRadioServer::Open({});
     if (!server || !TakeEveryFreeDescriptorAway()) return 3;
-    return Expect(
-        server->StartThread(error), error,
-        std::string("cannot give the simulator its control line: ") + std::strerror(EMFILE));
+    return Expect((*server)->StartThread(), EMFILE, "cannot give the simulator its control line");
   });
 }
 
 TEST(PtyRadioServerThread, AWaitTheSystemRefusesEndsTheThreadsRunAndStopTellsWhy) {
   ExpectInAChild([] {
-    std::string error;
-    auto server = PtyRadioServer::Open({}, error);
-    if (!server || !server->StartThread(error)) return 3;
+    auto server = PtyRadioServer::Open({});
+    if (!server || !(*server)->StartThread()) return 3;
     // poll refuses more descriptors than a process may hold: the next wait fails.
     const rlimit one{1, 1};
     if (::setrlimit(RLIMIT_NOFILE, &one) != 0) return 4;
-    server->Tell("status");
-    return Expect(server->Stop(error), error,
-                  std::string("cannot wait for input: ") + std::strerror(EINVAL));
+    (*server)->Tell("status");
+    return Expect((*server)->Stop(), EINVAL, "cannot wait for input");
   });
 }
 

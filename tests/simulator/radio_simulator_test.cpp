@@ -167,14 +167,16 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
     std::lock_guard<std::mutex> lock(reportsLock);
     reports.push_back(r);
   };
-  std::string error;
-  auto server = PtyRadioServer::Open(options, error);
-  ASSERT_TRUE(server) << error;
-  ASSERT_TRUE(server->StartThread(error)) << error;
+  auto opened = PtyRadioServer::Open(options);
+  ASSERT_TRUE(opened) << opened.error().Reason;
+  std::unique_ptr<PtyRadioServer>& server = *opened;
+  const Result<void> started = server->StartThread();
+  ASSERT_TRUE(started) << started.error().Reason;
 
   pc::SteadyClock clock;
   auto opener = pc::MakeSerialOpener();
   {
+    std::string error;
     auto port = opener->Open(server->DevicePath(), error);
     ASSERT_TRUE(port) << error;
     auto synced = std::make_unique<pc::FarEndSyncedPort>(
@@ -194,7 +196,8 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
     }
     EXPECT_EQ(CutImageFromBuffer(buffer), image);
   }
-  ASSERT_TRUE(server->Stop(error)) << error;
+  const Result<void> stopped = server->Stop();
+  ASSERT_TRUE(stopped) << stopped.error().Reason;
   EXPECT_EQ(server->Simulator().CompletedPasses(), 1);
   EXPECT_EQ(server->Simulator().BoxLinesAccepted(), 3);
   EXPECT_EQ(server->Simulator().FramingErrors(), 0);
