@@ -29,38 +29,43 @@ bool WriteOutputFile(const std::string& file, const std::string& text, std::ostr
   return true;
 }
 
-std::optional<std::string> WhyOutputCannotBeWritten(const std::string& file) {
-  if (file == "-") return std::nullopt;
+Result<void> OutputCanBeWritten(const std::string& file) {
+  if (file == "-") return {};
   const FileInFolder where = SplitFileName(file);
+  const auto refused = [](int error, std::string reason) {
+    return tl::unexpected<Failure>(Failure{FailureKind::System, std::move(reason), error});
+  };
   struct stat folder {};
   if (::stat(where.Folder.c_str(), &folder) != 0) {
-    if (errno == ENOENT) return "the folder " + where.Folder + " does not exist";
-    return std::string(std::strerror(errno));
+    if (errno == ENOENT) return refused(ENOENT, "the folder " + where.Folder + " does not exist");
+    return FailWithErrno(errno);
   }
-  if (!S_ISDIR(folder.st_mode)) return where.Folder + " is not a folder";
-  if (where.Name.empty() || where.Name == "." || where.Name == "..") return "it is a folder";
+  if (!S_ISDIR(folder.st_mode)) return refused(ENOTDIR, where.Folder + " is not a folder");
+  if (where.Name.empty() || where.Name == "." || where.Name == "..") {
+    return refused(EISDIR, "it is a folder");
+  }
   pc::DirectoryFileSystem files(where.Folder, pc::NameMatch::Exact);
   std::unique_ptr<pc::FileWriter> writer;
   const pc::FileResult begun = files.BeginWrite(where.Name, writer);
   if (writer) writer->Abandon();
-  if (begun.ok()) return std::nullopt;
+  if (begun.ok()) return {};
   switch (begun.error) {
     case EISDIR:
-      return "it is a folder";
+      return refused(EISDIR, "it is a folder");
     case EINVAL:
-      return "it is not a regular file";
+      return refused(EINVAL, "it is not a regular file");
     case EACCES:
     case EPERM:
     case EROFS:
       if (::access(where.Folder.c_str(), W_OK) != 0) {
-        return "the folder " + where.Folder + " cannot be written (" + std::strerror(begun.error) +
-               ")";
+        return refused(begun.error, "the folder " + where.Folder + " cannot be written (" +
+                                        ErrnoText(begun.error) + ")");
       }
       break;
     default:
       break;
   }
-  return std::string(std::strerror(begun.error));
+  return FailWithErrno(begun.error);
 }
 
 bool StandardOutputWritten(std::ostream& out, std::ostream& err) {

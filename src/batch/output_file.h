@@ -2,8 +2,9 @@
 // Writing a command's result to the file named with -o.
 
 #include <iosfwd>
-#include <optional>
 #include <string>
+
+#include "data/result.h"
 
 namespace rk570::batch {
 
@@ -13,14 +14,14 @@ namespace rk570::batch {
 // here). False after a one-line message on `err`.
 bool WriteOutputFile(const std::string& file, const std::string& text, std::ostream& err);
 
-// Why `file` could not be written as WriteOutputFile writes it ("the folder
-// out does not exist", "it is a folder", ...); nothing when it can: its
-// folder exists and may be written, and the name is a file that may be
-// replaced or none yet. The write is begun and abandoned, so the answer is
-// the file layer's own and nothing is left behind. "-" (the standard
-// output) can always be written. A command whose result would be lost
-// asks this before it starts.
-std::optional<std::string> WhyOutputCannotBeWritten(const std::string& file);
+// Whether `file` can be written as WriteOutputFile writes it: its folder
+// exists and may be written, and the name is a file that may be replaced or
+// none yet. Else the failure says why ("the folder out does not exist", "it
+// is a folder", ...). The write is begun and abandoned, so the answer is the
+// file layer's own and nothing is left behind. "-" (the standard output)
+// can always be written. A command whose result would be lost asks this
+// before it starts.
+Result<void> OutputCanBeWritten(const std::string& file);
 
 // Flushes the standard output `out`. False after a one-line message on `err`
 // when what was written to it did not get there (a full disk, a closed

@@ -41,11 +41,12 @@ std::vector<std::string> OutputsOf(const RadioOptions& options) {
 bool OutputsCanBeWritten(const std::vector<std::string>& outputs, Streams& streams) {
   std::size_t refused = 0;
   for (const std::string& output : outputs) {
-    const std::optional<std::string> why = WhyOutputCannotBeWritten(output);
-    if (!why) continue;
+    const Result<void> writable = OutputCanBeWritten(output);
+    if (writable) continue;
     ++refused;
     PrintFailure(streams.err, output,
-                 "cannot be written: " + *why + (outputs.size() == 1 ? "; nothing was read" : ""));
+                 "cannot be written: " + writable.error().Reason +
+                     (outputs.size() == 1 ? "; nothing was read" : ""));
   }
   if (refused > 0 && outputs.size() > 1) {
     streams.err << "rk570: " << refused << " of " << outputs.size()

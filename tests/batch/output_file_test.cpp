@@ -86,7 +86,8 @@ TEST(OutputFile, AnOutputThatCannotBeWrittenIsToldBeforeAnythingIsDone) {
       {dir / "PIPE", "it is not a regular file"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(WhyOutputCannotBeWritten(c.output), c.why) << c.output;
+    const Result<void> writable = OutputCanBeWritten(c.output);
+    EXPECT_EQ(writable ? std::nullopt : std::optional(writable.error().Reason), c.why) << c.output;
   }
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"OLD.DAT", "PLAIN", "PIPE", "SUB"}));
   EXPECT_EQ(dir.ReadFile("OLD.DAT"), "kept\n");
@@ -98,7 +99,8 @@ TEST(OutputFile, AnOutputThatCannotBeWrittenIsToldBeforeAnythingIsDone) {
   const std::string expected =
       "the folder " + dir / "SUB" + " cannot be written (Permission denied)";
   const auto asked = [&] {
-    return WhyOutputCannotBeWritten(dir / "SUB/R.DAT") == expected ? 0 : 4;
+    const Result<void> writable = OutputCanBeWritten(dir / "SUB/R.DAT");
+    return !writable && writable.error().Reason == expected ? 0 : 4;
   };
   if (::geteuid() == 0) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
