@@ -200,6 +200,48 @@ TEST(BatchEndToEnd, AReadCutShortFailsAndWritesNothing) {
   EXPECT_EQ(JobResults(work / "backups"), std::vector<std::string>{"read failed"});
 }
 
+// read with several radios as a technician runs it: files that cannot be
+// written refuse the run before any radio is asked; with --skip-bad-ports
+// the radios that can be reached are read, the port left out is named and
+// the run exits 1; each job line names the file it wrote.
+TEST(BatchEndToEnd, AReadOfSeveralRadiosChecksItsFilesAndSkipsBadPortsWhenAsked) {
+  SimulatorProcess first({"--auto-read"});
+  SimulatorProcess second({"--auto-read"});
+  TempDirectory work;
+  const std::string one = PtyLabel(1, first.Device());
+  const std::string three = PtyLabel(3, second.Device());
+  const std::vector<std::string> ports = {"--port",      first.Device(), "--port",
+                                          work / "gone", "--port",       second.Device()};
+  std::vector<std::string> arguments = {"read", "--model", "P1P2", "-o", "OUT/R-{port}.DAT"};
+  arguments.insert(arguments.end(), ports.begin(), ports.end());
+
+  CommandProcess refused(work.path(), arguments);
+  refused.CloseInput();
+  EXPECT_EQ(refused.Wait(), 1) << refused.Error();
+  std::string said;
+  for (const std::string& label : {one, std::string("2 gone"), three}) {
+    said += "rk570: OUT/R-" + label + ".DAT: cannot be written: the folder OUT does not exist\n";
+  }
+  EXPECT_EQ(refused.Error(), said + "rk570: 3 of 3 files cannot be written; nothing was read\n");
+  EXPECT_FALSE(std::filesystem::exists(work / "backups"));
+
+  std::filesystem::create_directory(work / "OUT");
+  arguments.push_back("--skip-bad-ports");
+  CommandProcess read(work.path(), arguments);
+  read.Type("\n\n");
+  EXPECT_EQ(read.Wait(60), 1) << read.Error();
+  EXPECT_EQ(read.Output(), one + ": read into OUT/R-" + one + ".DAT\n" +
+                               "2 gone: not used: no such device\n" + three + ": read into OUT/R-" +
+                               three + ".DAT\n")
+      << read.Error();
+  EXPECT_TRUE(std::filesystem::exists(work / ("OUT/R-" + one + ".DAT")));
+  const files::JobRecordContents record =
+      files::ReadJobRecord(ReadFile(work / ("backups/" + std::string(files::JobRecordName))));
+  ASSERT_EQ(record.Rows.size(), 2u);
+  EXPECT_EQ(record.Rows[0].File, "OUT/R-" + one + ".DAT");
+  EXPECT_EQ(record.Rows[1].File, "OUT/R-" + three + ".DAT");
+}
+
 // Ctrl-C, SIGTERM and SIGHUP alike: every port stops at a block boundary,
 // the summary is printed, and the run exits 130.
 TEST(BatchEndToEnd, ProgramStopsOnCtrlCSigtermOrSighupAtABlockBoundaryAndSaysSo) {
