@@ -127,8 +127,8 @@ struct FatalToolkitError {
   std::string message;
 };
 
-struct WindowSystem;  // windows, buttons, fields, dialogs (window_system.h)
-struct MenuSystem;    // the menu bar and its pull-down menus (menu_system.h)
+struct WindowSystem;  // windows, buttons, fields, dialogs (internal/window_system.h)
+struct MenuSystem;    // the menu bar and its pull-down menus (internal/menu_system.h)
 
 // The toolkit keeps the operations of the DOS toolkit the commands were
 // written for. Some arguments mean nothing on this screen and are accepted
