@@ -3,8 +3,9 @@
 # ("files/disk_errors.h"), so the first folder of an include names its layer;
 # "session.h" belongs to no layer and needs data, pc and ui. Two narrower
 # rules on top: a layer's "internal" folder ("ui/internal/window_system.h") is
-# its own, included by no other layer; and a layer that lists the headers it
-# uses of another (USES in rk570_layer) includes only those of that layer.
+# its own, included by no other layer nor by the tests of another layer; and
+# a layer that lists the headers it uses of another (USES in rk570_layer)
+# includes only those of that layer.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
@@ -35,9 +36,11 @@ function(rk570_write_layer_rules file)
   file(WRITE ${file} "${text}")
 endfunction()
 
-# Checks the sources of every layer under `root` against the rules; every
-# include that breaks them is told, and the check fails when there is one.
-function(rk570_check_layer_includes root)
+# Checks the sources of every layer under `root` against the rules, and, when
+# `tests` names the tests' folder, that no test includes another layer's
+# private headers (tests/ui is the toolkit's own); every include that breaks
+# them is told, and the check fails when there is one.
+function(rk570_check_layer_includes root tests)
   set(broken 0)
   foreach(layer ${RK570_LAYERS})
     file(GLOB_RECURSE sources ${root}/${layer}/*.cpp ${root}/${layer}/*.h)
@@ -87,13 +90,37 @@ function(rk570_check_layer_includes root)
       endforeach()
     endforeach()
   endforeach()
+  if(tests)
+    # The layer check's own trees in tests/layering break the rules on purpose.
+    get_filename_component(tests "${tests}" ABSOLUTE)
+    file(GLOB_RECURSE sources ${tests}/*.cpp ${tests}/*.h)
+    foreach(source ${sources})
+      file(RELATIVE_PATH inside ${tests} ${source})
+      string(REGEX MATCH "^[^/]+/" owner "${inside}")
+      string(REGEX REPLACE "/$" "" owner "${owner}")
+      if(NOT owner OR owner STREQUAL "layering")
+        continue()
+      endif()
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/internal/")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        string(REGEX MATCH "^[^/]+" folder "${header}")
+        if(NOT folder STREQUAL owner)
+          message(SEND_ERROR "${source}: the ${owner} tests include \"${header}\" "
+                             "but it is private to the ${folder} layer")
+          math(EXPR broken "${broken} + 1")
+        endif()
+      endforeach()
+    endforeach()
+  endif()
   if(broken GREATER 0)
     message(FATAL_ERROR "${broken} include(s) against the layer rule")
   endif()
 endfunction()
 
-# Script mode: cmake -DRULES=<rules file> -DROOT=<source root> -P LayerIncludes.cmake
+# Script mode: cmake -DRULES=<rules file> -DROOT=<source root> [-DTESTS=<tests>]
+#   -P LayerIncludes.cmake
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED RULES AND DEFINED ROOT)
   include(${RULES})
-  rk570_check_layer_includes(${ROOT})
+  rk570_check_layer_includes(${ROOT} "${TESTS}")
 endif()

@@ -7,8 +7,10 @@
 #   cmake -DRULES=<rules> -DCHECK=<LayerIncludes.cmake> -DTREE=<tree> -DWORK=<folder>
 #         -DREFUSALS=layer:header:other[:why],... -P ExpectRefusal.cmake
 # A refusal's why is "link" when left out (the layer does not link the other),
-# "private" (the header is in the other layer's internal folder) or "uses"
-# (the layer lists the headers it uses of the other, and not this one).
+# "private" (the header is in the other layer's internal folder), "uses"
+# (the layer lists the headers it uses of the other, and not this one) or
+# "tests" (a folder of the tree's tests/ includes the other layer's internal
+# folder).
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "," ";" refusals "${REFUSALS}")
@@ -30,10 +32,16 @@ foreach(refusal ${refusals})
     set(reason "it is private to the ${other} layer")
   elseif(why STREQUAL "uses")
     set(reason "may use only these of the ${other} layer:")
+  elseif(why STREQUAL "tests")
+    set(reason "it is private to the ${other} layer")
   else()
     message(FATAL_ERROR "unknown kind of refusal \"${why}\" in ${refusal}")
   endif()
-  list(APPEND expected "the ${layer} layer includes \"${header}\" but ${reason}")
+  if(why STREQUAL "tests")
+    list(APPEND expected "the ${layer} tests include \"${header}\" but ${reason}")
+  else()
+    list(APPEND expected "the ${layer} layer includes \"${header}\" but ${reason}")
+  endif()
 endforeach()
 list(APPEND expected "${count} include(s) against the layer rule")
 
@@ -44,7 +52,7 @@ foreach(length RANGE 1 80)
   set(place "${WORK}/${name}.")  # the dot keeps a trailing blank in the name
   file(COPY "${TREE}/" DESTINATION "${place}")
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DRULES=${RULES} -DROOT=${place} -P ${CHECK}
+    COMMAND ${CMAKE_COMMAND} -DRULES=${RULES} -DROOT=${place} -DTESTS=${place}/tests -P ${CHECK}
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
@@ -58,7 +66,7 @@ foreach(length RANGE 1 80)
       message(FATAL_ERROR "at ${place}: no \"${sentence}\" in:\n${output}")
     endif()
   endforeach()
-  string(REGEX MATCHALL "layer includes \"" told "${flat}")
+  string(REGEX MATCHALL " includes? \"" told "${flat}")
   list(LENGTH told toldCount)
   if(NOT toldCount EQUAL count)
     message(FATAL_ERROR "at ${place}: ${toldCount} refusals, not ${count}:\n${output}")
