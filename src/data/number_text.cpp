@@ -10,8 +10,6 @@ namespace rk570::data {
 
 namespace {
 
-constexpr int SignificantDigits = 15;
-
 // The decimal digits of |value| rounded to 15 significant digits, with the
 // decimal exponent of the first digit (value = 0.d1d2... x 10^(exponent+1)).
 // The exact expansion is taken from printf with more digits than needed, so

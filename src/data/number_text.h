@@ -7,6 +7,10 @@
 
 namespace rk570::data {
 
+// The significant digits kept of a double: what its text, and so a data
+// file, holds of it.
+constexpr int SignificantDigits = 15;
+
 // 16-bit integers: " 1", " 16", "-3", " 0".
 std::string NumberText(std::int16_t value);
 

@@ -1,7 +1,6 @@
 #include "files/channel_csv.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "data/decimal_text.h"
 #include "data/text_rules.h"
 #include "data/tone_tables.h"
 
@@ -18,8 +18,13 @@ namespace rk570::files {
 
 namespace {
 
+using data::Decimal;
+using data::DecimalText;
+using data::DecimalValue;
+using data::FixedText;
+using data::ParseDecimal;
+
 constexpr int FrequencyDecimals = 6;
-constexpr int MostSignificantDigits = 15;  // what a data file keeps of a double
 // The format's values of a tone column that is not used.
 constexpr const char* NeutralCtcss = "88.5";
 constexpr const char* NeutralDcs = "023";
@@ -32,138 +37,11 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// ---- Exact decimal texts ----
-// Offsets are the difference of the two frequency texts, worked out on their
-// digits: added back on import they give exactly the transmit text again,
-// which double arithmetic would not promise.
-
-// A non-negative decimal number: its digits without the point, and how many
-// of them stand after the point.
-struct Decimal {
-  std::string Digits;
-  std::size_t Scale = 0;
-};
-
-// Digits with at most one point and at least one digit; nothing else. The
-// digits come without the zeros that do not change the value (leading ones,
-// and trailing ones after the point), so that a long text of zeros costs
-// nothing further.
-std::optional<Decimal> ParseDecimal(std::string_view text) {
-  Decimal value;
-  value.Digits.reserve(text.size());
-  bool point = false;
-  for (char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (data::IsDigit(c)) {
-      value.Digits += c;
-      if (point) ++value.Scale;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (value.Digits.empty()) return std::nullopt;
-  std::size_t trailing = 0;
-  while (trailing < value.Scale && value.Digits[value.Digits.size() - 1 - trailing] == '0') {
-    ++trailing;
-  }
-  value.Digits.resize(value.Digits.size() - trailing);
-  value.Scale -= trailing;
-  value.Digits.erase(0, std::min(value.Digits.find_first_not_of('0'), value.Digits.size() - 1));
-  if (value.Digits.empty()) value.Digits = "0";
-  return value;
-}
-
-// Both with the same scale and the same number of digits.
-void Align(Decimal& a, Decimal& b) {
-  const std::size_t scale = std::max(a.Scale, b.Scale);
-  a.Digits.append(scale - a.Scale, '0');
-  b.Digits.append(scale - b.Scale, '0');
-  a.Scale = b.Scale = scale;
-  const std::size_t width = std::max(a.Digits.size(), b.Digits.size()) + 1;
-  a.Digits.insert(0, width - a.Digits.size(), '0');
-  b.Digits.insert(0, width - b.Digits.size(), '0');
-}
-
-Decimal Sum(Decimal a, Decimal b) {
-  Align(a, b);
-  int carry = 0;
-  for (std::size_t i = a.Digits.size(); i-- > 0;) {
-    const int digit = (a.Digits[i] - '0') + (b.Digits[i] - '0') + carry;
-    a.Digits[i] = static_cast<char>('0' + digit % 10);
-    carry = digit / 10;
-  }
-  return a;  // the extra leading digit of Align holds the last carry
-}
-
-// a - b, or nothing when b is larger.
-std::optional<Decimal> Difference(Decimal a, Decimal b) {
-  Align(a, b);
-  if (a.Digits < b.Digits) return std::nullopt;  // same width: text order is number order
-  int borrow = 0;
-  for (std::size_t i = a.Digits.size(); i-- > 0;) {
-    int digit = (a.Digits[i] - '0') - (b.Digits[i] - '0') - borrow;
-    borrow = digit < 0 ? 1 : 0;
-    if (digit < 0) digit += 10;
-    a.Digits[i] = static_cast<char>('0' + digit);
-  }
-  return a;
-}
-
-// With at least `decimals` digits after the point (trailing zeros beyond them
-// dropped) and no leading zeros but the one before the point.
-std::string DecimalText(Decimal value, std::size_t decimals) {
-  while (value.Scale > decimals && value.Digits.back() == '0') {
-    value.Digits.pop_back();
-    --value.Scale;
-  }
-  if (value.Scale < decimals) {
-    value.Digits.append(decimals - value.Scale, '0');
-    value.Scale = decimals;
-  }
-  if (value.Digits.size() <= value.Scale) {
-    value.Digits.insert(0, value.Scale + 1 - value.Digits.size(), '0');
-  }
-  std::string integer = value.Digits.substr(0, value.Digits.size() - value.Scale);
-  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
-  const std::string fraction = value.Digits.substr(value.Digits.size() - value.Scale);
-  return fraction.empty() ? integer : integer + "." + fraction;
-}
-
-// The nearest double; nothing for a text beyond what a double holds: above
-// its largest value, or a number other than zero below its smallest normal
-// value (read as zero, or with digits lost).
-std::optional<double> DecimalValue(const Decimal& value) {
-  std::string text;
-  text.reserve(value.Digits.size() + 24);
-  text.append(value.Digits).append("e-").append(std::to_string(value.Scale));
-  double result = 0.0;
-  const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), result,
-                                            std::chars_format::scientific);
-  (void)ptr;
-  if (error != std::errc{} || !std::isfinite(result)) return std::nullopt;
-  if (result != 0.0 && result < DBL_MIN) return std::nullopt;
-  return result;
-}
-
-std::string FixedText(double value, int decimals) {
-  char buffer[400];  // the largest double has 309 digits before the point
-  const auto [ptr, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return error == std::errc{} ? std::string(buffer, ptr) : std::string();
-}
-
 // MHz with six decimals, or more where the value needs them to read back
-// exactly, up to the 15 significant digits that a data file holds.
-std::string FrequencyText(double value) {
-  const int integerDigits = static_cast<int>(FixedText(value, 0).size());
-  const int most = std::max(FrequencyDecimals, MostSignificantDigits - integerDigits);
-  for (int decimals = FrequencyDecimals; decimals < most; ++decimals) {
-    std::string text = FixedText(value, decimals);
-    if (DecimalValue(*ParseDecimal(text)) == value) return text;
-  }
-  return FixedText(value, most);
-}
+// exactly. Offsets are the difference of the two frequency texts, worked out
+// on their digits: added back on import they give exactly the transmit text
+// again, which double arithmetic would not promise.
+std::string FrequencyText(double value) { return data::ExactFixedText(value, FrequencyDecimals); }
 
 // ---- Export ----
 
@@ -238,7 +116,8 @@ std::optional<DuplexColumns> DuplexColumnsOf(double rx, double tx) {
   const Decimal rxText = *ParseDecimal(FrequencyText(rx));
   const Decimal txText = *ParseDecimal(FrequencyText(tx));
   const bool up = tx > rx;
-  const Decimal offset = *(up ? Difference(txText, rxText) : Difference(rxText, txText));
+  const Decimal offset =
+      *(up ? data::DecimalDifference(txText, rxText) : data::DecimalDifference(rxText, txText));
   return DuplexColumns{up ? "+" : "-", DecimalText(offset, FrequencyDecimals)};
 }
 
@@ -602,8 +481,8 @@ class RowReader {
     if (split) {
       tx = DecimalValue(*offset);
     } else if (duplex == "+") {
-      tx = DecimalValue(Sum(*rx, *offset));
-    } else if (const auto difference = Difference(*rx, *offset)) {
+      tx = DecimalValue(data::DecimalSum(*rx, *offset));
+    } else if (const auto difference = data::DecimalDifference(*rx, *offset)) {
       tx = DecimalValue(*difference);
     } else {
       Refuse("Offset " + std::string(offsetText) + " is larger than the frequency");
