@@ -13,6 +13,7 @@
 #include "data/decimal_text.h"
 #include "data/text_rules.h"
 #include "data/tone_tables.h"
+#include "files/csv_records.h"
 
 namespace rk570::files {
 
@@ -30,12 +31,6 @@ constexpr const char* NeutralCtcss = "88.5";
 constexpr const char* NeutralDcs = "023";
 constexpr std::int16_t NeutralCtcssPosition = 8;  // 88.5 in the CTCSS table
 constexpr std::int16_t NeutralDcsPosition = 1;    // 023 in the DCS table
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // MHz with six decimals, or more where the value needs them to read back
 // exactly. Offsets are the difference of the two frequency texts, worked out
@@ -127,11 +122,9 @@ std::string NumberOfChannel(int number) { return "channel " + std::to_string(num
 
 ChannelCsvExport ChannelCsvText(const data::ProgrammingData& data, const ChannelSteps& steps) {
   ChannelCsvExport result;
-  std::string text;
-  for (std::size_t i = 0; i < ChannelCsvColumns.size(); ++i) {
-    text += (i == 0 ? "" : ",") + std::string(ChannelCsvColumns[i]);
-  }
-  text += "\n";
+  CsvWriter csv;
+  for (const std::string_view name : ChannelCsvColumns) csv.Field(name);
+  csv.EndRecord();
   for (int number = 1; number <= data::ChannelCount; ++number) {
     const data::ChannelEntry& channel = data.Channel(number);
     if (!data::IsChannelProgrammed(data, number)) {
@@ -180,10 +173,10 @@ ChannelCsvExport ChannelCsvText(const data::ProgrammingData& data, const Channel
                                   channel.HighPower != 0 ? "High" : "Low",
                                   ""};
     static_assert(std::size(fields) == ChannelCsvColumns.size());
-    for (std::size_t i = 0; i < std::size(fields); ++i) text += (i == 0 ? "" : ",") + fields[i];
-    text += "\n";
+    for (const std::string& field : fields) csv.Field(field);
+    csv.EndRecord();
   }
-  if (result.Refusals.empty()) result.Text = std::move(text);
+  if (result.Refusals.empty()) result.Text = csv.TakeText();
   return result;
 }
 
@@ -219,136 +212,8 @@ std::optional<Column> ColumnNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// The separator is the first comma, semicolon or tab outside quotes on the
-// first line that holds anything; a comma when there is none.
-char SeparatorOf(std::string_view text) {
-  bool quoted = false;
-  bool content = false;
-  for (const char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == ',' || c == ';' || c == '\t') return c;
-    if (c == '\n' && content) break;
-    if (c != ' ' && c != '\r' && c != '\n') content = true;
-  }
-  return ',';
-}
-
-// The fields of the text one by one, so that no more than one field and one
-// record's columns are held at a time: fields separated by the separator,
-// records by LF or CRLF; a field that begins with a double quote may hold
-// separators, line ends and doubled quotes.
-class CsvFields {
- public:
-  CsvFields(std::string_view text, char separator) : text_(text), separator_(separator) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // a UTF-8 byte order mark
-  }
-
-  // The next field into `field`; false at the end of the text.
-  bool Next(std::string& field) {
-    field.clear();
-    if (pos_ >= text_.size() && !afterSeparator_) return false;
-    afterSeparator_ = false;
-    if (endsRecord_) recordLine_ = line_;
-    // Room for the field at once: to its closing quote, or to what ends it.
-    const std::size_t end = pos_ < text_.size() && text_[pos_] == '"'
-                                ? text_.find('"', pos_ + 1)
-                                : text_.find_first_of(Stops(), pos_);
-    field.reserve(std::min(end, text_.size()) - pos_);
-    bool quoted = false;
-    bool wasQuoted = false;
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_++];
-      if (quoted) {
-        if (c == '"' && pos_ < text_.size() && text_[pos_] == '"') {
-          field += '"';
-          ++pos_;
-        } else if (c == '"') {
-          quoted = false;
-        } else {
-          if (c == '\n') ++line_;
-          field += c;
-        }
-      } else if (c == '"' && field.empty() && !wasQuoted) {
-        quoted = wasQuoted = true;
-      } else if (c == separator_) {
-        afterSeparator_ = true;
-        endsRecord_ = false;
-        return true;
-      } else if (c == '\n' || (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')) {
-        if (c == '\r') ++pos_;
-        ++line_;
-        endsRecord_ = true;
-        return true;
-      } else {
-        field += c;
-      }
-    }
-    unclosed_ = quoted;
-    endsRecord_ = true;
-    return true;
-  }
-
-  bool EndsRecord() const { return endsRecord_; }  // the last field was its record's last
-  int RecordLine() const { return recordLine_; }   // the line its record begins on
-  bool Unclosed() const { return unclosed_; }      // the text ended inside quotes
-
- private:
-  // What ends an unquoted field.
-  std::string_view Stops() const {
-    return separator_ == ',' ? ",\r\n" : separator_ == ';' ? ";\r\n" : "\t\r\n";
-  }
-
-  std::string_view text_;
-  char separator_;
-  std::size_t pos_ = 0;
-  int line_ = 1;
-  int recordLine_ = 1;
-  bool endsRecord_ = true;
-  bool afterSeparator_ = false;
-  bool unclosed_ = false;
-};
-
 // Where each read column stands in the header.
 using ColumnPositions = std::array<std::optional<std::size_t>, ReadColumnCount>;
-
-// A record with the fields of the read columns, trimmed; a column the
-// header lacks reads as "".
-struct CsvRecord {
-  int Line = 0;
-  std::size_t FieldCount = 0;
-  std::array<std::string, ReadColumnCount> Values;
-  std::string_view operator[](Column column) const { return Values[column]; }
-};
-
-// The next record that is not blank (spreadsheets end a sheet with rows of
-// empty cells, ",,,,": no channel); false at the end of the text.
-bool NextRecord(CsvFields& fields, const ColumnPositions& positions, CsvRecord& record) {
-  std::string field;
-  record = CsvRecord{};
-  bool blank = true;
-  while (fields.Next(field)) {
-    if (record.FieldCount == 0) record.Line = fields.RecordLine();
-    const std::string_view trimmed = Trimmed(field);
-    if (!trimmed.empty()) blank = false;
-    for (std::size_t c = 0; c < ReadColumnCount; ++c) {
-      if (positions[c] == record.FieldCount) {
-        // Taken over, not copied: the field may be as long as the text.
-        field.erase(0, static_cast<std::size_t>(trimmed.data() - field.data()));
-        field.resize(trimmed.size());
-        record.Values[c] = std::move(field);
-        field = std::string();
-        break;
-      }
-    }
-    ++record.FieldCount;
-    if (fields.EndsRecord()) {
-      if (!blank || fields.Unclosed()) return true;
-      record = CsvRecord{};
-    }
-  }
-  return false;
-}
 
 // The first refusals in line order, and how many more there are: a file
 // of faults costs no more than the first few to tell.
@@ -406,7 +271,7 @@ std::optional<std::int16_t> DcsPositionOf(std::string_view text) {
 
 std::optional<double> WattsOf(std::string_view text) {
   if (text.empty() || (text.back() != 'W' && text.back() != 'w')) return std::nullopt;
-  const std::optional<Decimal> number = ParseDecimal(Trimmed(text.substr(0, text.size() - 1)));
+  const std::optional<Decimal> number = ParseDecimal(TrimmedField(text.substr(0, text.size() - 1)));
   if (!number) return std::nullopt;
   return DecimalValue(*number);
 }
@@ -510,10 +375,10 @@ class RowReader {
       const std::size_t arrow = mode.find("->");
       const auto txClass = arrow == std::string_view::npos
                                ? std::nullopt
-                               : ToneClassNamed(Trimmed(mode.substr(0, arrow)));
+                               : ToneClassNamed(TrimmedField(mode.substr(0, arrow)));
       const auto rxClass = arrow == std::string_view::npos
                                ? std::nullopt
-                               : ToneClassNamed(Trimmed(mode.substr(arrow + 2)));
+                               : ToneClassNamed(TrimmedField(mode.substr(arrow + 2)));
       if (!txClass || !rxClass) {
         Refuse("CrossMode " + Quoted(mode) + " is not a cross mode");
         return;
@@ -737,7 +602,7 @@ std::optional<Header> ReadHeader(CsvFields& fields, Refusals& refusals) {
   int line = 1;
   while (fields.Next(field)) {
     if (header.FieldCount == 0) line = fields.RecordLine();
-    const std::string_view name = Trimmed(field);
+    const std::string_view name = TrimmedField(field);
     if (!name.empty()) blank = false;
     if (const std::optional<Column> column = ColumnNamed(name)) {
       if (header.Positions[*column]) {
