@@ -81,6 +81,13 @@ bool WriteCommandOutput(const std::string& output, const std::string& text, std:
   return StandardOutputWritten(out, err);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool OutputIsNotTheInput(const std::string& input, const std::string& output, std::ostream& err) {
   if (output == "-") return true;
   struct stat in {};

@@ -33,6 +33,10 @@ bool StandardOutputWritten(std::ostream& out, std::ostream& err);
 bool WriteCommandOutput(const std::string& output, const std::string& text, std::ostream& out,
                         std::ostream& err);
 
+// Whether `a` and `b` both exist and are one file: the same device and
+// inode, through links too.
+bool SameFile(const std::string& a, const std::string& b);
+
 // False after a one-line message on `err` when the output `output` is the
 // same file as the input `input` (as the readers find it, "-" the standard
 // input): the same device and inode, through links too. Replacing it would

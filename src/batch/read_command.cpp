@@ -36,12 +36,17 @@ std::vector<std::string> OutputsOf(const RadioOptions& options) {
 }
 
 // Every output checked before any port is opened: a radio read into a file
-// that cannot be written would be read for nothing. False after a message
-// for each that cannot.
-bool OutputsCanBeWritten(const std::vector<std::string>& outputs, Streams& streams) {
+// that cannot be written would be read for nothing, and one written over the
+// trace would take the trace's name while the trace goes on into nothing.
+// False after a message for each that cannot.
+bool OutputsCanBeWritten(const std::vector<std::string>& outputs, const std::string& trace,
+                         Streams& streams) {
   std::size_t refused = 0;
   for (const std::string& output : outputs) {
-    const Result<void> writable = OutputCanBeWritten(output);
+    Result<void> writable = OutputCanBeWritten(output);
+    if (writable && !trace.empty() && output != "-" && SameFile(output, trace)) {
+      writable = Fail(FailureKind::BadInput, "it is the --trace file");
+    }
     if (writable) continue;
     ++refused;
     PrintFailure(streams.err, output,
@@ -137,7 +142,7 @@ int ReadSeveral(const RadioOptions& options, const std::vector<std::string>& out
 
 int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& setup) {
   const std::vector<std::string> outputs = OutputsOf(options);
-  if (!OutputsCanBeWritten(outputs, streams)) return 1;
+  if (!OutputsCanBeWritten(outputs, options.trace, streams)) return 1;
   if (options.ports.size() > 1) {
     return StatusWithResultsWritten(ReadSeveral(options, outputs, streams, setup), 1, streams);
   }

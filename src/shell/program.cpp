@@ -101,8 +101,8 @@ int RunRadioCommand(const CommandLine& line) {
   pc::CatchStopSignals();
   pc::CatchResize();
   batch::Streams streams = StandardStreams();
-  const batch::RadioOptions options{line.file,         line.ports,  line.model, line.output,
-                                    line.skipBadPorts, line.verify, line.repeat};
+  const batch::RadioOptions options{line.file,         line.ports,  line.model,  line.output,
+                                    line.skipBadPorts, line.verify, line.repeat, line.trace};
   int status = 1;
   switch (line.action) {
     case CommandLine::Action::Read:

@@ -1015,12 +1015,15 @@ TEST_F(ProgramVerifyTest, ReadAndVerifyReadEveryRadioAtOnceWithAVerdictEach) {
 TEST_F(ProgramVerifyTest, ReadRefusesFilesThatCannotBeWrittenBeforeAnyPortIsOpened) {
   std::filesystem::create_directories(temp / "SUB/R-2 B.DAT");
   temp.WriteFile("PLAIN", "a file\n");
+  temp.WriteFile("T.TXT", "the trace\n");
+  std::filesystem::create_symlink(temp / "T.TXT", temp / "L-2 B.TXT");
   const std::string gone = "cannot be written: the folder " + temp / "GONE" + " does not exist";
   struct Case {
     const char* what;
     std::size_t ports;
     std::string output;
-    std::string said;  // the whole error stream
+    std::string said;     // the whole error stream
+    std::string trace{};  // --trace
   };
   const Case cases[] = {
       {"one port, no folder", 1, temp / "GONE/R.DAT",
@@ -1037,6 +1040,14 @@ TEST_F(ProgramVerifyTest, ReadRefusesFilesThatCannotBeWrittenBeforeAnyPortIsOpen
       {"two ports, one a folder", 2, temp / "SUB/R-{port}.DAT",
        "rk570: " + temp / "SUB/R-2 B.DAT" + ": cannot be written: it is a folder\n" +
            "rk570: 1 of 2 files cannot be written; nothing was read\n"},
+      {"one port, the trace", 1, temp / "T.TXT",
+       "rk570: " + temp / "T.TXT" +
+           ": cannot be written: it is the --trace file; nothing was read\n",
+       temp / "T.TXT"},
+      {"two ports, one a link to the trace", 2, temp / "L-{port}.TXT",
+       "rk570: " + temp / "L-2 B.TXT" + ": cannot be written: it is the --trace file\n" +
+           "rk570: 1 of 2 files cannot be written; nothing was read\n",
+       temp / "T.TXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1044,7 +1055,9 @@ TEST_F(ProgramVerifyTest, ReadRefusesFilesThatCannotBeWrittenBeforeAnyPortIsOpen
         FreshPorts(std::vector<Radio>(c.ports, Radio::Keeps), std::chrono::seconds(5));
     err.str("");
     out.str("");
-    EXPECT_EQ(Run(RunReadCommand, {"", ports, data::P3, c.output}, "\n\n"), 1);
+    RadioOptions options{"", ports, data::P3, c.output};
+    options.trace = c.trace;
+    EXPECT_EQ(Run(RunReadCommand, options, "\n\n"), 1);
     EXPECT_EQ(err.str(), c.said);
     EXPECT_EQ(out.str(), "");
     for (const std::string& port : ports) EXPECT_EQ(opener.lines.at(port)->opens, 0) << port;
@@ -1052,6 +1065,7 @@ TEST_F(ProgramVerifyTest, ReadRefusesFilesThatCannotBeWrittenBeforeAnyPortIsOpen
     EXPECT_TRUE(backups.saved.empty());
   }
   EXPECT_TRUE(std::filesystem::is_empty(temp / "SUB/R-2 B.DAT"));
+  EXPECT_EQ(temp.ReadFile("T.TXT"), "the trace\n");
 }
 
 // A file that cannot be written after all once its radio has been read (a
