@@ -129,9 +129,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rk570-sim: %s\n", ran.error().Reason.c_str());
     status = 1;
   }
-  if (record != nullptr && std::fclose(record) != 0) {
-    std::fprintf(stderr, "rk570-sim: cannot write %s: %s\n", recordPath, std::strerror(errno));
-    status = 1;
+  if (record != nullptr) {
+    // A write that failed during the run was told then; the record lacks its bytes.
+    const bool failedBefore = std::ferror(record) != 0;
+    if (std::fclose(record) != 0 && !failedBefore) {
+      std::fprintf(stderr, "rk570-sim: cannot write %s: %s\n", recordPath, std::strerror(errno));
+      status = 1;
+    } else if (failedBefore) {
+      std::fprintf(stderr, "rk570-sim: %s lacks what could not be written\n", recordPath);
+      status = 1;
+    }
   }
   return status;
 }

@@ -169,7 +169,7 @@ Result<void> PtyRadioServer::Run(int control) {
     } else if (now - lastInput_ >= QuietTime) {
       ActOnQuietLine();
     }
-    if (ready.LineWritable || ready.LineInput || ready.ControlInput) FlushRecord();
+    if (ready.Any()) FlushRecord();
   }
   FlushRecord();
   if (failure_) return tl::unexpected(*failure_);

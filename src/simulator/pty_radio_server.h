@@ -73,6 +73,7 @@ class PtyRadioServer final {
     bool LineInput = false;     // bytes, a discard or a fault on the pty
     bool LineWritable = false;  // room again on a full line
     bool ControlInput = false;  // a command or the control line's end
+    bool Any() const { return LineInput || LineWritable || ControlInput; }
   };
 
   PtyRadioServer(pc::UniqueFd master, pc::UniqueFd slave, std::string path, Options options);

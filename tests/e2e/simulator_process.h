@@ -13,6 +13,12 @@
 
 namespace rk570::e2e {
 
+// build/rk570-sim, beside the program under test.
+inline std::string SimulatorBinary() {
+  const std::string binary = std::getenv("RK570_BINARY");
+  return binary.substr(0, binary.rfind('/') + 1) + "rk570-sim";
+}
+
 // build/rk570-sim as a child (with its `options`): commands on a pipe, its
 // report in a file.
 class SimulatorProcess {
@@ -59,9 +65,7 @@ class SimulatorProcess {
 
  private:
   ChildCommand SimulatorCommand(std::vector<std::string> options) const {
-    const std::string binary = std::getenv("RK570_BINARY");
-    const std::string sim = binary.substr(0, binary.rfind('/') + 1) + "rk570-sim";
-    std::vector<std::string> words{sim, "--record", record_};
+    std::vector<std::string> words{SimulatorBinary(), "--record", record_};
     words.insert(words.end(), options.begin(), options.end());
     return {words, "", report_, ""};
   }

@@ -165,8 +165,17 @@ TEST(PtyRadioServerThread, WithoutADescriptorForItsControlTheThreadIsRefusedWith
 
 TEST(PtyRadioServerThread, AWaitTheSystemRefusesEndsTheThreadsRunAndStopTellsWhy) {
   ExpectInAChild([] {
-    auto server = PtyRadioServer::Open({});
+    Reports reports;
+    PtyRadioServer::Options options;
+    options.Report = reports.Sink();
+    auto server = PtyRadioServer::Open(options);
     if (!server || !(*server)->StartThread()) return 3;
+    // Once round the loop first: a sanitizer checks each type the first time
+    // it meets it, and needs a descriptor for that.
+    (*server)->Tell("status");
+    if (!rk570::testing::WaitUntil([&] { return reports.CountOf("passes complete") == 1; })) {
+      return 5;
+    }
     // poll refuses more descriptors than a process may hold: the next wait fails.
     const rlimit one{1, 1};
     if (::setrlimit(RLIMIT_NOFILE, &one) != 0) return 4;
