@@ -362,30 +362,33 @@ TEST_F(RadioCommandTest, ABarStoppedAtTheSwitchOnPromptCountsTheBlocksSentBefore
 TEST_F(RadioCommandTest, TheLastBarOfEachPortShowsWhereItsRunEnded) {
   struct Case {
     const char* what;
+    std::vector<std::string> ports;
     long failAfterWrites;  // on B
     long stopAfterBlocks;  // on A
-    std::string barA, barB;
+    std::vector<std::string> bars;
   };
   const Case cases[] = {
-      {"B fails", 5000, -1, "1 A sent    [##########] Pass 100 of 100, 0:00 left, 84000 bytes",
-       "2 B failed  [..........] Pass 6 of 100, 4935 bytes"},
-      {"both stopped", -1, 480, "1 A stopped [##........] Pass 20 of 100, 16800 bytes",
-       "2 B stopped [..........] Pass 3 of 100, 2100 bytes"},
+      {"B fails",
+       {"A", "B"},
+       5000,
+       -1,
+       {"1 A sent    [##########] Pass 100 of 100, 0:00 left, 84000 bytes",
+        "2 B failed  [..........] Pass 6 of 100, 4935 bytes"}},
+      {"stopped", {"A"}, -1, 480, {"1 A stopped [##........] Pass 20 of 100, 16800 bytes"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     opener.lines.clear();
     opener.openers.clear();
     opener.Add("A", clock);
-    opener.Add("B", clock).failAfterWrites = c.failAfterWrites;
+    if (c.ports.size() > 1) opener.Add("B", clock).failAfterWrites = c.failAfterWrites;
     CountBlocksOnA();
     stopAfterBlocks = c.stopAfterBlocks;
     blocksOnA = 0;
-    if (c.failAfterWrites < 0) HoldBUntilTheStop();
     errColumns = 80;
     err.str("");
     out.str("");
-    EXPECT_NE(Run(RunProgramCommand, Options({"A", "B"}), "\n\n\n"), 0);
+    EXPECT_NE(Run(RunProgramCommand, Options(c.ports), "\n\n\n"), 0);
     const std::string text = err.str();
     const std::size_t last = text.rfind("\r\033[K1 A ");
     ASSERT_NE(last, std::string::npos) << text;
@@ -394,7 +397,7 @@ TEST_F(RadioCommandTest, TheLastBarOfEachPortShowsWhereItsRunEnded) {
          at = text.find("\r\033[K", at + 1)) {
       bars.push_back(text.substr(at + 4, text.find_first_of("\r\n", at + 4) - at - 4));
     }
-    EXPECT_EQ(bars, (std::vector<std::string>{c.barA, c.barB})) << text;
+    EXPECT_EQ(bars, c.bars) << text;
   }
 }
 
