@@ -97,14 +97,13 @@ std::string FuzzEscapeControls(const std::uint8_t* bytes, std::size_t size) {
 }
 
 std::string FuzzImageDecoder(const std::uint8_t* bytes, std::size_t size) {
-  transfer::RadioImage image{};
-  std::string error;
-  if (transfer::ParseImageText(AsText(bytes, size), image, error)) {
-    transfer::RadioImage back{};
-    if (!transfer::ParseImageText(transfer::FormatImageText(image), back, error) || back != image) {
-      return "image text does not read back";
-    }
-  } else if (error.rfind("line ", 0) != 0) {
+  const Result<transfer::RadioImage> parsed = transfer::ParseImageText(AsText(bytes, size));
+  transfer::RadioImage image = parsed.value_or(transfer::RadioImage{});
+  if (parsed) {
+    const Result<transfer::RadioImage> back =
+        transfer::ParseImageText(transfer::FormatImageText(image));
+    if (!back || *back != image) return "image text does not read back";
+  } else if (parsed.error().Reason.rfind("line ", 0) != 0) {
     return "message does not name the line";
   }
   if (size >= image.size()) {

@@ -80,13 +80,13 @@ int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& 
   const std::optional<std::string> text = ReadTextForBatch(file, in, err);
   if (!text) return 1;
 
-  transfer::RadioImage image{};
-  std::string error;
-  if (!transfer::ParseImageText(*text, image, error)) {
-    err << "rk570: " << data::EscapeControls(InputName(file)) << ": " << error << "\n";
+  const Result<transfer::RadioImage> image = transfer::ParseImageText(*text);
+  if (!image) {
+    err << "rk570: " << data::EscapeControls(InputName(file)) << ": " << image.error().Reason
+        << "\n";
     return 1;
   }
-  const data::ProgrammingData decoded = DataOfImage(image, model);
+  const data::ProgrammingData decoded = DataOfImage(*image, model);
   out << files::DataFileText(decoded);
   if (!StandardOutputWritten(out, err)) return 1;
   return DecodedDataInBand(decoded, InputName(file), err) ? 0 : 1;

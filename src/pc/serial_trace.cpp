@@ -9,19 +9,19 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "pc/fatal_signals.h"
+#include "pc/unique_fd.h"
 
 namespace rk570::pc {
 
 struct SerialTrace::Shared {
-  Shared(int file, std::size_t room) : fd(file), capacity(room) {}
+  Shared(UniqueFd file, std::size_t room) : fd(std::move(file)), capacity(room) {}
 
-  const int fd;
+  UniqueFd fd;  // written and closed by the writer thread only
   const std::size_t capacity;
   std::mutex mutex;
   std::condition_variable wake;      // to the writer: lines held, or the end
@@ -56,7 +56,7 @@ std::size_t LinesFrom(const std::string& text, std::size_t at) {
 std::size_t WritePiece(Shared& shared, const std::string& piece, int& error) {
   std::size_t done = 0;
   while (done < piece.size() && !shared.givenUp.load()) {
-    const ssize_t n = ::write(shared.fd, piece.data() + done, piece.size() - done);
+    const ssize_t n = ::write(shared.fd.get(), piece.data() + done, piece.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       const std::lock_guard<std::mutex> lock(shared.mutex);
@@ -66,7 +66,7 @@ std::size_t WritePiece(Shared& shared, const std::string& piece, int& error) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{shared.fd, POLLOUT, 0};
+      pollfd ready{shared.fd.get(), POLLOUT, 0};
       ::poll(&ready, 1, 50);  // and look at givenUp again
       continue;
     }
@@ -102,30 +102,30 @@ void WriteHeldLines(const std::shared_ptr<Shared>& shared) {
   s.held.clear();
   s.heldLines = 0;
   // A file system may tell of a failed write only when the file is closed.
-  if (::close(s.fd) != 0 && s.error == 0) s.error = errno;
+  if (s.fd.Close() != 0 && s.error == 0) s.error = errno;
   s.ended = true;
   s.progress.notify_all();
 }
 
 }  // namespace
 
-std::unique_ptr<SerialTrace> SerialTrace::Open(const std::string& path, Clock& clock,
-                                               std::string& error, std::size_t capacity) {
+Result<std::unique_ptr<SerialTrace>> SerialTrace::Open(const std::string& path, Clock& clock,
+                                                       std::size_t capacity) {
   // Never through a symbolic link: the trace cannot be made to append to
   // a file that its name only points at. Without blocking: a FIFO without
   // a reader is refused at once instead of holding the start, and a full
   // one never holds a write.
-  const int fd =
-      ::open(path.c_str(),
-             O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) {
-    error = errno == ELOOP   ? "a symbolic link; name the file itself"
-            : errno == ENXIO ? "nothing reads from the FIFO"
-                             : std::strerror(errno);
-    return nullptr;
+  UniqueFd fd(::open(path.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
+                     0644));
+  if (!fd.valid()) {
+    const int error = errno;
+    if (error == ELOOP) return Fail(FailureKind::System, "a symbolic link; name the file itself");
+    if (error == ENXIO) return Fail(FailureKind::System, "nothing reads from the FIFO");
+    return FailWithErrno(error);
   }
   return std::unique_ptr<SerialTrace>(
-      new SerialTrace(path, std::make_shared<Shared>(fd, capacity), clock));
+      new SerialTrace(path, std::make_shared<Shared>(std::move(fd), capacity), clock));
 }
 
 SerialTrace::SerialTrace(std::string path, std::shared_ptr<Shared> shared, Clock& clock)
@@ -228,9 +228,9 @@ std::string SerialTrace::Trouble() const {
   const std::lock_guard<std::mutex> lock(s.mutex);
   std::uint64_t lost = s.leftOut;
   if (s.finished) lost += s.heldLines + s.writingLines;
-  if (lost == 0) return s.error == 0 ? "" : std::strerror(s.error);
+  if (lost == 0) return s.error == 0 ? "" : ErrnoText(s.error);
   std::string text = std::to_string(lost) + (lost == 1 ? " line" : " lines") + " left out";
-  if (s.error != 0) text += std::string(" (") + std::strerror(s.error) + ")";
+  if (s.error != 0) text += " (" + ErrnoText(s.error) + ")";
   return text;
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "data/result.h"
 #include "pc/clock.h"
 #include "pc/serial_port.h"
 
@@ -31,11 +32,11 @@ class SerialTrace final {
   static constexpr std::chrono::milliseconds Patience{1000};
 
   // Appends to `path` (created with mode 0644 when missing), opened without
-  // blocking (a FIFO without a reader is refused); null with `error` set
-  // when it cannot be opened, or when it is a symbolic link. At most
-  // `capacity` bytes wait to be written.
-  static std::unique_ptr<SerialTrace> Open(const std::string& path, Clock& clock,
-                                           std::string& error, std::size_t capacity = 1 << 20);
+  // blocking (a FIFO without a reader is refused); a failure when it cannot
+  // be opened, or when it is a symbolic link. At most `capacity` bytes wait
+  // to be written.
+  static Result<std::unique_ptr<SerialTrace>> Open(const std::string& path, Clock& clock,
+                                                   std::size_t capacity = 1 << 20);
   // Writes what it holds, as Finish does.
   ~SerialTrace();
   SerialTrace(const SerialTrace&) = delete;

@@ -46,12 +46,12 @@ struct SerialAccess {
   // False after a message when the trace cannot be opened.
   bool Open(const CommandLine& line, pc::Clock& clock) {
     if (line.trace.empty()) return true;
-    std::string error;
-    trace = pc::SerialTrace::Open(line.trace, clock, error);
-    if (!trace) {
-      batch::PrintFailure(std::cerr, line.trace, error);
+    Result<std::unique_ptr<pc::SerialTrace>> opened = pc::SerialTrace::Open(line.trace, clock);
+    if (!opened) {
+      batch::PrintFailure(std::cerr, line.trace, opened.error().Reason);
       return false;
     }
+    trace = std::move(*opened);
     trace->NameDevices(line.ports.size() > 1);
     traced = std::make_unique<pc::TracingSerialOpener>(*opener, *trace);
     return true;

@@ -69,7 +69,7 @@ std::string FormatImageText(const RadioImage& image) {
   return text;
 }
 
-bool ParseImageText(std::string_view text, RadioImage& image, std::string& error) {
+Result<RadioImage> ParseImageText(std::string_view text) {
   const std::vector<std::string_view> lines = SplitLines(text);
   RadioImage parsed{};
   for (int block = 0; block < ImageTextLineCount; ++block) {
@@ -77,9 +77,9 @@ bool ParseImageText(std::string_view text, RadioImage& image, std::string& error
     std::string address;
     AppendHex(address, static_cast<unsigned>(RadioImageBase + 16 * block), 4);
     if (static_cast<std::size_t>(block) >= lines.size()) {
-      error = where + "missing: an image has " + std::to_string(ImageTextLineCount) +
-              " lines, the block at " + address + " is not there";
-      return false;
+      return Fail(FailureKind::BadInput, where + "missing: an image has " +
+                                             std::to_string(ImageTextLineCount) +
+                                             " lines, the block at " + address + " is not there");
     }
     std::string_view line = lines[static_cast<std::size_t>(block)];
     const auto colon = line.find(':');
@@ -90,8 +90,8 @@ bool ParseImageText(std::string_view text, RadioImage& image, std::string& error
       addressMatches = digit >= 0 && HexDigits[digit] == address[i];
     }
     if (!addressMatches) {
-      error = where + "expected the address " + address + " and a colon, found " + Quoted(line);
-      return false;
+      return Fail(FailureKind::BadInput, where + "expected the address " + address +
+                                             " and a colon, found " + Quoted(line));
     }
     line.remove_prefix(colon + 1);
     int count = 0;
@@ -102,29 +102,27 @@ bool ParseImageText(std::string_view text, RadioImage& image, std::string& error
       const std::string_view item = line.substr(0, line.find(' '));
       line.remove_prefix(item.size());
       if (item.size() != 2 || HexValue(item[0]) < 0 || HexValue(item[1]) < 0) {
-        error = where + Quoted(item) + " is not a byte in two hex digits";
-        return false;
+        return Fail(FailureKind::BadInput,
+                    where + Quoted(item) + " is not a byte in two hex digits");
       }
       if (count == 16) {
-        error = where + "more than 16 bytes";
-        return false;
+        return Fail(FailureKind::BadInput, where + "more than 16 bytes");
       }
       parsed[static_cast<std::size_t>(16 * block + count)] =
           static_cast<std::uint8_t>(16 * HexValue(item[0]) + HexValue(item[1]));
       ++count;
     }
     if (count != 16) {
-      error = where + "16 bytes expected, found " + std::to_string(count);
-      return false;
+      return Fail(FailureKind::BadInput,
+                  where + "16 bytes expected, found " + std::to_string(count));
     }
   }
   if (lines.size() > static_cast<std::size_t>(ImageTextLineCount)) {
-    error = "line " + std::to_string(ImageTextLineCount + 1) + ": an image has only " +
-            std::to_string(ImageTextLineCount) + " lines";
-    return false;
+    return Fail(FailureKind::BadInput, "line " + std::to_string(ImageTextLineCount + 1) +
+                                           ": an image has only " +
+                                           std::to_string(ImageTextLineCount) + " lines");
   }
-  image = parsed;
-  return true;
+  return parsed;
 }
 
 }  // namespace rk570::transfer

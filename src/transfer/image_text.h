@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/result.h"
 #include "transfer/radio_image.h"
 
 namespace rk570::transfer {
@@ -18,8 +19,8 @@ std::string FormatImageText(const RadioImage& image);
 // Reads the 24-line form back. Letter case of the hex digits, a carriage
 // return before each line feed, extra blanks between the bytes and at the end
 // of a line, and empty lines after the last block are accepted; every line
-// must carry its own block's address. On failure returns false and sets
-// `error` to a message that names the line ("line 3: ...").
-bool ParseImageText(std::string_view text, RadioImage& image, std::string& error);
+// must carry its own block's address. A failure (BadInput) names the line
+// ("line 3: ...").
+Result<RadioImage> ParseImageText(std::string_view text);
 
 }  // namespace rk570::transfer

@@ -174,10 +174,9 @@ TEST(ImageText, FormatThenParseOnRandomImages) {
     for (auto& b : image) b = static_cast<std::uint8_t>(random());
     const std::string text = transfer::FormatImageText(image);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
-    transfer::RadioImage back{};
-    std::string error;
-    ASSERT_TRUE(transfer::ParseImageText(text, back, error)) << error;
-    EXPECT_EQ(back, image);
+    const Result<transfer::RadioImage> back = transfer::ParseImageText(text);
+    ASSERT_TRUE(back) << back.error().Reason;
+    EXPECT_EQ(*back, image);
   }
 }
 
@@ -252,10 +251,9 @@ TEST_F(ImageCommand, DecodeForTheWrongModelSaysSoAndKeepsTheData) {
     const std::string image = out_.str();
     EXPECT_EQ(Decode("-", c.decodeModel, image), c.message.empty() ? 0 : 1);
     EXPECT_EQ(err_.str(), c.message.empty() ? "" : "rk570: standard input: " + c.message + "\n");
-    transfer::RadioImage parsed{};
-    std::string error;
-    ASSERT_TRUE(transfer::ParseImageText(image, parsed, error)) << error;
-    EXPECT_EQ(out_.str(), files::DataFileText(DataOfImage(parsed, c.decodeModel)));
+    const Result<transfer::RadioImage> parsed = transfer::ParseImageText(image);
+    ASSERT_TRUE(parsed) << parsed.error().Reason;
+    EXPECT_EQ(out_.str(), files::DataFileText(DataOfImage(*parsed, c.decodeModel)));
   }
 }
 

@@ -34,8 +34,9 @@ std::string Traced(bool nameDevices, const std::string& existing = "") {
   FakeSerialOpener inner(line);
   std::string error;
   {
-    auto trace = SerialTrace::Open(temp / "trace.txt", clock, error);
-    EXPECT_TRUE(trace) << error;
+    auto opened = SerialTrace::Open(temp / "trace.txt", clock);
+    EXPECT_TRUE(opened) << opened.error().Reason;
+    auto& trace = *opened;
     trace->NameDevices(nameDevices);
     TracingSerialOpener opener(inner, *trace);
     auto port = opener.Open("/dev/ttyUSB0", error);
@@ -104,12 +105,11 @@ TEST(SerialTraceTest, ATraceThatCannotBeOpenedSaysWhy) {
     }
     const std::set<std::string> before = temp.Entries();
     ManualClock clock;
-    std::string error;
-    const auto trace = SerialTrace::Open(temp / c.name, clock, error);
-    EXPECT_EQ(trace == nullptr, *c.error != '\0') << c.what;
-    EXPECT_EQ(error, c.error) << c.what;
+    const auto trace = SerialTrace::Open(temp / c.name, clock);
+    EXPECT_EQ(!trace, *c.error != '\0') << c.what;
+    EXPECT_EQ(trace ? "" : trace.error().Reason, c.error) << c.what;
     EXPECT_EQ(temp.ReadFile("OTHER.TXT"), "old") << c.what;
-    if (trace == nullptr) {
+    if (!trace) {
       EXPECT_EQ(temp.Entries(), before) << c.what << ": nothing is created";
     }
   }
@@ -158,9 +158,9 @@ TEST(SerialTraceTest, AFifoWithoutReaderIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((temp / "trace.fifo").c_str(), 0600), 0);
   ExpectSucceedsInChild([&] {
     ManualClock clock;
-    std::string error;
-    if (SerialTrace::Open(temp / "trace.fifo", clock, error)) return 3;
-    return error == "nothing reads from the FIFO" ? 0 : 4;
+    const auto trace = SerialTrace::Open(temp / "trace.fifo", clock);
+    if (trace) return 3;
+    return trace.error().Reason == "nothing reads from the FIFO" ? 0 : 4;
   });
 }
 
@@ -185,9 +185,9 @@ TEST(SerialTraceTest, ATraceThatTakesNothingNeverHoldsAByte) {
       rk570::testing::StalledFifo fifo(temp / "trace.fifo");
       if (!fifo.ok()) return 2;
       ManualClock clock;
-      std::string error;
-      auto trace = SerialTrace::Open(temp / "trace.fifo", clock, error, 4096);
-      if (!trace) return 3;
+      auto opened = SerialTrace::Open(temp / "trace.fifo", clock, 4096);
+      if (!opened) return 3;
+      auto& trace = *opened;
       SendTraced(*trace, clock, 1000);
       if (c.readerGoes) fifo.CloseReader();
       SendTraced(*trace, clock, 1000);
@@ -210,9 +210,9 @@ TEST(SerialTraceTest, AFullTraceLeavesLinesOutAndCountsThem) {
   ASSERT_TRUE(fifo.ok());
   ExpectSucceedsInChild([&] {
     ManualClock clock;
-    std::string error;
-    auto trace = SerialTrace::Open(temp / "trace.fifo", clock, error, 1024);
-    if (!trace) return 3;
+    auto opened = SerialTrace::Open(temp / "trace.fifo", clock, 1024);
+    if (!opened) return 3;
+    auto& trace = *opened;
     constexpr int Bytes = 500;
     SendTraced(*trace, clock, Bytes);
     std::string got = fifo.ReadAvailable();  // the filler: the writer goes on

@@ -562,10 +562,9 @@ TEST_F(ReadTest, AReadIsKeptAsACopyAndAFailedCopyOnlyTellsSo) {
 TEST_F(ReadTest, ATraceThatTakesNothingIsToldOnceAfterTheTransfer) {
   rk570::testing::StalledFifo fifo(dir.PathOf("trace.fifo"));
   ASSERT_TRUE(fifo.ok());
-  std::string error;
-  auto trace = pc::SerialTrace::Open(dir.PathOf("trace.fifo"), clock, error, 4096);
-  ASSERT_TRUE(trace) << error;
-  pc::TracingSerialOpener traced(serial, *trace);
+  auto trace = pc::SerialTrace::Open(dir.PathOf("trace.fifo"), clock, 4096);
+  ASSERT_TRUE(trace) << trace.error().Reason;
+  pc::TracingSerialOpener traced(serial, **trace);
   Session tracedSession{state, ui, files, clock, memoryPrinter, traced};
   for (const bool first : {true, false}) {
     SCOPED_TRACE(first ? "the first read" : "the second read");
@@ -590,7 +589,7 @@ TEST_F(ReadTest, ATraceThatTakesNothingIsToldOnceAfterTheTransfer) {
     EXPECT_EQ(state.Data, expected);
     EXPECT_EQ(RowWith(ui.screen(), "The serial trace could not be written in full"), 0);
   }
-  EXPECT_NE(trace->Trouble(), "");
+  EXPECT_NE((*trace)->Trouble(), "");
 }
 
 // --- The job record ---
