@@ -23,24 +23,25 @@ using simulator::PtyRadioServer;
 using Steady = std::chrono::steady_clock;
 
 // The real port with the time each byte was handed to it.
-class TimedPort : public pc::SerialPort {
+class TimedPort final : public pc::SerialPort {
  public:
   explicit TimedPort(std::unique_ptr<pc::SerialPort> inner) : inner_(std::move(inner)) {}
-  bool Configure(const pc::SerialSettings& s) override { return inner_->Configure(s); }
-  bool SetControlLines(bool dtr, bool rts) override { return inner_->SetControlLines(dtr, rts); }
-  bool WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
-  bool WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
+  Result<void> Configure(const pc::SerialSettings& s) override { return inner_->Configure(s); }
+  Result<void> SetControlLines(bool dtr, bool rts) override {
+    return inner_->SetControlLines(dtr, rts);
+  }
+  Result<void> WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
+  Result<void> WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
     if (timing) writes.insert(writes.end(), count, Steady::now());
-    const bool ok = inner_->WriteBytes(bytes, count);
+    Result<void> written = inner_->WriteBytes(bytes, count);
     if (onWrite) onWrite(writes.size() - count, writes.size());
-    return ok;
+    return written;
   }
-  pc::SerialResult ReadByte(std::uint8_t& b, pc::Clock& c, pc::TimePoint d) override {
-    return inner_->ReadByte(b, c, d);
+  Result<std::uint8_t> ReadByte(pc::Clock& c, pc::TimePoint d) override {
+    return inner_->ReadByte(c, d);
   }
-  bool DiscardInput() override { return inner_->DiscardInput(); }
-  bool Drain() override { return inner_->Drain(); }
-  const std::string& LastError() const override { return inner_->LastError(); }
+  Result<void> DiscardInput() override { return inner_->DiscardInput(); }
+  Result<void> Drain() override { return inner_->Drain(); }
 
   bool timing = false;
   std::vector<Steady::time_point> writes;
@@ -85,12 +86,12 @@ int Run() {
   auto opener = pc::MakeSerialOpener();
   Session session{state, ui, files, clock, printer, *opener};
 
-  auto realPort = opener->Open(server->DevicePath(), error);
+  auto realPort = opener->Open(server->DevicePath());
   if (!realPort) {
-    std::fprintf(stderr, "bench_transfer: %s\n", error.c_str());
+    std::fprintf(stderr, "bench_transfer: %s\n", realPort.error().Reason.c_str());
     return 1;
   }
-  auto timed = std::make_unique<TimedPort>(std::move(realPort));
+  auto timed = std::make_unique<TimedPort>(std::move(*realPort));
   TimedPort& port = *timed;
   RadioLink link(std::move(timed), server->DevicePath(), clock);
   if (link.PrepareForRadio() != LinkStatus::Ok) {

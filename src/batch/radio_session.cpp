@@ -108,12 +108,13 @@ StepEnd OpenPorts(const std::vector<std::string>& devices, bool skipBadPorts,
   ports.clear();
   for (std::size_t i = 0; i < devices.size(); ++i) {
     RunPort port{devices[i], LabelOfPort(static_cast<int>(i + 1), devices[i]), nullptr, {}};
-    std::unique_ptr<pc::SerialPort> serial = setup.serial.Open(port.Device, port.Problem);
+    Result<std::unique_ptr<pc::SerialPort>> serial = setup.serial.Open(port.Device);
     if (serial) {
       port.Link =
-          std::make_unique<transfer::RadioLink>(std::move(serial), port.Device, setup.clock);
+          std::make_unique<transfer::RadioLink>(std::move(*serial), port.Device, setup.clock);
       port.Link->SetStopCheck(setup.stopRequested);
     } else {
+      port.Problem = serial.error().Reason;
       PrintFailure(streams.err, port.Device, port.Problem);
     }
     ports.push_back(std::move(port));

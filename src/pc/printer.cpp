@@ -158,9 +158,13 @@ class CommandPrinter final : public Printer {
       faults_ = printer_status::IoError;
       return;
     }
+    // The command's end goes with this constructor; ours is kept only when
+    // the command has started.
+    const UniqueFd commandEnd(fds[0]);
+    UniqueFd ourEnd(fds[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, commandEnd.get(), STDIN_FILENO);
     if (outputFd >= 0) {
       posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     } else {
@@ -201,17 +205,15 @@ class CommandPrinter final : public Printer {
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(fds[0]);
     if (spawned != 0) {
       pid_ = -1;
-      ::close(fds[1]);
       faults_ = printer_status::IoError;
       return;
     }
-    input_ = fds[1];
+    input_ = std::move(ourEnd);
     // Only this end: the command's standard input stays blocking.
-    const int flags = ::fcntl(input_, F_GETFL);
-    if (flags >= 0) ::fcntl(input_, F_SETFL, flags | O_NONBLOCK);
+    const int flags = ::fcntl(input_.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(input_.get(), F_SETFL, flags | O_NONBLOCK);
   }
   ~CommandPrinter() override {
     SetAbortCheck(nullptr);
@@ -219,9 +221,9 @@ class CommandPrinter final : public Printer {
   }
 
   bool Write(std::string_view text) override {
-    if (input_ < 0) return false;
+    if (!input_.valid()) return false;
     // A command that has ended fails the write with EPIPE.
-    const int error = WriteWithStallLimit(input_, text, WriteStallLimit,
+    const int error = WriteWithStallLimit(input_.get(), text, WriteStallLimit,
                                           [this] { return Aborted() ? ECANCELED : 0; });
     if (error == 0) return true;
     faults_ = error == ETIMEDOUT ? printer_status::TimeOut : printer_status::IoError;
@@ -232,10 +234,8 @@ class CommandPrinter final : public Printer {
   std::uint8_t Status() override { return faults_; }
 
   bool Finish() override {
-    if (input_ >= 0) {
-      ::close(input_);
-      input_ = -1;
-    }
+    // The command sees the end of its input.
+    input_.Reset();
     if (pid_ > 0) {
       if (!WaitForCommand()) faults_ = printer_status::IoError;
       pid_ = -1;
@@ -294,7 +294,7 @@ class CommandPrinter final : public Printer {
   }
 
   pid_t pid_ = -1;
-  int input_ = -1;
+  UniqueFd input_;
   std::uint8_t faults_ = 0;
   std::chrono::milliseconds exitLimit_;
 };

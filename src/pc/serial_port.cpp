@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "pc/fatal_signals.h"
@@ -102,8 +101,6 @@ bool BuildTermios(const SerialSettings& settings, termios& t) {
 
 namespace {
 
-std::string ErrnoText(int error) { return std::strerror(error); }
-
 class TermiosSerialPort final : public SerialPort {
  public:
   explicit TermiosSerialPort(UniqueFd fd) : owned_(std::move(fd)), fd_(owned_.get()) {
@@ -119,34 +116,34 @@ class TermiosSerialPort final : public SerialPort {
   TermiosSerialPort(const TermiosSerialPort&) = delete;
   TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
 
-  bool Configure(const SerialSettings& settings) override {
+  Result<void> Configure(const SerialSettings& settings) override {
     termios t{};
-    if (tcgetattr(fd_, &t) != 0) return Fail(errno);
+    if (tcgetattr(fd_, &t) != 0) return FailWithErrno(errno);
     if (!BuildTermios(settings, t)) {
-      error_ = "the device cannot be set to " + DescribeSettings(settings);
-      return false;
+      return Fail(FailureKind::System, "the device cannot be set to " + DescribeSettings(settings));
     }
     // TCSADRAIN: the last characters at the old speed go out at that speed.
     while (tcsetattr(fd_, TCSADRAIN, &t) != 0) {
-      if (errno != EINTR) return Fail(errno);
+      if (errno != EINTR) return FailWithErrno(errno);
     }
     // tcsetattr succeeds when any part took; the speed is what must have.
     termios now{};
-    if (tcgetattr(fd_, &now) != 0) return Fail(errno);
+    if (tcgetattr(fd_, &now) != 0) return FailWithErrno(errno);
     if (cfgetospeed(&now) != cfgetospeed(&t)) {
-      error_ = "the device does not take " + std::to_string(settings.Speed) + " baud";
-      return false;
+      return Fail(FailureKind::System,
+                  "the device does not take " + std::to_string(settings.Speed) + " baud");
     }
-    return true;
+    return {};
   }
 
-  bool SetControlLines(bool dtr, bool rts) override {
-    return SetLine(TIOCM_DTR, dtr) && SetLine(TIOCM_RTS, rts);
+  Result<void> SetControlLines(bool dtr, bool rts) override {
+    if (Result<void> set = SetLine(TIOCM_DTR, dtr); !set) return set;
+    return SetLine(TIOCM_RTS, rts);
   }
 
-  bool WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
+  Result<void> WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
 
-  bool WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
+  Result<void> WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
     while (count > 0) {
       const ssize_t n = write(fd_, bytes, count);
       if (n > 0) {
@@ -155,26 +152,22 @@ class TermiosSerialPort final : public SerialPort {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Fail(errno);
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return FailWithErrno(errno);
       // The output buffer is full; a line without flow control empties it
       // within milliseconds, so a device that takes nothing for seconds is dead.
       pollfd p{fd_, POLLOUT, 0};
       const int r = poll(&p, 1, WriteStallMilliseconds);
       if (r < 0 && errno == EINTR) continue;
-      if (r < 0) return Fail(errno);
-      if (r == 0) {
-        error_ = "the device takes no more data";
-        return false;
-      }
+      if (r < 0) return FailWithErrno(errno);
+      if (r == 0) return Fail(FailureKind::System, "the device takes no more data");
       if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (p.revents & POLLOUT) == 0) {
-        error_ = "the device has gone";
-        return false;
+        return Fail(FailureKind::System, "the device has gone");
       }
     }
-    return true;
+    return {};
   }
 
-  SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
+  Result<std::uint8_t> ReadByte(Clock& clock, TimePoint deadline) override {
     for (;;) {
       const Duration remaining = std::max(Duration::zero(), deadline - clock.Now());
       const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
@@ -183,96 +176,86 @@ class TermiosSerialPort final : public SerialPort {
       pollfd p{fd_, POLLIN, 0};
       const int r = ppoll(&p, 1, &timeout, nullptr);
       if (r < 0 && errno == EINTR) continue;
-      if (r < 0) return FailRead(errno);
+      if (r < 0) return FailWithErrno(errno);
       if (r == 0) {
-        if (remaining == Duration::zero()) return SerialResult::TimedOut;
+        if (remaining == Duration::zero()) return NoByteInTime();
         // The wait ran its length; a clock that does not follow the wall
         // (tests) is brought up to the deadline so the time-out ends.
         clock.SleepUntil(deadline);
         continue;
       }
       if ((p.revents & POLLIN) != 0) {
+        std::uint8_t byte = 0;
         const ssize_t n = read(fd_, &byte, 1);
-        if (n == 1) return SerialResult::Ok;
+        if (n == 1) return byte;
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (n < 0) return FailRead(errno);
-        error_ = "the device has gone";
-        return SerialResult::Failed;
+        if (n < 0) return FailWithErrno(errno);
+        return Fail(FailureKind::System, "the device has gone");
       }
-      error_ = (p.revents & POLLNVAL) != 0 ? "the device is not open" : "the device has gone";
-      return SerialResult::Failed;
+      return Fail(FailureKind::System,
+                  (p.revents & POLLNVAL) != 0 ? "the device is not open" : "the device has gone");
     }
   }
 
-  bool DiscardInput() override { return tcflush(fd_, TCIFLUSH) == 0 || Fail(errno); }
+  Result<void> DiscardInput() override {
+    if (tcflush(fd_, TCIFLUSH) != 0) return FailWithErrno(errno);
+    return {};
+  }
 
-  bool Drain() override {
+  Result<void> Drain() override {
     while (tcdrain(fd_) != 0) {
-      if (errno != EINTR) return Fail(errno);
+      if (errno != EINTR) return FailWithErrno(errno);
     }
-    return true;
+    return {};
   }
-
-  const std::string& LastError() const override { return error_; }
 
  private:
   static constexpr int WriteStallMilliseconds = 3000;
 
-  bool SetLine(int line, bool on) {
-    if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return true;
+  Result<void> SetLine(int line, bool on) {
+    if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return {};
     // A pseudo-terminal or a bare adapter has no modem lines: nothing to set.
-    if (errno == ENOTTY || errno == EINVAL) return true;
-    return Fail(errno);
-  }
-
-  bool Fail(int error) {
-    error_ = ErrnoText(error);
-    return false;
-  }
-  SerialResult FailRead(int error) {
-    Fail(error);
-    return SerialResult::Failed;
+    if (errno == ENOTTY || errno == EINVAL) return {};
+    return FailWithErrno(errno);
   }
 
   UniqueFd owned_;
   int fd_;  // owned_'s descriptor
-  std::string error_;
 };
 
 class TermiosSerialOpener final : public SerialOpener {
  public:
-  std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override {
+  Result<std::unique_ptr<SerialPort>> Open(const std::string& device) override {
     UniqueFd owned(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!owned.valid()) {
-      error = SerialOpenErrorText(errno, device);
-      return nullptr;
-    }
+    if (!owned.valid()) return Refusal(errno, device);
     const int fd = owned.get();
     // A refused device is closed as `owned` goes.
-    const auto refuse = [&](std::string reason) {
-      error = std::move(reason);
-      return nullptr;
-    };
     const std::string problem = ProblemOfOpenDevice(fd, device);
-    if (!problem.empty()) return refuse(problem);
+    if (!problem.empty()) return Fail(FailureKind::System, problem);
     // TIOCGEXCL then TIOCEXCL leaves a moment in which two runs both see the
     // port free; the advisory lock is taken in one step, so of two runs
     // started together one always finds the port in use.
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return refuse(SerialOpenErrorText(EBUSY, device));
-      if (errno != EINTR) return refuse("cannot be locked: " + ErrnoText(errno));
+      if (errno == EWOULDBLOCK) return Refusal(EBUSY, device);
+      if (errno != EINTR) return Fail(FailureKind::System, "cannot be locked: " + ErrnoText(errno));
     }
     // Root may open a device that another program holds for exclusive use;
     // the flag still tells that it is taken.
     int exclusive = 0;
     if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-      return refuse(SerialOpenErrorText(EBUSY, device));
+      return Refusal(EBUSY, device);
     }
     if (ioctl(fd, TIOCEXCL) != 0) {
-      return refuse("cannot be taken for exclusive use: " + ErrnoText(errno));
+      return Fail(FailureKind::System, "cannot be taken for exclusive use: " + ErrnoText(errno));
     }
-    error.clear();
     return std::make_unique<TermiosSerialPort>(std::move(owned));
+  }
+
+ private:
+  // The failure for errno `error`, told in the user's words.
+  static tl::unexpected<Failure> Refusal(int error, const std::string& device) {
+    return tl::unexpected<Failure>(
+        Failure{FailureKind::System, SerialOpenErrorText(error, device), error});
   }
 };
 
@@ -293,8 +276,12 @@ std::string SerialOpenErrorText(int error, const std::string& device) {
     case EISDIR:  // what opens as a terminal is never a folder
       return "not a serial device";
     default:
-      return std::strerror(error);
+      return ErrnoText(error);
   }
+}
+
+tl::unexpected<Failure> NoByteInTime() {
+  return Fail(FailureKind::TimedOut, "no byte came in time");
 }
 
 std::unique_ptr<SerialOpener> MakeSerialOpener() { return std::make_unique<TermiosSerialOpener>(); }

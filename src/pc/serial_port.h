@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "data/result.h"
 #include "pc/clock.h"
 
 namespace rk570::pc {
@@ -43,40 +44,41 @@ std::string SerialOpenErrorText(int error, const std::string& device);
 // termios form; `t` is then unchanged.
 bool BuildTermios(const SerialSettings& settings, termios& t);
 
-enum class SerialResult { Ok, TimedOut, Failed };
-
+// Every call answers its failure with the reason in the user's words.
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
   // Sets the line up once the output already written has gone.
-  virtual bool Configure(const SerialSettings& settings) = 0;
+  virtual Result<void> Configure(const SerialSettings& settings) = 0;
   // A device without modem lines (a pseudo-terminal) takes this as done.
-  virtual bool SetControlLines(bool dtr, bool rts) = 0;
-  virtual bool WriteByte(std::uint8_t byte) = 0;
+  virtual Result<void> SetControlLines(bool dtr, bool rts) = 0;
+  virtual Result<void> WriteByte(std::uint8_t byte) = 0;
   // Several bytes in one go; a port that has no better way writes them one
   // by one.
-  virtual bool WriteBytes(const std::uint8_t* bytes, std::size_t count) {
+  virtual Result<void> WriteBytes(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (!WriteByte(bytes[i])) return false;
+      if (Result<void> written = WriteByte(bytes[i]); !written) return written;
     }
-    return true;
+    return {};
   }
   // One byte, waiting on `clock` until `deadline` at most (a byte already
-  // there is taken even when the deadline has passed).
-  virtual SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) = 0;
-  virtual bool DiscardInput() = 0;
+  // there is taken even when the deadline has passed); a TimedOut failure
+  // when none came by then.
+  virtual Result<std::uint8_t> ReadByte(Clock& clock, TimePoint deadline) = 0;
+  virtual Result<void> DiscardInput() = 0;
   // Returns when everything written has left.
-  virtual bool Drain() = 0;
-  // Why the last failing call failed.
-  virtual const std::string& LastError() const = 0;
+  virtual Result<void> Drain() = 0;
 };
+
+// What ReadByte answers when no byte came by its deadline.
+tl::unexpected<Failure> NoByteInTime();
 
 class SerialOpener {
  public:
   virtual ~SerialOpener() = default;
-  // Null with `error` set when the device cannot be opened: a short reason
-  // such as "permission denied (...)" or "in use by another program".
-  virtual std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) = 0;
+  // The open port, or why the device cannot be opened: a short reason such
+  // as "permission denied (...)" or "in use by another program".
+  virtual Result<std::unique_ptr<SerialPort>> Open(const std::string& device) = 0;
   // After a transfer: what went wrong beside the ports (a trace that could
   // not be written in full), told once; "" when nothing did.
   virtual std::string TakeTrouble() { return ""; }

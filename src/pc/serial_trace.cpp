@@ -241,30 +241,31 @@ class TracingSerialPort final : public SerialPort {
   TracingSerialPort(std::unique_ptr<SerialPort> inner, std::string device, SerialTrace& trace)
       : inner_(std::move(inner)), device_(std::move(device)), trace_(trace) {}
 
-  bool Configure(const SerialSettings& settings) override {
-    const bool ok = inner_->Configure(settings);
-    if (ok) trace_.Settings(device_, settings);
-    return ok;
+  Result<void> Configure(const SerialSettings& settings) override {
+    Result<void> set = inner_->Configure(settings);
+    if (set) trace_.Settings(device_, settings);
+    return set;
   }
-  bool SetControlLines(bool dtr, bool rts) override { return inner_->SetControlLines(dtr, rts); }
-  bool WriteByte(std::uint8_t byte) override {
-    const bool ok = inner_->WriteByte(byte);
-    if (ok) trace_.Sent(device_, byte);
-    return ok;
+  Result<void> SetControlLines(bool dtr, bool rts) override {
+    return inner_->SetControlLines(dtr, rts);
   }
-  bool WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
-    const bool ok = inner_->WriteBytes(bytes, count);
-    for (std::size_t i = 0; ok && i < count; ++i) trace_.Sent(device_, bytes[i]);
-    return ok;
+  Result<void> WriteByte(std::uint8_t byte) override {
+    Result<void> written = inner_->WriteByte(byte);
+    if (written) trace_.Sent(device_, byte);
+    return written;
   }
-  SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
-    const SerialResult result = inner_->ReadByte(byte, clock, deadline);
-    if (result == SerialResult::Ok) trace_.Received(device_, byte);
-    return result;
+  Result<void> WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
+    Result<void> written = inner_->WriteBytes(bytes, count);
+    for (std::size_t i = 0; written && i < count; ++i) trace_.Sent(device_, bytes[i]);
+    return written;
   }
-  bool DiscardInput() override { return inner_->DiscardInput(); }
-  bool Drain() override { return inner_->Drain(); }
-  const std::string& LastError() const override { return inner_->LastError(); }
+  Result<std::uint8_t> ReadByte(Clock& clock, TimePoint deadline) override {
+    Result<std::uint8_t> byte = inner_->ReadByte(clock, deadline);
+    if (byte) trace_.Received(device_, *byte);
+    return byte;
+  }
+  Result<void> DiscardInput() override { return inner_->DiscardInput(); }
+  Result<void> Drain() override { return inner_->Drain(); }
 
  private:
   std::unique_ptr<SerialPort> inner_;
@@ -274,11 +275,11 @@ class TracingSerialPort final : public SerialPort {
 
 }  // namespace
 
-std::unique_ptr<SerialPort> TracingSerialOpener::Open(const std::string& device,
-                                                      std::string& error) {
-  std::unique_ptr<SerialPort> port = inner_.Open(device, error);
-  if (!port) return nullptr;
-  return std::make_unique<TracingSerialPort>(std::move(port), device, trace_);
+Result<std::unique_ptr<SerialPort>> TracingSerialOpener::Open(const std::string& device) {
+  return inner_.Open(device).map(
+      [&](std::unique_ptr<SerialPort> port) -> std::unique_ptr<SerialPort> {
+        return std::make_unique<TracingSerialPort>(std::move(port), device, trace_);
+      });
 }
 
 std::string TracingSerialOpener::TakeTrouble() {

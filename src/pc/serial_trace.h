@@ -77,7 +77,7 @@ class SerialTrace final {
 class TracingSerialOpener final : public SerialOpener {
  public:
   TracingSerialOpener(SerialOpener& inner, SerialTrace& trace) : inner_(inner), trace_(trace) {}
-  std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override;
+  Result<std::unique_ptr<SerialPort>> Open(const std::string& device) override;
   // Once the trace has written what it could: "FILE: its trouble", the
   // first time there is one.
   std::string TakeTrouble() override;

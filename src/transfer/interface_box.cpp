@@ -109,13 +109,12 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
   if (answer != 1) return nullptr;
   const data::ProgramState& state = session.state;
   const std::string& device = state.Ports.Port(state.SelectedPort).Device;
-  std::string error;
-  std::unique_ptr<pc::SerialPort> port = session.serial.Open(device, error);
+  Result<std::unique_ptr<pc::SerialPort>> port = session.serial.Open(device);
   if (!port) {
-    ShowPortUnavailable(session, {device + ": " + error});
+    ShowPortUnavailable(session, {device + ": " + port.error().Reason});
     return nullptr;
   }
-  auto link = std::make_unique<RadioLink>(std::move(port), device, session.clock);
+  auto link = std::make_unique<RadioLink>(std::move(*port), device, session.clock);
   bool opened = false;
   {
     const ui::Toolkit::BusyPeriod busy(session.ui);  // the box lines go out

@@ -14,28 +14,31 @@ pc::TimePoint TickDeadline(pc::TimePoint now, int ticks) {
 RadioLink::RadioLink(std::unique_ptr<pc::SerialPort> port, std::string device, pc::Clock& clock)
     : port_(std::move(port)), device_(std::move(device)), clock_(clock) {}
 
-LinkStatus RadioLink::Failed() {
-  error_ = port_->LastError();
-  return LinkStatus::PortFailed;
+bool RadioLink::Failed(const Result<void>& done) {
+  if (done) return false;
+  error_ = done.error().Reason;
+  return true;
 }
 
 LinkStatus RadioLink::SetUp(const pc::SerialSettings& settings) {
-  if (!port_->Configure(settings) || !port_->SetControlLines(true, false)) return Failed();
+  if (Failed(port_->Configure(settings)) || Failed(port_->SetControlLines(true, false))) {
+    return LinkStatus::PortFailed;
+  }
   return LinkStatus::Ok;
 }
 
 LinkStatus RadioLink::ConfigureInterfaceBox() {
   if (SetUp(InterfaceBoxSettings) != LinkStatus::Ok) return LinkStatus::PortFailed;
   // The box answers nothing; what came before is of no use.
-  if (!port_->DiscardInput()) return Failed();
+  if (Failed(port_->DiscardInput())) return LinkStatus::PortFailed;
   // Each pause is a deadline counted from the first character, so the
   // pauses do not stretch when a wake-up comes late.
   const pc::TimePoint start = clock_.Now();
   long delays = 0;
   for (std::size_t line = 0; line < std::size(InterfaceBoxLines); ++line) {
-    if (line == 2 && !port_->DiscardInput()) return Failed();
+    if (line == 2 && Failed(port_->DiscardInput())) return LinkStatus::PortFailed;
     for (char c : InterfaceBoxLines[line]) {
-      if (!port_->WriteByte(static_cast<std::uint8_t>(c))) return Failed();
+      if (Failed(port_->WriteByte(static_cast<std::uint8_t>(c)))) return LinkStatus::PortFailed;
       ++delays;
       clock_.SleepUntil(start + delays * CommandDelay);
     }
@@ -47,7 +50,7 @@ LinkStatus RadioLink::ConfigureInterfaceBox() {
 
 LinkStatus RadioLink::OpenRadioLink() {
   if (SetUp(RadioSettings) != LinkStatus::Ok) return LinkStatus::PortFailed;
-  if (!port_->DiscardInput()) return Failed();
+  if (Failed(port_->DiscardInput())) return LinkStatus::PortFailed;
   clock_.SleepUntil(clock_.Now() + SettleDelay);
   return LinkStatus::Ok;
 }
@@ -69,14 +72,16 @@ LinkStatus RadioLink::SendRadioBytes(std::span<const std::uint8_t> bytes) {
     const std::size_t count = std::min(bytes.size(), PacedBytesPerWrite);
     const long last = pacedBytes_ + static_cast<long>(count) - 1;
     clock_.SleepUntil(pacingOrigin_ + last * BytePacing);
-    if (!port_->WriteBytes(bytes.data(), count)) return Failed();
+    if (Failed(port_->WriteBytes(bytes.data(), count))) return LinkStatus::PortFailed;
     pacedBytes_ += static_cast<long>(count);
     bytes = bytes.subspan(count);
   }
   return LinkStatus::Ok;
 }
 
-LinkStatus RadioLink::Drain() { return port_->Drain() ? LinkStatus::Ok : Failed(); }
+LinkStatus RadioLink::Drain() {
+  return Failed(port_->Drain()) ? LinkStatus::PortFailed : LinkStatus::Ok;
+}
 
 void RadioLink::SetStopCheck(std::function<bool()> stopRequested) {
   stopRequested_ = std::move(stopRequested);
@@ -87,15 +92,16 @@ LinkStatus RadioLink::ReadByteBy(std::uint8_t& byte, pc::TimePoint deadline) {
     if (stopRequested_ && stopRequested_()) return LinkStatus::Stopped;
     const pc::TimePoint until =
         stopRequested_ ? std::min(deadline, clock_.Now() + StopCheckInterval) : deadline;
-    switch (port_->ReadByte(byte, clock_, until)) {
-      case pc::SerialResult::Ok:
-        return LinkStatus::Ok;
-      case pc::SerialResult::TimedOut:
-        if (until >= deadline) return LinkStatus::TimedOut;
-        break;
-      case pc::SerialResult::Failed:
-        return Failed();
+    const Result<std::uint8_t> read = port_->ReadByte(clock_, until);
+    if (read) {
+      byte = *read;
+      return LinkStatus::Ok;
     }
+    if (read.error().Kind != FailureKind::TimedOut) {
+      error_ = read.error().Reason;
+      return LinkStatus::PortFailed;
+    }
+    if (until >= deadline) return LinkStatus::TimedOut;
   }
 }
 

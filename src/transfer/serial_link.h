@@ -88,7 +88,8 @@ class RadioLink final {
   const std::string& Error() const { return error_; }
 
  private:
-  LinkStatus Failed();
+  // True when `done` failed, its reason kept for Error().
+  bool Failed(const Result<void>& done);
   LinkStatus SetUp(const pc::SerialSettings& settings);
   // One byte by `deadline`, looking at the stop check on the way.
   LinkStatus ReadByteBy(std::uint8_t& byte, pc::TimePoint deadline);

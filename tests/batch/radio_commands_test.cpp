@@ -40,14 +40,11 @@ constexpr std::size_t FullRun = BoxBytes + 100 * 24 * transfer::TransferBlockSiz
 // Device names open onto lines of their own.
 class LinesOpener : public pc::SerialOpener {
  public:
-  std::unique_ptr<pc::SerialPort> Open(const std::string& device, std::string& error) override {
+  Result<std::unique_ptr<pc::SerialPort>> Open(const std::string& device) override {
     const auto refused = refusals.find(device);
-    if (refused != refusals.end()) {
-      error = refused->second;
-      return nullptr;
-    }
+    if (refused != refusals.end()) return Fail(FailureKind::System, refused->second);
     auto& opener = openers.at(device);
-    return opener->Open(device, error);
+    return opener->Open(device);
   }
   FakeSerialLine& Add(const std::string& device, pc::Clock& clock) {
     lines[device] = std::make_unique<FakeSerialLine>(clock);

@@ -121,9 +121,9 @@ TEST(PortDetection, ARefusedPortNamesItsOwnGroupWhereverItIsOpened) {
     ASSERT_EQ(chmod(pty.device().c_str(), c.mode), 0);
     // The probe's reason and the opener's error, as seen by user 65534.
     const std::string told = TextOfChildAsNobody([&] {
-      std::string error;
-      const bool opened = MakeSerialOpener()->Open(pty.device(), error) != nullptr;
-      return ProbeSerialDevice(pty.device()).problem + "\n" + (opened ? "opened" : error);
+      const auto opened = MakeSerialOpener()->Open(pty.device());
+      return ProbeSerialDevice(pty.device()).problem + "\n" +
+             (opened ? "opened" : opened.error().Reason);
     });
     const std::string expected = "permission denied (" + c.hint + ")";
     EXPECT_EQ(told, pty.device() + ": " + expected + "\n" + expected)

@@ -81,9 +81,9 @@ class PtySerialTest : public ::testing::Test {
     ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
     path_ = name;
     opener_ = MakeSerialOpener();
-    std::string error;
-    port_ = opener_->Open(path_, error);
-    ASSERT_TRUE(port_) << error;
+    auto opened = opener_->Open(path_);
+    ASSERT_TRUE(opened) << opened.error().Reason;
+    port_ = std::move(*opened);
   }
   void TearDown() override {
     port_.reset();
@@ -126,7 +126,8 @@ TEST_F(PtySerialTest, SettingsReachTheDeviceAsFarAsAPtyShowsThem) {
   };
   for (const Case& c : {Case{{4800, 8, Parity::None, 1}, B4800, false},
                         Case{{9600, 8, Parity::Even, 2}, B9600, true}}) {
-    ASSERT_TRUE(port_->Configure(c.settings)) << port_->LastError();
+    const Result<void> set = port_->Configure(c.settings);
+    ASSERT_TRUE(set) << set.error().Reason;
     termios seen{};
     ASSERT_EQ(tcgetattr(master_, &seen), 0);
     EXPECT_EQ(cfgetospeed(&seen), c.speed);
@@ -138,23 +139,27 @@ TEST_F(PtySerialTest, SettingsReachTheDeviceAsFarAsAPtyShowsThem) {
 }
 
 TEST_F(PtySerialTest, ModemLinesMissingOnAPtyAreNoFailure) {
-  EXPECT_TRUE(port_->SetControlLines(true, false)) << port_->LastError();
+  const Result<void> set = port_->SetControlLines(true, false);
+  EXPECT_TRUE(set) << set.error().Reason;
 }
 
 TEST_F(PtySerialTest, EveryByteValuePassesUnchangedBothWays) {
   ASSERT_TRUE(port_->Configure({9600, 8, Parity::Even, 2}));
   std::vector<std::uint8_t> all;
   for (int v = 0; v < 256; ++v) all.push_back(static_cast<std::uint8_t>(v));
-  for (std::uint8_t b : all) ASSERT_TRUE(port_->WriteByte(b)) << port_->LastError();
+  for (std::uint8_t b : all) {
+    const Result<void> written = port_->WriteByte(b);
+    ASSERT_TRUE(written) << written.error().Reason;
+  }
   EXPECT_EQ(ReadMaster(all.size()), all);
 
   ASSERT_EQ(write(master_, all.data(), all.size()), 256);
   SteadyClock clock;
   std::vector<std::uint8_t> got;
-  std::uint8_t b = 0;
-  while (got.size() < all.size() &&
-         port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(2)) == SerialResult::Ok) {
-    got.push_back(b);
+  while (got.size() < all.size()) {
+    const Result<std::uint8_t> b = port_->ReadByte(clock, clock.Now() + std::chrono::seconds(2));
+    if (!b) break;
+    got.push_back(*b);
   }
   EXPECT_EQ(got, all);
 }
@@ -164,14 +169,16 @@ TEST_F(PtySerialTest, ReadGivesUpAtItsDeadlineOnTheClockGiven) {
   ManualClock clock;
   clock.Advance(std::chrono::hours(1));
   const TimePoint deadline = clock.Now() + std::chrono::milliseconds(20);
-  std::uint8_t b = 0;
-  EXPECT_EQ(port_->ReadByte(b, clock, deadline), SerialResult::TimedOut);
+  const Result<std::uint8_t> none = port_->ReadByte(clock, deadline);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().Kind, FailureKind::TimedOut);
   EXPECT_EQ(clock.Now(), deadline);
   // A byte already waiting is taken even after the deadline.
   ASSERT_EQ(write(master_, "\x42", 1), 1);
   AwaitInput();
-  EXPECT_EQ(port_->ReadByte(b, clock, deadline - std::chrono::seconds(1)), SerialResult::Ok);
-  EXPECT_EQ(b, 0x42);
+  const Result<std::uint8_t> b = port_->ReadByte(clock, deadline - std::chrono::seconds(1));
+  ASSERT_TRUE(b) << b.error().Reason;
+  EXPECT_EQ(*b, 0x42);
 }
 
 TEST_F(PtySerialTest, DiscardDropsWhatCameBefore) {
@@ -181,9 +188,9 @@ TEST_F(PtySerialTest, DiscardDropsWhatCameBefore) {
   ASSERT_TRUE(port_->DiscardInput());
   ASSERT_EQ(write(master_, "z", 1), 1);
   SteadyClock clock;
-  std::uint8_t b = 0;
-  ASSERT_EQ(port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(2)), SerialResult::Ok);
-  EXPECT_EQ(b, 'z');
+  const Result<std::uint8_t> b = port_->ReadByte(clock, clock.Now() + std::chrono::seconds(2));
+  ASSERT_TRUE(b) << b.error().Reason;
+  EXPECT_EQ(*b, 'z');
   EXPECT_TRUE(port_->Drain());
 }
 
@@ -193,13 +200,14 @@ TEST_F(PtySerialTest, DeviceGoneFailsReadsAndWritesWithoutHanging) {
   close(slave_);
   slave_ = -1;
   SteadyClock clock;
-  std::uint8_t b = 0;
-  EXPECT_EQ(port_->ReadByte(b, clock, clock.Now() + std::chrono::seconds(5)), SerialResult::Failed);
-  EXPECT_FALSE(port_->LastError().empty());
-  bool wrote = true;
+  const Result<std::uint8_t> b = port_->ReadByte(clock, clock.Now() + std::chrono::seconds(5));
+  ASSERT_FALSE(b);
+  EXPECT_EQ(b.error().Kind, FailureKind::System);
+  EXPECT_FALSE(b.error().Reason.empty());
+  Result<void> wrote;
   for (int k = 0; k < 100000 && wrote; ++k) wrote = port_->WriteByte(0x55);
-  EXPECT_FALSE(wrote);
-  EXPECT_FALSE(port_->LastError().empty());
+  ASSERT_FALSE(wrote);
+  EXPECT_FALSE(wrote.error().Reason.empty());
 }
 
 TEST_F(PtySerialTest, ExclusiveWhileOpenAndReleasedOnClose) {
@@ -207,9 +215,9 @@ TEST_F(PtySerialTest, ExclusiveWhileOpenAndReleasedOnClose) {
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 1);
   if (geteuid() != 0) {  // the superuser may open an exclusive device anyway
-    std::string error;
-    EXPECT_FALSE(opener_->Open(path_, error));
-    EXPECT_EQ(error, "in use by another program");
+    const auto refused = opener_->Open(path_);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().Reason, "in use by another program");
   }
   port_.reset();
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
@@ -238,12 +246,12 @@ TEST_F(PtySerialTest, OfTwoRunsStartedTogetherOneAlwaysFindsThePortInUse) {
         close(done[1]);
         char go = 0;
         if (read(start[0], &go, 1) < 0) _exit(3);  // the start pipe's end lets both go
-        std::string error;
-        auto port = MakeSerialOpener()->Open(path_, error);
-        const char answer = port ? 'y' : (error == "in use by another program" ? 'n' : '?');
+        auto port = MakeSerialOpener()->Open(path_);
+        const char answer =
+            port ? 'y' : (port.error().Reason == "in use by another program" ? 'n' : '?');
         if (write(told[1], &answer, 1) != 1) _exit(3);
         if (read(done[0], &go, 1) < 0) _exit(3);  // holds the port until both have tried
-        port.reset();
+        port = nullptr;
         _exit(0);
       }
     }
@@ -271,8 +279,7 @@ TEST_F(PtySerialTest, ASignalThatEndsTheRunGivesUpExclusiveUse) {
   port_.reset();
   const int status = rk570::testing::WaitStatusOfChild([&] {
     InstallSignalHandlers();
-    std::string error;
-    auto port = MakeSerialOpener()->Open(path_, error);
+    auto port = MakeSerialOpener()->Open(path_);
     if (!port) return 3;
     raise(SIGTERM);
     return 4;
@@ -281,17 +288,21 @@ TEST_F(PtySerialTest, ASignalThatEndsTheRunGivesUpExclusiveUse) {
   int exclusive = 1;
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0);
-  std::string error;
-  EXPECT_TRUE(opener_->Open(path_, error)) << error;
+  const auto again = opener_->Open(path_);
+  EXPECT_TRUE(again) << again.error().Reason;
 }
 
 TEST(SerialOpener, TellsWhyADeviceCannotBeUsed) {
   auto opener = MakeSerialOpener();
-  std::string error;
-  EXPECT_FALSE(opener->Open("/dev/null", error));
-  EXPECT_EQ(error, "not a serial device");
-  EXPECT_FALSE(opener->Open("/nonexistent/ttyS9", error));
-  EXPECT_EQ(error, "no such device");
+  const struct {
+    const char* device;
+    const char* reason;
+  } cases[] = {{"/dev/null", "not a serial device"}, {"/nonexistent/ttyS9", "no such device"}};
+  for (const auto& c : cases) {
+    const auto refused = opener->Open(c.device);
+    ASSERT_FALSE(refused) << c.device;
+    EXPECT_EQ(refused.error().Reason, c.reason) << c.device;
+  }
 }
 
 }  // namespace

@@ -32,14 +32,13 @@ std::string Traced(bool nameDevices, const std::string& existing = "") {
   FakeSerialLine line(clock);
   line.Deliver({0x11, 0xA5});
   FakeSerialOpener inner(line);
-  std::string error;
   {
     auto opened = SerialTrace::Open(temp / "trace.txt", clock);
     EXPECT_TRUE(opened) << opened.error().Reason;
     auto& trace = *opened;
     trace->NameDevices(nameDevices);
     TracingSerialOpener opener(inner, *trace);
-    auto port = opener.Open("/dev/ttyUSB0", error);
+    auto port = std::move(*opener.Open("/dev/ttyUSB0"));
     port->Configure({4800, 8, Parity::None, 1});
     clock.Advance(std::chrono::microseconds(1250));
     port->WriteByte(0x58);
@@ -47,12 +46,11 @@ std::string Traced(bool nameDevices, const std::string& existing = "") {
     port->WriteBytes(group, 2);
     port->Configure({9600, 8, Parity::Even, 2});
     clock.Advance(std::chrono::milliseconds(1500));
-    std::uint8_t byte = 0;
-    port->ReadByte(byte, clock, clock.Now() + std::chrono::seconds(1));
-    port->ReadByte(byte, clock, clock.Now() + std::chrono::seconds(1));
+    port->ReadByte(clock, clock.Now() + std::chrono::seconds(1));
+    port->ReadByte(clock, clock.Now() + std::chrono::seconds(1));
     // Nothing more comes: a time-out is no byte.
-    EXPECT_EQ(port->ReadByte(byte, clock, clock.Now() + std::chrono::seconds(1)),
-              SerialResult::TimedOut);
+    const Result<std::uint8_t> none = port->ReadByte(clock, clock.Now() + std::chrono::seconds(1));
+    EXPECT_TRUE(!none && none.error().Kind == FailureKind::TimedOut);
     trace->Finish();
     EXPECT_EQ(trace->Trouble(), "");
   }
@@ -134,8 +132,7 @@ void SendTraced(SerialTrace& trace, ManualClock& clock, int count) {
   FakeSerialLine line(clock);
   FakeSerialOpener inner(line);
   TracingSerialOpener opener(inner, trace);
-  std::string error;
-  auto port = opener.Open("/dev/ttyUSB0", error);
+  auto port = std::move(*opener.Open("/dev/ttyUSB0"));
   port->Configure({4800, 8, Parity::None, 1});
   for (int k = 0; k < count; ++k) {
     clock.Advance(std::chrono::milliseconds(1));

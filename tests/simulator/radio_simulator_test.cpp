@@ -176,11 +176,10 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
   pc::SteadyClock clock;
   auto opener = pc::MakeSerialOpener();
   {
-    std::string error;
-    auto port = opener->Open(server->DevicePath(), error);
-    ASSERT_TRUE(port) << error;
+    auto port = opener->Open(server->DevicePath());
+    ASSERT_TRUE(port) << port.error().Reason;
     auto synced = std::make_unique<pc::FarEndSyncedPort>(
-        std::move(port), [&server] { return server->BytesTaken(); });
+        std::move(*port), [&server] { return server->BytesTaken(); });
     RadioLink link(std::move(synced), server->DevicePath(), clock);
     ASSERT_EQ(link.PrepareForRadio(), LinkStatus::Ok) << link.Error();
     const RadioImage image = PatternImage(5);

@@ -20,32 +20,33 @@
 
 namespace rk570::pc {
 
-class FarEndSyncedPort : public SerialPort {
+class FarEndSyncedPort final : public SerialPort {
  public:
   // `taken` counts the bytes the far end has read and acted on.
   FarEndSyncedPort(std::unique_ptr<SerialPort> port, std::function<std::size_t()> taken)
       : port_(std::move(port)), taken_(std::move(taken)) {}
 
-  bool Configure(const SerialSettings& settings) override {
+  Result<void> Configure(const SerialSettings& settings) override {
     AwaitFarEnd();
     return port_->Configure(settings);
   }
-  bool SetControlLines(bool dtr, bool rts) override { return port_->SetControlLines(dtr, rts); }
-  bool WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
-  bool WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
-    if (!port_->WriteBytes(bytes, count)) return false;
-    written_ += count;
-    return true;
+  Result<void> SetControlLines(bool dtr, bool rts) override {
+    return port_->SetControlLines(dtr, rts);
   }
-  SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
-    return port_->ReadByte(byte, clock, deadline);
+  Result<void> WriteByte(std::uint8_t byte) override { return WriteBytes(&byte, 1); }
+  Result<void> WriteBytes(const std::uint8_t* bytes, std::size_t count) override {
+    Result<void> written = port_->WriteBytes(bytes, count);
+    if (written) written_ += count;
+    return written;
   }
-  bool DiscardInput() override {
+  Result<std::uint8_t> ReadByte(Clock& clock, TimePoint deadline) override {
+    return port_->ReadByte(clock, deadline);
+  }
+  Result<void> DiscardInput() override {
     AwaitFarEnd();
     return port_->DiscardInput();
   }
-  bool Drain() override { return port_->Drain(); }
-  const std::string& LastError() const override { return port_->LastError(); }
+  Result<void> Drain() override { return port_->Drain(); }
 
  private:
   // A far end that never catches up is given up on, so the test fails on

@@ -15,88 +15,80 @@ std::vector<std::uint8_t> FakeSerialLine::SentBytes() const {
 
 namespace {
 
-class FakeSerialPort : public SerialPort {
+class FakeSerialPort final : public SerialPort {
  public:
   explicit FakeSerialPort(FakeSerialLine& line) : line_(line) { ++line_.openPorts; }
   ~FakeSerialPort() override { --line_.openPorts; }
   FakeSerialPort(const FakeSerialPort&) = delete;
   FakeSerialPort& operator=(const FakeSerialPort&) = delete;
 
-  bool Configure(const SerialSettings& settings) override {
+  Result<void> Configure(const SerialSettings& settings) override {
     termios t{};
     if (!BuildTermios(settings, t)) {
-      error_ = "the device cannot be set to " + DescribeSettings(settings);
-      return false;
+      return Fail(FailureKind::System, "the device cannot be set to " + DescribeSettings(settings));
     }
     line_.settings.push_back(settings);
     line_.termiosBuilt.push_back(t);
-    return true;
+    return {};
   }
 
-  bool SetControlLines(bool dtr, bool rts) override {
+  Result<void> SetControlLines(bool dtr, bool rts) override {
     line_.dtr = dtr;
     line_.rts = rts;
-    return true;
+    return {};
   }
 
-  bool WriteByte(std::uint8_t byte) override {
+  Result<void> WriteByte(std::uint8_t byte) override {
     if (line_.failAfterWrites >= 0 &&
         static_cast<long>(line_.sent.size()) >= line_.failAfterWrites) {
-      error_ = line_.failure;
-      return false;
+      return Fail(FailureKind::System, line_.failure);
     }
     line_.sent.push_back({byte, line_.clock.Now(), static_cast<int>(line_.settings.size()) - 1});
     if (line_.onWrite) line_.onWrite(line_.sent.size());
-    return true;
+    return {};
   }
 
-  SerialResult ReadByte(std::uint8_t& byte, Clock& clock, TimePoint deadline) override {
+  Result<std::uint8_t> ReadByte(Clock& clock, TimePoint deadline) override {
     if (line_.beforeRead) line_.beforeRead();
     if (line_.input.empty() && line_.failReadsWhenEmpty) {
-      error_ = line_.failure;
-      return SerialResult::Failed;
+      return Fail(FailureKind::System, line_.failure);
     }
     if (line_.input.empty() || line_.input.front().availableAt > deadline) {
       clock.SleepUntil(deadline);
-      return SerialResult::TimedOut;
+      return NoByteInTime();
     }
     clock.SleepUntil(line_.input.front().availableAt);
-    byte = line_.input.front().byte;
+    const std::uint8_t byte = line_.input.front().byte;
     line_.input.pop_front();
-    return SerialResult::Ok;
+    return byte;
   }
 
-  bool DiscardInput() override {
+  Result<void> DiscardInput() override {
     line_.discards.push_back(line_.clock.Now());
     while (!line_.input.empty() && line_.input.front().availableAt <= line_.clock.Now()) {
       line_.input.pop_front();
     }
-    return true;
+    return {};
   }
 
-  bool Drain() override {
+  Result<void> Drain() override {
     line_.drains.push_back(line_.clock.Now());
-    return true;
+    return {};
   }
-
-  const std::string& LastError() const override { return error_; }
 
  private:
   FakeSerialLine& line_;
-  std::string error_;
 };
 
 }  // namespace
 
-std::unique_ptr<SerialPort> FakeSerialOpener::Open(const std::string& device, std::string& error) {
+Result<std::unique_ptr<SerialPort>> FakeSerialOpener::Open(const std::string& device) {
   opened.push_back(device);
   const auto it = missing.find(device);
   if (it != missing.end() || !line_.openError.empty()) {
-    error = it != missing.end() ? it->second : line_.openError;
-    return nullptr;
+    return Fail(FailureKind::System, it != missing.end() ? it->second : line_.openError);
   }
   ++line_.opens;
-  error.clear();
   return std::make_unique<FakeSerialPort>(line_);
 }
 

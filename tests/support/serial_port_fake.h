@@ -65,7 +65,7 @@ class FakeSerialOpener : public SerialOpener {
  public:
   // Every device name opens onto `line`, except those given in `missing`.
   explicit FakeSerialOpener(FakeSerialLine& line) : line_(line) {}
-  std::unique_ptr<SerialPort> Open(const std::string& device, std::string& error) override;
+  Result<std::unique_ptr<SerialPort>> Open(const std::string& device) override;
   std::map<std::string, std::string> missing;  // device -> reason
   std::vector<std::string> opened;
 

@@ -28,8 +28,7 @@ class LinkTest : public ::testing::Test {
  protected:
   RadioLink& Link() {
     if (!link_) {
-      std::string error;
-      link_ = std::make_unique<RadioLink>(opener_.Open("/dev/ttyS0", error), "/dev/ttyS0", clock_);
+      link_ = std::make_unique<RadioLink>(opener_.Open("/dev/ttyS0").value(), "/dev/ttyS0", clock_);
     }
     return *link_;
   }
@@ -110,13 +109,12 @@ struct LateLink {
   LateClock clock;
   pc::FakeSerialLine line{clock};
   pc::FakeSerialOpener opener{line};
-  std::string error;
-  RadioLink link{opener.Open("x", error), "x", clock};
+  RadioLink link{opener.Open("x").value(), "x", clock};
 };
 
 TEST(LinkPacing, EveryByteHasItsOwnDeadlineSoLatenessDoesNotAddUp) {
   LateLink late;
-  auto& [clock, line, opener, error, link] = late;
+  auto& [clock, line, opener, link] = late;
   const TimePoint origin = clock.Now();
   link.StartPacing();
   for (int k = 0; k < 1000; ++k) ASSERT_EQ(link.SendRadioByte(0x55), LinkStatus::Ok);
@@ -147,7 +145,7 @@ TEST(LinkPacing, BytesLeaveInGroupsWithNoByteBeforeItsDeadline) {
   const Case cases[] = {{{35}}, {{35, 35, 35, 35}}, {{8, 1, 13, 6}}, {{35, 1, 1, 35}}};
   for (const Case& c : cases) {
     LateLink late;
-    auto& [clock, line, opener, error, link] = late;
+    auto& [clock, line, opener, link] = late;
     const TimePoint origin = clock.Now();
     link.StartPacing();
     std::vector<std::uint8_t> all;
