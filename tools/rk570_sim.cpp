@@ -121,10 +121,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << server->DevicePath() << std::endl;
+  if (!std::cout) {
+    // Nobody could learn which device to open.
+    std::fprintf(stderr, "rk570-sim: cannot write the device to the standard output\n");
+    return 1;
+  }
   const rk570::Result<void> ran = server->Run(STDIN_FILENO);
   std::cout << server->Simulator().Summary() << std::endl;
   server.reset();
   int status = 0;
+  if (!std::cout) {
+    std::fprintf(stderr, "rk570-sim: its report could not all be written to the standard output\n");
+    status = 1;
+  }
   if (!ran) {
     std::fprintf(stderr, "rk570-sim: %s\n", ran.error().Reason.c_str());
     status = 1;
