@@ -12,14 +12,9 @@
 #include <vector>
 
 #include "data/programming_data.h"
+#include "files/channel_csv_mapping.h"
 
 namespace rk570::files {
-
-// The header, in the order export writes the columns.
-constexpr std::array<std::string_view, 17> ChannelCsvColumns = {
-    "Location",  "Name",      "Frequency", "Duplex",       "Offset",     "Tone",
-    "rToneFreq", "cToneFreq", "DtcsCode",  "DtcsPolarity", "RxDtcsCode", "CrossMode",
-    "Mode",      "TStep",     "Skip",      "Power",        "Comment"};
 
 // The TStep column of each channel 1 to 16, in kHz (the caller's raster).
 using ChannelSteps = std::array<double, data::ChannelCount>;
