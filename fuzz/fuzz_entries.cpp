@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "data/escape_controls.h"
 #include "files/channel_csv.h"
 #include "files/data_file_format.h"
 #include "transfer/image_text.h"
@@ -68,31 +67,6 @@ std::string FuzzDataFileReader(const std::uint8_t* bytes, std::size_t size) {
   }
   if (files::DataFileText(again) != saved) return "saving again gives another text";
   (void)transfer::BuildRadioImage(data, 12.5);
-  return "";
-}
-
-std::string FuzzEscapeControls(const std::uint8_t* bytes, std::size_t size) {
-  const std::string shown = data::EscapeControls(AsText(bytes, size));
-  for (std::size_t at = 0; at < shown.size();) {
-    const auto byte = static_cast<std::uint8_t>(shown[at]);
-    if (byte < 0x20 || byte == 0x7F) return "a control byte is left";
-    if (byte < 0x80) {
-      ++at;
-      continue;
-    }
-    // Only whole UTF-8 sequences of printable characters may remain.
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-    if (length == 0 || at + length > shown.size()) return "invalid UTF-8 is left";
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<std::uint8_t>(shown[at + k]) & 0xC0) != 0x80) {
-        return "invalid UTF-8 is left";
-      }
-    }
-    if (byte == 0xC2 && static_cast<std::uint8_t>(shown[at + 1]) < 0xA0) {
-      return "a C1 control is left";
-    }
-    at += length;
-  }
   return "";
 }
 

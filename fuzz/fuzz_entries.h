@@ -1,7 +1,8 @@
 #pragma once
 // The bodies of the fuzz targets, shared by the libFuzzer executables and by
-// the test that replays the committed corpus. Each returns "" when the input
-// behaved, else what went wrong.
+// the tests that replay the committed corpus (fuzz_entries.cpp, and
+// escape_controls_entry.cpp for the one that needs the data layer alone). Each returns "" when the
+// input behaved, else what went wrong.
 
 #include <cstddef>
 #include <cstdint>
