@@ -49,31 +49,31 @@ TEST_F(ChannelRowRefusal, EachRowNumberRefusesOnlyItsOwnFault) {
     ui::i16 row;
     const char* frequencyText;
     bool toneChosen;
-    const char* message;  // the box's first line; nullptr: nothing refused
-    int boxTop;
+    const char* message = nullptr;  // the box's first line; nullptr: nothing refused
+    int boxTop = 0;
   };
   const Case cases[] = {
-      {0, "000.0000", true, nullptr, 0},
-      {0, "", true, nullptr, 0},
-      {0, "512.0001", true, nullptr, 0},
-      {0, "455.5000", true, nullptr, 0},
+      {0, "000.0000", true},
+      {0, "", true},
+      {0, "512.0001", true},
+      {0, "455.5000", true},
       {1, "512.0001", false, "RX frequency is out of range [402-512] MHz", 8},
       {1, "512.0001", true, "RX frequency is out of range [402-512] MHz", 8},
-      {1, "000.0000", true, nullptr, 0},
-      {1, "450.0000", false, nullptr, 0},
+      {1, "000.0000", true},
+      {1, "450.0000", false},
       {2, "000.0000", true, "You cannot select RX tone", 9},
-      {2, "000.0000", false, nullptr, 0},
-      {2, "450.0000", true, nullptr, 0},
-      {2, "512.0001", true, nullptr, 0},
+      {2, "000.0000", false},
+      {2, "450.0000", true},
+      {2, "512.0001", true},
       {3, "401.9999", false, "TX frequency is out of range [402-512] MHz", 10},
-      {3, "000.0000", true, nullptr, 0},
-      {3, "455.5000", false, nullptr, 0},
+      {3, "000.0000", true},
+      {3, "455.5000", false},
       {4, "000.0000", true, "You cannot select TX tone", 11},
       {4, "___.____", true, "You cannot select TX tone", 11},
-      {4, "455.5000", true, nullptr, 0},
-      {4, "000.0000", false, nullptr, 0},
-      {5, "000.0000", true, nullptr, 0},
-      {-1, "512.0001", true, nullptr, 0},
+      {4, "455.5000", true},
+      {4, "000.0000", false},
+      {5, "000.0000", true},
+      {-1, "512.0001", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " \"" + c.frequencyText + "\" tone " +
