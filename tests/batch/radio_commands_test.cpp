@@ -113,10 +113,15 @@ class RadioCommandTest : public ::testing::Test {
   }
 
   // B, in a thread of its own, could otherwise run all its passes before A
-  // reaches the block of the stop: at its 60th block it waits for A.
+  // reaches the block of the stop: at the 60th block of the batch in which
+  // A stops it waits for A.
   void HoldBUntilTheStop() {
     opener.lines.at("B")->onWrite = [this](std::size_t n) {
-      if (stopAfterBlocks < 0 || n < BoxBytes + 60 * transfer::TransferBlockSize) return;
+      if (stopAfterBlocks < 0) return;
+      constexpr long BatchBlocks =
+          static_cast<long>(FullRun - BoxBytes) / transfer::TransferBlockSize;
+      const long holdAt = stopAfterBlocks / BatchBlocks * BatchBlocks + 60;
+      if (n < BoxBytes + static_cast<std::size_t>(holdAt) * transfer::TransferBlockSize) return;
       while (blocksOnA.load() < stopAfterBlocks) std::this_thread::yield();
     };
   }
@@ -813,8 +818,9 @@ TEST_F(ProgramVerifyTest, RepeatRunsBatchAfterBatchNamingTheFailedPortsAgain) {
 TEST_F(ProgramVerifyTest, CtrlCInALaterBatchStopsTheRunWithTheTotals) {
   FreshPorts({Radio::Keeps, Radio::Keeps}, std::chrono::seconds(120));
   CountBlocksOnA();
-  // Block 57 of batch 2 on port A.
+  // Block 57 of batch 2 on port A, B still sending then.
   stopAfterBlocks = 2400 + 57;
+  HoldBUntilTheStop();
   EXPECT_EQ(Run(RunProgramCommand, VerifyOptions({"A", "B"}, true), "\n\n\n\n\n\n\n\n"),
             ExitInterrupted);
   const std::vector<std::string> lines = Lines(out.str());
