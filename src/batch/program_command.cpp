@@ -9,6 +9,7 @@
 
 #include "batch/failure_message.h"
 #include "batch/image_command.h"
+#include "batch/progress_display.h"
 #include "batch/radio_session.h"
 #include "batch/read_back.h"
 #include "data/escape_controls.h"
@@ -67,8 +68,25 @@ class PromptGate {
   std::optional<bool> answer_;
 };
 
-// One radio's run, in a thread of its own.
-class PortRun final : public transfer::ProgrammingObserver {
+int PassOf(long blocks) {
+  return blocks == 0 ? 1 : static_cast<int>((blocks - 1) / transfer::BlocksPerImage + 1);
+}
+int BlockOf(long blocks) {
+  return blocks == 0 ? 0 : static_cast<int>((blocks - 1) % transfer::BlocksPerImage + 1);
+}
+
+// "failed after 4935 bytes: Input/output error"
+std::string FailureText(long blocksSent, const RunPort& port) {
+  return "failed after " + std::to_string(blocksSent * transfer::TransferBlockSize) +
+         " bytes: " + port.Link->Error();
+}
+
+// One radio's run, in a thread of its own; its bar: "sending [###.......]
+// Pass 31 of 100, 1:09 left, 25865 bytes", and once it has failed or
+// stopped no time left, only where it ended: "failed  [#.........] Pass 3
+// of 100, 2345 bytes". Without a terminal, a line each time it completes a
+// pass.
+class PortRun final : public transfer::ProgrammingObserver, public ShownRun {
  public:
   PortRun(RunPort& port, PromptGate& gate, RadioSetup& setup)
       : port_(port), gate_(gate), setup_(setup) {}
@@ -100,9 +118,44 @@ class PortRun final : public transfer::ProgrammingObserver {
     return !setup_.stopRequested();
   }
 
-  const RunPort& Port() const { return port_; }
+  const RunPort& Port() const override { return port_; }
   long BlocksSent() const { return blocksSent_; }
-  bool Done() const { return done_; }
+  bool Done() const override { return done_; }
+
+  std::string Status() const override {
+    if (!Done()) return "sending";
+    switch (Outcome()) {
+      case ProgrammingOutcome::Completed:
+        return "sent";
+      case ProgrammingOutcome::PortFailed:
+        return "failed";
+      case ProgrammingOutcome::Stopped:
+      case ProgrammingOutcome::Cancelled:
+        break;
+    }
+    return "stopped";
+  }
+  std::string Progress() const override {
+    const long blocks = BlocksSent();
+    const bool goingOn = !Done() || Outcome() == ProgrammingOutcome::Completed;
+    const std::string pass = goingOn ? transfer::ProgressText(PassOf(blocks), BlockOf(blocks))
+                                     : "Pass " + std::to_string(PassOf(blocks)) + " of " +
+                                           std::to_string(transfer::ProgrammingPasses);
+    return ProgressBar(blocks, TotalBlocks, 10) + " " + pass + ", " +
+           std::to_string(blocks * transfer::TransferBlockSize) + " bytes";
+  }
+  std::string Failure() const override {
+    return Outcome() == ProgrammingOutcome::PortFailed ? FailureText(BlocksSent(), port_) : "";
+  }
+  void WriteSteps(std::ostream& err) override {
+    const int passes = static_cast<int>(BlocksSent() / transfer::BlocksPerImage);
+    for (int p = passesShown_ + 1; p <= passes; ++p) {
+      err << port_.Label.Text() << ": pass " << p << " of " << transfer::ProgrammingPasses
+          << " sent\n";
+    }
+    passesShown_ = passes;
+  }
+
   // Once Done.
   ProgrammingOutcome Outcome() const { return outcome_; }
   // How long the run took, the wait at the prompt included; once Done.
@@ -118,157 +171,7 @@ class PortRun final : public transfer::ProgrammingObserver {
   bool atGate_ = false;
   ProgrammingOutcome outcome_ = ProgrammingOutcome::PortFailed;
   double seconds_ = 0.0;
-};
-
-int PassOf(long blocks) {
-  return blocks == 0 ? 1 : static_cast<int>((blocks - 1) / transfer::BlocksPerImage + 1);
-}
-int BlockOf(long blocks) {
-  return blocks == 0 ? 0 : static_cast<int>((blocks - 1) % transfer::BlocksPerImage + 1);
-}
-
-// "failed after 4935 bytes: Input/output error"
-std::string FailureText(const PortRun& run) {
-  return "failed after " + std::to_string(run.BlocksSent() * transfer::TransferBlockSize) +
-         " bytes: " + run.Port().Link->Error();
-}
-
-// What each port is doing, on the error stream while the radios are sent
-// their passes: the full device names once, then on a terminal a line per
-// port redrawn in place, otherwise a line each time a port completes a pass.
-// A port that fails is told at once, above the lines.
-class ProgressDisplay {
- public:
-  ProgressDisplay(const std::vector<std::unique_ptr<PortRun>>& runs, Streams& streams)
-      : runs_(runs), streams_(streams), passesShown_(runs.size(), 0), told_(runs.size(), 0) {
-    for (const auto& run : runs_) {
-      labelWidth_ = std::max(labelWidth_, std::min(run->Port().Label.Text().size(), LabelMost));
-    }
-  }
-
-  // "1 ttyUSB0: /dev/serial/by-id/usb-..." for each port.
-  void ListDevices() {
-    for (const auto& run : runs_) {
-      streams_.err << run->Port().Label.Text() << ": " << data::EscapeControls(run->Port().Device)
-                   << "\n";
-    }
-  }
-
-  // The ports that have failed since the last call, one message each.
-  void TellFailures() {
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-      const PortRun& run = *runs_[i];
-      if (told_[i] != 0 || !run.Done() || run.Outcome() != ProgrammingOutcome::PortFailed) {
-        continue;
-      }
-      told_[i] = 1;
-      // Where the first bar was: the message takes its row, the bars move down.
-      if (drawn_) BackToFirstBar();
-      PrintFailure(streams_.err, run.Port().Label.Text(), FailureText(run));
-      if (drawn_) DrawBars(false);
-    }
-  }
-
-  void Show() {
-    if (streams_.errIsTerminal) {
-      DrawBars(drawn_);
-    } else {
-      WritePasses();
-    }
-  }
-
-  void Finish() {
-    if (drawn_) streams_.err << "\n" << std::flush;
-  }
-
- private:
-  static constexpr std::size_t LabelMost = 16;
-
-  // "1 ttyUSB0 sending [###.......] Pass 31 of 100, 1:09 left, 25865 bytes";
-  // a run that has failed or stopped has no time left, only where it ended:
-  // "2 ttyUSB1 failed  [#.........] Pass 3 of 100, 2345 bytes".
-  std::string Line(const PortRun& run) const {
-    std::string label = run.Port().Label.Text().substr(0, LabelMost);
-    label.resize(labelWidth_, ' ');
-    std::string status = Status(run);
-    status.resize(7, ' ');
-    const long blocks = run.BlocksSent();
-    const bool goingOn = !run.Done() || run.Outcome() == ProgrammingOutcome::Completed;
-    const std::string pass = goingOn ? transfer::ProgressText(PassOf(blocks), BlockOf(blocks))
-                                     : "Pass " + std::to_string(PassOf(blocks)) + " of " +
-                                           std::to_string(transfer::ProgrammingPasses);
-    return label + " " + status + " " + ProgressBar(blocks, TotalBlocks, 10) + " " + pass + ", " +
-           std::to_string(blocks * transfer::TransferBlockSize) + " bytes";
-  }
-
-  static std::string Status(const PortRun& run) {
-    if (!run.Done()) return "sending";
-    switch (run.Outcome()) {
-      case ProgrammingOutcome::Completed:
-        return "sent";
-      case ProgrammingOutcome::PortFailed:
-        return "failed";
-      case ProgrammingOutcome::Stopped:
-      case ProgrammingOutcome::Cancelled:
-        break;
-    }
-    return "stopped";
-  }
-
-  // From the end of the last bar to the start of the first, clearing them.
-  // A terminal made narrower since has wrapped each onto more rows (most
-  // terminals do), so the rows are counted at its width now.
-  void BackToFirstBar() {
-    TakeNewWidth();
-    const auto width = static_cast<std::size_t>(std::max(streams_.errColumns, 1));
-    std::size_t rows = 0;
-    for (const std::size_t length : drawnLengths_) {
-      rows += std::max<std::size_t>(1, (length + width - 1) / width);
-    }
-    if (rows > 1) streams_.err << "\033[" << rows - 1 << "A";
-    streams_.err << "\r\033[J";
-  }
-
-  void TakeNewWidth() {
-    if (const int columns = streams_.newColumns(); columns > 0) streams_.errColumns = columns;
-  }
-
-  // Every bar, from the cursor's row (or, `over`, over those drawn before).
-  void DrawBars(bool over) {
-    if (over) {
-      BackToFirstBar();
-    } else {
-      TakeNewWidth();
-    }
-    drawnLengths_.clear();
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-      const std::string line = FitToTerminal(Line(*runs_[i]), streams_);
-      streams_.err << "\r\033[K" << line << (i + 1 < runs_.size() ? "\n" : "");
-      drawnLengths_.push_back(line.size());
-    }
-    streams_.err << std::flush;
-    drawn_ = true;
-  }
-
-  void WritePasses() {
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-      const int passes = static_cast<int>(runs_[i]->BlocksSent() / transfer::BlocksPerImage);
-      for (int p = passesShown_[i] + 1; p <= passes; ++p) {
-        streams_.err << runs_[i]->Port().Label.Text() << ": pass " << p << " of "
-                     << transfer::ProgrammingPasses << " sent\n";
-      }
-      passesShown_[i] = passes;
-    }
-    streams_.err << std::flush;
-  }
-
-  const std::vector<std::unique_ptr<PortRun>>& runs_;
-  Streams& streams_;
-  std::vector<int> passesShown_;
-  std::vector<char> told_;
-  std::size_t labelWidth_ = 0;
-  bool drawn_ = false;
-  std::vector<std::size_t> drawnLengths_;  // of the bars on the terminal now
+  int passesShown_ = 0;  // without a terminal, the passes told
 };
 
 // "1 ttyUSB0: sent 100 passes" and the like; true when all were sent.
@@ -291,7 +194,7 @@ bool Report(const PortRun& run, Streams& streams, const RadioSetup& setup) {
     case ProgrammingOutcome::PortFailed:
       break;
   }
-  streams.out << data::EscapeControls(FailureText(run)) << "\n";
+  streams.out << data::EscapeControls(FailureText(blocks, run.Port())) << "\n";
   return false;
 }
 
@@ -323,17 +226,14 @@ struct BatchRun {
       if (port.Link) usable.push_back(&port);
     }
     PromptGate gate(usable.size());
-    std::mutex mutex;
-    std::condition_variable ended;
     std::vector<std::unique_ptr<PortRun>> runs;
-    for (RunPort* port : usable) runs.push_back(std::make_unique<PortRun>(*port, gate, setup));
-    for (auto& run : runs) {
-      run->Start(image, [&] {
-        const std::lock_guard<std::mutex> lock(mutex);
-        ended.notify_all();
-      });
+    std::vector<ShownRun*> shown;
+    for (RunPort* port : usable) {
+      runs.push_back(std::make_unique<PortRun>(*port, gate, setup));
+      shown.push_back(runs.back().get());
     }
-    ProgressDisplay display(runs, streams);
+    ProgressDisplay display(shown, std::string_view("stopped").size(), streams);
+    for (auto& run : runs) run->Start(image, [&] { display.RunEnded(); });
     bool prompted = false;
     if (gate.AllArrived()) {
       display.TellFailures();  // those that failed in their first blocks
@@ -344,16 +244,7 @@ struct BatchRun {
       if (switchedOn) streams.err << "Programming... (Ctrl-C stops at the next block)\n";
     }
     if (prompted) display.ListDevices();
-    for (;;) {
-      bool allDone = true;
-      for (const auto& run : runs) allDone = allDone && run->Done();
-      display.TellFailures();
-      display.Show();
-      if (allDone) break;
-      std::unique_lock<std::mutex> lock(mutex);
-      ended.wait_for(lock, std::chrono::milliseconds(streams.errIsTerminal ? 500 : 1000));
-    }
-    display.Finish();
+    display.FollowUntilAllDone();
     for (auto& run : runs) run->Join();
 
     std::vector<PortResult> results;
@@ -393,8 +284,7 @@ struct BatchRun {
       }
       return;
     }
-    const std::vector<PortReading> readings = ReadEveryRadio(sent, setup.clock, streams);
-    if (setup.stopRequested()) StartAfterAnEchoedCtrlC(streams, setup);
+    const std::vector<PortReading> readings = ReadEveryRadio(sent, streams, setup);
     const std::string fileName = BaseNameOf(options.file);
     for (std::size_t i = 0; i < toRead.size(); ++i) {
       PortResult& result = *toRead[i];

@@ -1,7 +1,12 @@
 #include "batch/read_back.h"
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <thread>
 
+#include "batch/progress_display.h"
 #include "data/escape_controls.h"
 #include "data/programming_data_differences.h"
 #include "transfer/interface_box.h"
@@ -38,23 +43,92 @@ PortReading ReadingOf(const transfer::Reception& reception, const transfer::Radi
   return reading;
 }
 
-}  // namespace
+// One radio read in a thread of its own; its bar: "reading [####......]
+// 336 of 840 bytes" ("waiting" until the radio sends its first block).
+class PortRead final : public ShownRun {
+ public:
+  explicit PortRead(RunPort& port) : port_(port) {}
 
-std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, pc::Clock& clock,
-                                        Streams& streams) {
-  streams.err << "Reading " << ports.size() << (ports.size() == 1 ? " radio" : " radios") << "...\n"
-              << std::flush;
-  std::vector<PortReading> readings(ports.size());
-  std::vector<std::thread> reads;
-  for (std::size_t i = 0; i < ports.size(); ++i) {
-    reads.emplace_back([&, i] {
+  void Start(pc::Clock& clock, std::function<void()> onEnd) {
+    thread_ = std::thread([this, &clock, onEnd = std::move(onEnd)] {
       LeaveStopSignalsToTheMainThread();
-      transfer::RadioLink& link = *ports[i]->Link;
-      readings[i] = ReadingOf(transfer::ReceiveRadioImage(link), link);
-      readings[i].Ended = clock.Now();
+      transfer::RadioLink& link = *port_.Link;
+      const transfer::Reception reception =
+          transfer::ReceiveRadioImage(link, [this](int bytes) { bytes_ = bytes; });
+      bytes_ = reception.bytes;  // a read cut short within a block ends where it ended
+      reading_ = ReadingOf(reception, link);
+      reading_.Ended = clock.Now();
+      done_ = true;
+      onEnd();
     });
   }
-  for (std::thread& read : reads) read.join();
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  // Once joined.
+  const PortReading& Reading() const { return reading_; }
+
+  const RunPort& Port() const override { return port_; }
+  bool Done() const override { return done_; }
+  std::string Status() const override {
+    if (!Done()) return bytes_ == 0 ? "waiting" : "reading";
+    switch (reading_.Result) {
+      case data::JobResult::Read:
+        return "read";
+      case data::JobResult::NoAnswer:
+        return "no answer";
+      case data::JobResult::Stopped:
+        return "stopped";
+      default:
+        break;
+    }
+    return "failed";
+  }
+  std::string Progress() const override {
+    const int bytes = bytes_;
+    return ProgressBar(bytes, transfer::ReceiveBufferSize, 10) + " " + std::to_string(bytes) +
+           " of " + std::to_string(transfer::ReceiveBufferSize) + " bytes";
+  }
+  std::string Failure() const override {
+    return reading_.Result == data::JobResult::Failed ? "failed: " + reading_.Problem : "";
+  }
+  void WriteSteps(std::ostream& /*err*/) override {}
+
+ private:
+  RunPort& port_;
+  std::thread thread_;
+  std::atomic<int> bytes_{0};
+  std::atomic<bool> done_{false};
+  PortReading reading_;
+};
+
+}  // namespace
+
+std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, Streams& streams,
+                                        RadioSetup& setup) {
+  streams.err << "Reading " << ports.size() << (ports.size() == 1 ? " radio" : " radios") << "...\n"
+              << std::flush;
+  std::vector<std::unique_ptr<PortRead>> reads;
+  std::vector<ShownRun*> shown;
+  for (RunPort* port : ports) {
+    reads.push_back(std::make_unique<PortRead>(*port));
+    shown.push_back(reads.back().get());
+  }
+  ProgressDisplay display(shown, std::string_view("no answer").size(), streams);
+  for (auto& read : reads) read->Start(setup.clock, [&] { display.RunEnded(); });
+  // Without a terminal nothing more is written until the verdicts: the
+  // error stream of a script keeps its lines.
+  if (streams.errIsTerminal) {
+    display.ListDevices();
+    display.FollowUntilAllDone();
+  }
+  std::vector<PortReading> readings;
+  for (auto& read : reads) {
+    read->Join();
+    readings.push_back(read->Reading());
+  }
+  // The bars, redrawn after the stop, have covered the "^C" the terminal echoed.
+  if (setup.stopRequested() && !display.Drawn()) StartAfterAnEchoedCtrlC(streams, setup);
   return readings;
 }
 
@@ -80,8 +154,7 @@ StepEnd ReadSeveralRadios(const std::vector<std::string>& devices, bool skipBadP
                     PortReading{data::JobResult::Stopped, {}, {}, setup.clock.Now()});
     return end;
   }
-  readings = ReadEveryRadio(usable, setup.clock, streams);
-  if (setup.stopRequested()) StartAfterAnEchoedCtrlC(streams, setup);
+  readings = ReadEveryRadio(usable, streams, setup);
   return StepEnd::GoOn;
 }
 

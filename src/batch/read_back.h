@@ -23,9 +23,12 @@ struct PortReading {
 // Reads the radio behind each port at once; a reading per port, in order.
 // Each waits for its radio as a single read does (a radio that sends
 // nothing is "no answer" after about 27.5 s); Ctrl-C ends every wait.
-// Each reading's end is its own, on `clock`, not that of the slowest read.
-std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, pc::Clock& clock,
-                                        Streams& streams);
+// Each reading's end is its own, on the setup's clock, not that of the
+// slowest read. On a terminal a bar per port shows each read as it goes
+// and a port that fails is told at once; without one, only "Reading N
+// radios..." comes before the verdicts.
+std::vector<PortReading> ReadEveryRadio(const std::vector<RunPort*>& ports, Streams& streams,
+                                        RadioSetup& setup);
 
 // The read of a read or verify command with several ports: every port
 // checked, the instructions once for all, every box set up, then every

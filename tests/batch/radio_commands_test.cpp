@@ -104,6 +104,16 @@ class RadioCommandTest : public ::testing::Test {
   RadioOptions Options(std::vector<std::string> ports) {
     return {temp / "PLAN.DAT", std::move(ports), std::nullopt, ""};
   }
+  // The error stream a terminal `columns` wide (0: no terminal), resized
+  // once to `resizedTo` during the run (0: never).
+  void OnATerminal(int columns, int resizedTo) {
+    errColumns = columns;
+    newColumns = [resized = false, resizedTo]() mutable {
+      if (resized || resizedTo == 0) return 0;
+      resized = true;
+      return resizedTo;
+    };
+  }
   // Counts the blocks port A has sent, for a stop after a given block.
   void CountBlocksOnA() {
     opener.lines.at("A")->onWrite = [this](std::size_t n) {
@@ -226,13 +236,7 @@ TEST_F(RadioCommandTest, ProgressLinesOnATerminalFitItsWidth) {
   for (const Case& c : {Case{80, 0}, Case{40, 0}, Case{80, 40}, Case{40, 120}}) {
     SCOPED_TRACE(std::to_string(c.columns) + " to " + std::to_string(c.resizedTo));
     err.str("");
-    errColumns = c.columns;
-    bool resized = false;
-    newColumns = [&] {
-      if (resized || c.resizedTo == 0) return 0;
-      resized = true;
-      return c.resizedTo;
-    };
+    OnATerminal(c.columns, c.resizedTo);
     ASSERT_EQ(Run(RunProgramCommand, Options(ports), "\n\n\n"), 0) << err.str();
     const std::string text = err.str();
     // Every port's full name once, after its label.
@@ -672,7 +676,19 @@ transfer::RadioImage ImageOf(const data::ProgrammingData& data) {
 
 // What the radios do after the passes of a batch (about 107 s into it): send
 // back what they took, send another image, stay silent.
-enum class Radio { Keeps, Differs, Silent, Vanishes };
+// CutShort: sends the first half of what it holds, then nothing.
+enum class Radio { Keeps, Differs, Silent, Vanishes, CutShort };
+
+// The commands that read several radios at once.
+struct ReadingCommand {
+  const char* name;
+  int (*run)(const RadioOptions&, Streams&, RadioSetup&);
+};
+constexpr ReadingCommand ReadingCommands[] = {
+    {"verify", RunVerifyCommand},
+    {"read", RunReadCommand},
+    {"program --verify", RunProgramCommand},
+};
 
 class ProgramVerifyTest : public RadioCommandTest {
  protected:
@@ -688,6 +704,11 @@ class ProgramVerifyTest : public RadioCommandTest {
         line.Deliver(ReadReplyOf(ImageOf(TestData())), clock.Now() + readAt);
       if (radio == Radio::Differs)
         line.Deliver(ReadReplyOf(ImageOf(Other())), clock.Now() + readAt);
+      if (radio == Radio::CutShort) {
+        std::vector<std::uint8_t> half = ReadReplyOf(ImageOf(TestData()));
+        half.resize(half.size() / 2);
+        line.Deliver(half, clock.Now() + readAt);
+      }
     }
   }
   // New lines A, B, C, ... with these radios; their names.
@@ -712,6 +733,14 @@ class ProgramVerifyTest : public RadioCommandTest {
     RadioOptions options = Options(std::move(ports));
     options.verify = true;
     options.repeat = repeat;
+    return options;
+  }
+  // The options of `command` on `ports`: a read into "R-{port}.DAT".
+  RadioOptions ReadingOptions(const ReadingCommand& command,
+                              const std::vector<std::string>& ports) {
+    RadioOptions options = Options(ports);
+    if (command.run == RunReadCommand) options = {"", ports, data::P3, temp / "R-{port}.DAT"};
+    options.verify = command.run == RunProgramCommand;
     return options;
   }
   std::vector<data::JobResult> Results() const {
@@ -1132,22 +1161,16 @@ TEST_F(ProgramVerifyTest, ARadioReadWhoseFileCannotBeWrittenIsNotLostWithoutAWor
 // the cursor stands, so what follows starts on a new line; a SIGTERM from
 // elsewhere, or an error stream that is no terminal, has no "^C" to end.
 TEST_F(ProgramVerifyTest, WhatFollowsACtrlCWhileRadiosAreReadStartsOnANewLine) {
-  struct Command {
-    const char* name;
-    int (*run)(const RadioOptions&, Streams&, RadioSetup&);
-  };
-  const Command commands[] = {
-      {"verify", RunVerifyCommand},
-      {"read", RunReadCommand},
-      {"program --verify", RunProgramCommand},
-  };
   struct Case {
     bool terminal;
     const char* cause;
     bool newLine;
   };
-  const Case cases[] = {{true, "Ctrl-C", true}, {true, "SIGTERM", false}, {false, "Ctrl-C", false}};
-  for (const Command& command : commands) {
+  // A line is added after the echoed "^C" only where no bar takes its row;
+  // without a terminal nothing was echoed.
+  const Case cases[] = {
+      {true, "Ctrl-C", false}, {true, "SIGTERM", false}, {false, "Ctrl-C", false}};
+  for (const ReadingCommand& command : ReadingCommands) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(command.name) + ", " + c.cause + (c.terminal ? ", terminal" : ""));
       const std::vector<std::string> ports =
@@ -1156,9 +1179,7 @@ TEST_F(ProgramVerifyTest, WhatFollowsACtrlCWhileRadiosAreReadStartsOnANewLine) {
       // B's line is read from only then.
       std::atomic<bool> reading{false};
       opener.lines.at("B")->beforeRead = [&reading] { reading = true; };
-      RadioOptions options = Options(ports);
-      if (command.run == RunReadCommand) options = {"", ports, data::P3, temp / "R-{port}.DAT"};
-      options.verify = command.run == RunProgramCommand;
+      const RadioOptions options = ReadingOptions(command, ports);
       std::istringstream in("\n\n\n\n");
       std::ostringstream results, screen;
       Streams streams{in, results, screen};
@@ -1166,9 +1187,82 @@ TEST_F(ProgramVerifyTest, WhatFollowsACtrlCWhileRadiosAreReadStartsOnANewLine) {
       RadioSetup setup{opener, clock, &backups, [&reading] { return reading.load(); },
                        [&] { return std::string(c.cause); }};
       EXPECT_EQ(command.run(options, streams, setup), ExitInterrupted) << screen.str();
+      const std::string text = screen.str();
       const std::string reading2 = "Reading 2 radios...\n";
-      ASSERT_NE(screen.str().find(reading2), std::string::npos) << screen.str();
-      EXPECT_EQ(screen.str().find(reading2 + "\n") != std::string::npos, c.newLine) << screen.str();
+      ASSERT_NE(text.find(reading2), std::string::npos) << text;
+      EXPECT_EQ(text.find(reading2 + "\n") != std::string::npos, c.newLine) << text;
+      if (!c.terminal) continue;
+      // On a terminal the bars are drawn again once the reads have stopped,
+      // over the row of the echoed "^C", and end their line.
+      const std::size_t last = text.rfind("\r\033[J");
+      ASSERT_NE(last, std::string::npos) << text;
+      EXPECT_NE(text.find("2 B stopped ", last), std::string::npos) << text;
+      EXPECT_EQ(text.find("\n\n", last), std::string::npos) << text;
+      EXPECT_EQ(text.back(), '\n') << text;
+    }
+  }
+}
+
+// The last bars drawn, from the last "1 A" bar on.
+std::vector<std::string> LastBars(const std::string& text) {
+  std::vector<std::string> bars;
+  const std::size_t last = text.rfind("\r\033[K1 A ");
+  if (last == std::string::npos) return bars;
+  for (auto at = text.find("\r\033[K", last); at != std::string::npos;
+       at = text.find("\r\033[K", at + 1)) {
+    bars.push_back(text.substr(at + 4, text.find_first_of("\r\n\033", at + 4) - at - 4));
+  }
+  return bars;
+}
+
+// Radios read at once show a bar each on a terminal, fitted to its width
+// (again after a resize), a port that fails told at once, each bar ending
+// where its read ended; without a terminal nothing is added before the
+// verdicts, which scripts read.
+TEST_F(ProgramVerifyTest, RadiosReadAtOnceShowABarEachOnATerminal) {
+  struct Case {
+    int columns;    // 0: no terminal
+    int resizedTo;  // 0: not resized
+  };
+  const std::vector<std::string> lastBars = {
+      "1 A read      [##########] 840 of 840 bytes",
+      "2 B failed    [#####.....] 420 of 840 bytes",
+      "3 C no answer [..........] 0 of 840 bytes",
+  };
+  const std::string cutShort =
+      "rk570: 2 B: failed: the read was cut short after 420 of 840 bytes\n";
+  for (const ReadingCommand& command : ReadingCommands) {
+    for (const Case& c : {Case{80, 0}, Case{80, 30}, Case{0, 0}}) {
+      SCOPED_TRACE(std::string(command.name) + " " + std::to_string(c.columns) + " to " +
+                   std::to_string(c.resizedTo));
+      const std::vector<std::string> ports = FreshPorts(
+          {Radio::Keeps, Radio::CutShort, Radio::Silent},
+          command.run == RunProgramCommand ? std::chrono::seconds(120) : std::chrono::seconds(5));
+      const RadioOptions options = ReadingOptions(command, ports);
+      OnATerminal(c.columns, c.resizedTo);
+      out.str("");
+      err.str("");
+      Run(command.run, options, "\n\n\n\n\n");
+      const std::string text = err.str();
+      const std::string reading = text.substr(text.find("Reading 3 radios...\n"));
+      ASSERT_FALSE(reading.empty()) << text;
+      if (c.columns == 0) {
+        EXPECT_EQ(reading.find_first_of("[\033"), std::string::npos) << text;
+        EXPECT_EQ(text.find(cutShort), std::string::npos) << text;
+        continue;
+      }
+      // Every port's device once, the failure once, before the last bars.
+      for (const std::string& port : ports) {
+        EXPECT_EQ(Count(reading, "\n" + port.substr(0, 1) + ": "), 0u);
+      }
+      EXPECT_NE(reading.find("1 A: A\n2 B: B\n3 C: C\n"), std::string::npos) << text;
+      EXPECT_EQ(Count(reading, cutShort), 1u) << text;
+      EXPECT_LT(reading.find(cutShort), reading.rfind("\r\033[K1 A ")) << text;
+      std::vector<std::string> expected = lastBars;
+      const std::size_t width = static_cast<std::size_t>(c.resizedTo != 0 ? c.resizedTo : 80);
+      for (std::string& bar : expected) bar.resize(std::min(bar.size(), width - 1));
+      EXPECT_EQ(LastBars(reading), expected) << text;
+      EXPECT_EQ(reading.back(), '\n') << text;
     }
   }
 }
