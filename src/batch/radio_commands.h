@@ -58,7 +58,7 @@ struct RadioOptions {
   bool skipBadPorts = false;  // program: go on with the ports that can be used
   bool verify = false;        // program: read every radio back and compare
   bool repeat = false;        // program: batch after batch with the same file and ports
-  std::string trace;          // --trace FILE ("" none): read never writes its -o over it
+  std::string trace = {};     // --trace FILE ("" none): read never writes its -o over it
 };
 
 // One line per device: path (by-id name), kind, and whether it opens; with

@@ -62,7 +62,9 @@ TEST(SimulatorEndToEnd, EndsWithTheStatusAndTheReasonOfWhatBefellIt) {
     if (!row.input.empty()) sim.Write(row.input);
     sim.CloseInput();
     EXPECT_EQ(sim.Wait(10), row.status);
-    if (!row.told.empty()) EXPECT_NE(ReadFile(output).find(row.told), std::string::npos);
+    if (!row.told.empty()) {
+      EXPECT_NE(ReadFile(output).find(row.told), std::string::npos);
+    }
     EXPECT_EQ(ReadFile(errors), row.troubles);
   });
 }
