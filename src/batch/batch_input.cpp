@@ -115,6 +115,11 @@ std::optional<std::string> ReadTextForBatch(const std::string& file, std::istrea
 
 std::string InputName(const std::string& file) { return file == "-" ? "standard input" : file; }
 
+std::string InputBaseName(const std::string& file) {
+  const auto slash = file.rfind('/');
+  return slash == std::string::npos ? InputName(file) : file.substr(slash + 1);
+}
+
 bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data, std::ostream& err) {
   std::string text;
   bool cut = false;

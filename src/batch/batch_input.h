@@ -33,6 +33,9 @@ std::optional<std::string> ReadTextForBatch(const std::string& file, std::istrea
 
 // How a message names `file`: "-" is the standard input.
 std::string InputName(const std::string& file);
+// The same without its folders ("sites/PLAN.DAT" is "PLAN.DAT"), for a
+// verdict line that names the file beside a port.
+std::string InputBaseName(const std::string& file);
 
 // Reads `file` (as ReadFileForBatch does, "-" the standard input) into
 // `data`. False after a one-line message on `err` when the file cannot be

@@ -25,7 +25,7 @@ bool LoadProgrammingData(const std::string& file, std::optional<std::int16_t> mo
   data.Model = model.value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
   if (search.result != transfer::CheckPassed) {
-    PrintFailure(err, file, transfer::CheckFailureLine(search));
+    PrintFailure(err, InputName(file), transfer::CheckFailureLine(search));
     return false;
   }
   image = transfer::BuildRadioImage(data, search.referenceFrequency);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "batch/batch_input.h"
 #include "batch/failure_message.h"
 #include "batch/image_command.h"
 #include "batch/progress_display.h"
@@ -285,7 +286,7 @@ struct BatchRun {
       return;
     }
     const std::vector<PortReading> readings = ReadEveryRadio(sent, streams, setup);
-    const std::string fileName = BaseNameOf(options.file);
+    const std::string fileName = InputBaseName(options.file);
     for (std::size_t i = 0; i < toRead.size(); ++i) {
       PortResult& result = *toRead[i];
       const PortReading& reading = readings[i];
@@ -300,11 +301,6 @@ struct BatchRun {
       result.Result = difference.empty() ? data::JobResult::Verified : data::JobResult::Differs;
       result.Verdict = difference.empty() ? "verified" : "differs: " + difference;
     }
-  }
-
-  static std::string BaseNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
   }
 };
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "batch/batch_input.h"
 #include "batch/image_command.h"
 #include "batch/radio_session.h"
 #include "batch/read_back.h"
@@ -22,9 +23,7 @@ int VerifySeveral(const RadioOptions& options, const data::ProgrammingData& file
   std::vector<PortReading> readings;
   const StepEnd end = ReadSeveralRadios(options.ports, options.skipBadPorts, ports, usable,
                                         readings, streams, setup);
-  const auto slash = options.file.rfind('/');
-  const std::string fileName =
-      slash == std::string::npos ? options.file : options.file.substr(slash + 1);
+  const std::string fileName = InputBaseName(options.file);
   bool trouble = end != StepEnd::GoOn;
   bool differs = false;
   std::size_t next = 0;
@@ -111,11 +110,11 @@ int VerifyAgainstTheFile(const RadioOptions& options, Streams& streams, RadioSet
   }
   const bool inBand = DecodedDataInBand(radioData, options.ports.at(0), streams.err);
   if (differing == 0) {
-    streams.out << "The radio holds " << data::EscapeControls(options.file) << "\n";
+    streams.out << "The radio holds " << data::EscapeControls(InputName(options.file)) << "\n";
     return inBand ? 0 : 1;
   }
   streams.out << differing << " of " << transfer::RadioImageSize << " bytes differ between "
-              << data::EscapeControls(options.file) << " and the radio\n";
+              << data::EscapeControls(InputName(options.file)) << " and the radio\n";
   return 1;
 }
 

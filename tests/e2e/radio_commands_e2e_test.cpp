@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,93 @@ TEST(BatchEndToEnd, AHostileFileNameIsShownEscapedOnSuccessToo) {
   verify.Type("\n\n");
   ASSERT_EQ(verify.Wait(), 0) << verify.Error();
   EXPECT_EQ(verify.Output(), "The radio holds " + shown + "\n");
+}
+
+// A data file given as "-" is read from the standard input, and every
+// message of verify and program names it "standard input", never "-".
+TEST(BatchEndToEnd, ADataFileFromStandardInputIsNamedSo) {
+  TempDirectory work;
+  std::string radioText;
+  {
+    SimulatorProcess sim({"--auto-read"});
+    CommandProcess read(work.path(), {"read", "--model", "P1P2", "--port", sim.Device(), "-o",
+                                      "RADIO.DAT", "--no-backup"});
+    read.Type("\n\n");
+    ASSERT_EQ(read.Wait(), 0) << read.Error();
+    radioText = ReadFile(work.path() + "/RADIO.DAT");
+  }
+  data::ProgramState other;
+  data::ResetProgrammingData(other);
+  other.Data.Channel(1).RxFrequency = 450.0125;
+  other.Data.Channel(1).TxFrequency = 450.0125;
+  data::ProgramState empty;
+  data::ResetProgrammingData(empty);
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;  // before the ports
+    int ports;
+    std::string input;
+    int status;
+    std::string output;  // with PORTn for the label of the nth port
+    std::string error;   // a part of it
+  };
+  const Case cases[] = {
+      {"verify, the same",
+       {"verify", "-"},
+       1,
+       radioText,
+       0,
+       "The radio holds standard input\n",
+       ""},
+      {"verify, another",
+       {"verify", "-"},
+       1,
+       files::DataFileText(other.Data),
+       1,
+       " bytes differ between standard input and the radio\n",
+       ""},
+      {"verify, two radios",
+       {"verify", "-"},
+       2,
+       radioText,
+       0,
+       "PORT1: holds standard input\nPORT2: holds standard input\n",
+       ""},
+      {"program, refused",
+       {"program", "-"},
+       1,
+       files::DataFileText(empty.Data),
+       1,
+       "",
+       "rk570: standard input: no channel is programmed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<SimulatorProcess>> sims;
+    std::vector<std::string> arguments = c.arguments;
+    std::string output = c.output;
+    for (int i = 1; i <= c.ports; ++i) {
+      sims.push_back(std::make_unique<SimulatorProcess>(std::vector<std::string>{"--auto-read"}));
+      arguments.insert(arguments.end(), {"--port", sims.back()->Device()});
+      const std::string mark = "PORT" + std::to_string(i);
+      for (auto at = output.find(mark); at != std::string::npos; at = output.find(mark)) {
+        output.replace(at, mark.size(), PtyLabel(i, sims.back()->Device()));
+      }
+    }
+    arguments.insert(arguments.end(), {"--yes", "--no-backup"});
+    CommandProcess run(work.path(), arguments);
+    run.Type(c.input);
+    run.CloseInput();
+    EXPECT_EQ(run.Wait(), c.status) << run.Error();
+    if (c.output.rfind(" ", 0) == 0) {
+      EXPECT_NE(run.Output().find(output), std::string::npos) << run.Output();
+    } else {
+      EXPECT_EQ(run.Output(), output) << run.Error();
+    }
+    EXPECT_NE(run.Error().find(c.error), std::string::npos) << run.Error();
+    EXPECT_EQ(run.Output().find(" - "), std::string::npos) << run.Output();
+    EXPECT_EQ(run.Error().find("rk570: -:"), std::string::npos) << run.Error();
+  }
 }
 
 // A P3 radio (programmed here as one) read as a P1/P2: the frequencies come
