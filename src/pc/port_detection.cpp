@@ -28,44 +28,41 @@ bool IsKernelUart(const std::string& device) {
   return name.rfind("ttyS", 0) == 0;
 }
 
-std::string Reason(const std::string& device, int error) {
-  return device + ": " + SerialOpenErrorText(error, device);
+// The failure of an open that the system refused, told in the user's words.
+tl::unexpected<Failure> OpenRefused(int error, const std::string& device) {
+  return tl::unexpected<Failure>(
+      Failure{FailureKind::System, SerialOpenErrorText(error, device), error});
 }
 
 }  // namespace
 
-PortProbe ProbeSerialDevice(const std::string& device) {
-  PortProbe probe;
-  if (device.empty()) {
-    probe.problem = "no device given";
-    return probe;
-  }
+Result<void> ProbeSerialDevice(const std::string& device) {
+  if (device.empty()) return Fail(FailureKind::BadInput, "no device given");
   // O_NONBLOCK: do not wait for a carrier; O_NOCTTY: never become our terminal.
   const UniqueFd fd(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) {
-    probe.problem = Reason(device, errno);
-    return probe;
-  }
-  const std::string problem = ProblemOfOpenDevice(fd.get(), device);
-  probe.present = problem.empty();
-  if (!probe.present) probe.problem = device + ": " + problem;
-  return probe;
+  Result<void> checked = fd.valid() ? CheckOpenSerialDevice(fd.get(), device)
+                                    : Result<void>(OpenRefused(errno, device));
+  if (!checked) checked.error().Reason = device + ": " + checked.error().Reason;
+  return checked;
 }
 
-std::string ProblemOfOpenDevice(int fd, const std::string& device) {
-  if (isatty(fd) == 0) return "not a serial device";
-  if (!IsKernelUart(device)) return "";
+Result<void> CheckOpenSerialDevice(int fd, const std::string& device) {
+  if (isatty(fd) == 0) return Fail(FailureKind::System, "not a serial device");
+  if (!IsKernelUart(device)) return {};
   serial_struct info{};
-  if (ioctl(fd, TIOCGSERIAL, &info) != 0) return SerialOpenErrorText(errno, device);
-  if (info.type == PORT_UNKNOWN) return "no serial controller behind this port";
-  return "";
+  if (ioctl(fd, TIOCGSERIAL, &info) != 0) return OpenRefused(errno, device);
+  if (info.type == PORT_UNKNOWN) {
+    return Fail(FailureKind::System, "no serial controller behind this port");
+  }
+  return {};
 }
 
 data::DetectedPorts DetectSerialPorts(const std::string& firstDevice,
                                       const std::string& secondDevice) {
   const auto detect = [](const std::string& device) {
-    PortProbe probe = ProbeSerialDevice(device);
-    return data::DetectedPort{device, std::move(probe.problem), probe.present};
+    const Result<void> probe = ProbeSerialDevice(device);
+    return data::DetectedPort{device, probe ? std::string() : probe.error().Reason,
+                              probe.has_value()};
   };
   return {detect(firstDevice), detect(secondDevice)};
 }

@@ -6,22 +6,19 @@
 #include <string>
 
 #include "data/detected_ports.h"
+#include "data/result.h"
 
 namespace rk570::pc {
 
-struct PortProbe {
-  bool present = false;
-  std::string problem;  // why it is not present ("" when it is)
-};
+// Opens the device without waiting for a carrier and closes it again: done
+// when it is a port, otherwise why not ("DEVICE: no such device").
+Result<void> ProbeSerialDevice(const std::string& device);
 
-// Opens the device without waiting for a carrier and closes it again.
-PortProbe ProbeSerialDevice(const std::string& device);
-
-// Why `fd`, the open device `device`, is no serial port: "not a serial
-// device" for anything but a terminal, "no serial controller behind this
-// port" for a kernel UART without one, or why the serial driver could not be
-// asked; "" for a port.
-std::string ProblemOfOpenDevice(int fd, const std::string& device);
+// Done when `fd`, the open device `device`, is a serial port; otherwise why
+// not: "not a serial device" for anything but a terminal, "no serial
+// controller behind this port" for a kernel UART without one, or why the
+// serial driver could not be asked.
+Result<void> CheckOpenSerialDevice(int fd, const std::string& device);
 
 // Probes both devices: each one's device, whether it is a port and why not.
 data::DetectedPorts DetectSerialPorts(const std::string& firstDevice,

@@ -45,8 +45,8 @@ std::string StatusOfOpen(int fd, const std::string& device) {
   int exclusive = 0;
   // Root opens a device another program holds exclusively; the flag tells.
   if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) return "busy";
-  const std::string problem = ProblemOfOpenDevice(fd, device);
-  return problem.empty() ? "ok" : problem;
+  const Result<void> checked = CheckOpenSerialDevice(fd, device);
+  return checked ? "ok" : checked.error().Reason;
 }
 
 std::string OpenStatus(const std::string& device) {

@@ -230,8 +230,9 @@ class TermiosSerialOpener final : public SerialOpener {
     if (!owned.valid()) return Refusal(errno, device);
     const int fd = owned.get();
     // A refused device is closed as `owned` goes.
-    const std::string problem = ProblemOfOpenDevice(fd, device);
-    if (!problem.empty()) return Fail(FailureKind::System, problem);
+    if (Result<void> checked = CheckOpenSerialDevice(fd, device); !checked) {
+      return tl::unexpected(std::move(checked.error()));
+    }
     // TIOCGEXCL then TIOCEXCL leaves a moment in which two runs both see the
     // port free; the advisory lock is taken in one step, so of two runs
     // started together one always finds the port in use.

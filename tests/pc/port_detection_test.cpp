@@ -20,6 +20,12 @@
 namespace rk570::pc {
 namespace {
 
+// What the probe of `device` tells; "" when it found a port.
+std::string ProblemOf(const std::string& device) {
+  const Result<void> probe = ProbeSerialDevice(device);
+  return probe ? "" : probe.error().Reason;
+}
+
 using rk570::testing::PseudoTerminal;
 
 // What `body` gives back when run in a child without root: user and group
@@ -69,26 +75,24 @@ TEST(PortDetection, PresentWhenTheDeviceOpensAsATerminal) {
     EXPECT_EQ(found.Second.Problem.empty(), (c.present & 2) != 0);
   }
   // The probe closes the device again: it can be probed any number of times.
-  for (int i = 0; i < 300; ++i) ASSERT_TRUE(ProbeSerialDevice(first.device()).present);
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(ProbeSerialDevice(first.device()));
 }
 
 TEST(PortDetection, TheReasonNamesTheDeviceAndWhatWentWrong) {
   rk570::testing::TempDirectory dir;
   dir.WriteFile("plain", "x");
-  EXPECT_EQ(ProbeSerialDevice(dir.PathOf("none")).problem, dir.PathOf("none") + ": no such device");
-  EXPECT_EQ(ProbeSerialDevice("/dev/null").problem, "/dev/null: not a serial device");
-  EXPECT_EQ(ProbeSerialDevice(dir.PathOf("plain")).problem,
-            dir.PathOf("plain") + ": not a serial device");
-  EXPECT_EQ(ProbeSerialDevice("").problem, "no device given");
-  EXPECT_FALSE(ProbeSerialDevice(dir.path()).present);
+  EXPECT_EQ(ProblemOf(dir.PathOf("none")), dir.PathOf("none") + ": no such device");
+  EXPECT_EQ(ProblemOf("/dev/null"), "/dev/null: not a serial device");
+  EXPECT_EQ(ProblemOf(dir.PathOf("plain")), dir.PathOf("plain") + ": not a serial device");
+  EXPECT_EQ(ProblemOf(""), "no device given");
+  EXPECT_FALSE(ProbeSerialDevice(dir.path()));
 }
 
 TEST(PortDetection, ADeviceTheUserMayNotOpenTellsHowToGetAccess) {
   if (geteuid() == 0) GTEST_SKIP() << "root opens every device";
   PseudoTerminal pty;
   ASSERT_EQ(chmod(pty.device().c_str(), 0), 0);
-  EXPECT_EQ(ProbeSerialDevice(pty.device()).problem,
-            pty.device() + ": permission denied (only root can open it)");
+  EXPECT_EQ(ProblemOf(pty.device()), pty.device() + ": permission denied (only root can open it)");
 }
 
 // What a user who may not open a port is told, at start-up (the reasons of
@@ -122,8 +126,7 @@ TEST(PortDetection, ARefusedPortNamesItsOwnGroupWhereverItIsOpened) {
     // The probe's reason and the opener's error, as seen by user 65534.
     const std::string told = TextOfChildAsNobody([&] {
       const auto opened = MakeSerialOpener()->Open(pty.device());
-      return ProbeSerialDevice(pty.device()).problem + "\n" +
-             (opened ? "opened" : opened.error().Reason);
+      return ProblemOf(pty.device()) + "\n" + (opened ? "opened" : opened.error().Reason);
     });
     const std::string expected = "permission denied (" + c.hint + ")";
     EXPECT_EQ(told, pty.device() + ": " + expected + "\n" + expected)
