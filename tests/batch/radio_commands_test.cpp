@@ -38,7 +38,7 @@ constexpr std::size_t PromptAt = BoxBytes + 10 * transfer::TransferBlockSize;
 constexpr std::size_t FullRun = BoxBytes + 100 * 24 * transfer::TransferBlockSize;
 
 // Device names open onto lines of their own.
-class LinesOpener : public pc::SerialOpener {
+class LinesOpener final : public pc::SerialOpener {
  public:
   Result<std::unique_ptr<pc::SerialPort>> Open(const std::string& device) override {
     const auto refused = refusals.find(device);

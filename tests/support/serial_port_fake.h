@@ -61,7 +61,7 @@ struct FakeSerialLine {
   std::vector<std::uint8_t> SentBytes() const;
 };
 
-class FakeSerialOpener : public SerialOpener {
+class FakeSerialOpener final : public SerialOpener {
  public:
   // Every device name opens onto `line`, except those given in `missing`.
   explicit FakeSerialOpener(FakeSerialLine& line) : line_(line) {}
