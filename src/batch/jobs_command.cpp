@@ -12,6 +12,7 @@
 
 #include "batch/failure_message.h"
 #include "batch/output_file.h"
+#include "batch/port_label.h"
 #include "data/escape_controls.h"
 #include "files/job_record_file.h"
 
@@ -19,7 +20,7 @@ namespace rk570::batch {
 
 namespace {
 
-constexpr std::size_t ShownDigits = 16;  // of the image's SHA-256
+constexpr std::size_t ShownDigits = 8;  // of the image's SHA-256: enough to tell images apart
 
 bool Digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -85,25 +86,64 @@ std::string Totals(const std::vector<const files::JobRecordRow*>& rows) {
   return text;
 }
 
+// The record's time, "2026-03-01T23:59:00", as its day and its time of day;
+// a time edited by hand into some other shape is all time of day.
+std::pair<std::string, std::string> DayAndTime(const std::string& time) {
+  if (time.size() > 11 && time[10] == 'T' && IsJobDate(time.substr(0, 10))) {
+    return {time.substr(0, 10), time.substr(11)};
+  }
+  return {"", time};
+}
+
+// The columns padded to their widths, two spaces apart, no space at the end.
+std::string Row(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths) {
+  std::string text;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    text += cells[c];
+    if (c + 1 < cells.size()) text += std::string(widths[c] - cells[c].size() + 2, ' ');
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// A table that reads in 80 columns: each day once on a line of its own and
+// its jobs under it by their time of day; the port by its device's name
+// (ttyUSB0); the image by its first hex digits; the backup on a line of its
+// own under the job's, where a long name has room. --csv has every field
+// whole.
 void PrintTable(const std::vector<const files::JobRecordRow*>& rows, std::ostream& out) {
-  std::vector<std::vector<std::string>> table{
-      {"time", "command", "port", "file", "image", "result", "seconds", "backup"}};
+  const std::vector<std::string> header{"time",  "command", "port",   "file",
+                                        "image", "result",  "seconds"};
+  struct Job {
+    std::string Day;
+    std::vector<std::string> Cells;
+    std::string Backup;
+  };
+  std::vector<Job> jobs;
+  std::vector<std::size_t> widths(header.size(), 0);
+  for (std::size_t c = 0; c < header.size(); ++c) widths[c] = header[c].size();
   for (const files::JobRecordRow* row : rows) {
-    table.push_back({Shown(row->Time), Shown(row->Command), Shown(row->Port), Shown(row->File),
-                     Shown(row->ImageSha256.substr(0, ShownDigits)), Shown(row->Result),
-                     Shown(row->Seconds), Shown(row->Backup)});
-  }
-  std::vector<std::size_t> widths(table.front().size(), 0);
-  for (const auto& line : table) {
-    for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
-  }
-  for (const auto& line : table) {
-    std::string text;
-    for (std::size_t c = 0; c < line.size(); ++c) {
-      text += line[c];
-      if (c + 1 < line.size()) text += std::string(widths[c] - line[c].size() + 2, ' ');
+    auto [day, time] = DayAndTime(row->Time);
+    Job job{
+        Shown(day),
+        {Shown(time), Shown(row->Command), DeviceBaseName(row->Port), Shown(row->File),
+         Shown(row->ImageSha256.substr(0, ShownDigits)), Shown(row->Result), Shown(row->Seconds)},
+        Shown(row->Backup)};
+    for (std::size_t c = 0; c < job.Cells.size(); ++c) {
+      widths[c] = std::max(widths[c], job.Cells[c].size());
     }
-    out << text.substr(0, text.find_last_not_of(' ') + 1) << "\n";
+    jobs.push_back(std::move(job));
+  }
+  out << Row(header, widths) << "\n";
+  const std::string underTime(widths[0] + 2, ' ');
+  std::string day;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Job& job = jobs[i];
+    if (i == 0 || job.Day != day) {
+      day = job.Day;
+      if (!day.empty()) out << day << "\n";
+    }
+    out << Row(job.Cells, widths) << "\n";
+    if (!job.Backup.empty()) out << underTime << "backup " << job.Backup << "\n";
   }
 }
 

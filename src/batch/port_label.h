@@ -16,6 +16,11 @@ struct PortLabel {
   std::string Text() const;
 };
 
+// The short name of the device at `path` as given, no link followed
+// ("/dev/ttyUSB0" is "ttyUSB0", a pseudo-terminal /dev/pts/N "ptsN"), its
+// control characters escaped.
+std::string DeviceBaseName(const std::string& path);
+
 // The label of the `number`th --port, `device`: a link (a /dev/serial/by-id
 // name) is followed to the device (a path that leads nowhere keeps its own
 // name); a pseudo-terminal /dev/pts/N is "ptsN".

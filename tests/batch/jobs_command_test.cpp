@@ -20,8 +20,9 @@ namespace {
 using rk570::testing::LocalTime;
 
 std::string Line(int day, data::JobCommand command, const std::string& port,
-                 const std::string& file, data::JobResult result) {
-  data::JobEntry entry{.Command = command, .Port = port, .File = file, .Result = result};
+                 const std::string& file, data::JobResult result, const std::string& backup = "") {
+  data::JobEntry entry{
+      .Command = command, .Port = port, .File = file, .Result = result, .Backup = backup};
   if (result != data::JobResult::NoAnswer) entry.Image.assign(384, 0x5A);
   entry.Seconds = 12.0 + day;
   return files::JobRecordLine(entry, LocalTime(2026, 3, day, 23, 59));
@@ -31,10 +32,12 @@ class JobsCommandTest : public ::testing::Test {
  protected:
   JobsCommandTest() {
     lines = {
-        Line(1, data::JobCommand::Program, "/dev/ttyUSB0", "FLEET.DAT", data::JobResult::Verified),
-        Line(1, data::JobCommand::Program, "/dev/ttyUSB1", "FLEET.DAT", data::JobResult::Differs),
-        Line(2, data::JobCommand::Verify, "/dev/ttyUSB0", "sites/FLEET.DAT",
-             data::JobResult::Holds),
+        Line(1, data::JobCommand::Program, "/dev/ttyUSB0", "FLEET.DAT", data::JobResult::Verified,
+             "backups/COPY1.DAT"),
+        Line(1, data::JobCommand::Program, "/dev/ttyUSB1", "FLEET.DAT", data::JobResult::Differs,
+             "backups/COPY1.DAT"),
+        Line(2, data::JobCommand::Verify, "/dev/ttyUSB0", "sites/FLEET.DAT", data::JobResult::Holds,
+             "backups/READ-20260302-235900.DAT"),
         Line(2, data::JobCommand::Read, "/dev/ttyUSB2", "R.DAT", data::JobResult::NoAnswer),
         Line(3, data::JobCommand::Program, "/dev/ttyUSB0", "OTHER.DAT", data::JobResult::Verified)};
     std::string text = std::string(files::JobRecordHeader) + "\n";
@@ -53,23 +56,53 @@ class JobsCommandTest : public ::testing::Test {
   std::ostringstream out, err;
 };
 
+// Each day once, its jobs under it by their time of day; the port by its
+// device's name, the image by its first 8 hex digits (none when nothing was
+// read), the backup under its job; then the totals.
 TEST_F(JobsCommandTest, TheTableHasAColumnEachAndTotalsByCommandAndResult) {
   ASSERT_EQ(Run({}), 0) << err.str();
+  const std::string image =
+      files::Sha256Hex(std::vector<std::uint8_t>(384, 0x5A)).substr(0, 8) + "  ";
+  EXPECT_EQ(out.str(),
+            "time      command  port     file             image     result     seconds\n"
+            "2026-03-01\n"
+            "23:59:00  program  ttyUSB0  FLEET.DAT        " +
+                image +
+                "verified   13.0\n"
+                "          backup COPY1.DAT\n"
+                "23:59:00  program  ttyUSB1  FLEET.DAT        " +
+                image +
+                "differs    13.0\n"
+                "          backup COPY1.DAT\n"
+                "2026-03-02\n"
+                "23:59:00  verify   ttyUSB0  sites/FLEET.DAT  " +
+                image +
+                "holds      14.0\n"
+                "          backup READ-20260302-235900.DAT\n"
+                "23:59:00  read     ttyUSB2  R.DAT                      no answer  14.0\n"
+                "2026-03-03\n"
+                "23:59:00  program  ttyUSB0  OTHER.DAT        " +
+                image +
+                "verified   15.0\n"
+                "5 radios; program: 2 verified, 1 differs; verify: 1 holds; read: 1 no answer\n");
+}
+
+// The longest of what a production run writes, a two-digit USB port, a data
+// file in a folder, the longest result and a second backup of the same
+// second, still fits an 80-column terminal; the CSV keeps every field whole.
+TEST_F(JobsCommandTest, TheTableOfAProductionRunFitsEightyColumns) {
+  const std::string line =
+      Line(4, data::JobCommand::Program, "/dev/ttyUSB10", "sites/FLEET-2026.DAT",
+           data::JobResult::NoAnswer, "backups/READ-20260304-235900-2.DAT");
+  temp.WriteFile("jobs.csv", std::string(files::JobRecordHeader) + "\n" + lines[0] + line);
+  ASSERT_EQ(Run({}), 0) << err.str();
   std::istringstream table(out.str());
-  std::vector<std::string> rows;
-  for (std::string row; std::getline(table, row);) rows.push_back(row);
-  ASSERT_EQ(rows.size(), 7u) << out.str();
-  EXPECT_EQ(rows[0].substr(0, rows[0].find("port")), "time                 command  ");
-  const std::string image = files::Sha256Hex(std::vector<std::uint8_t>(384, 0x5A));
-  EXPECT_EQ(rows[1], "2026-03-01T23:59:00  program  /dev/ttyUSB0  FLEET.DAT        " +
-                         image.substr(0, 16) + "  verified   13.0");
-  // The image by its first 16 hex digits; none when nothing was read.
-  EXPECT_EQ(rows[4].find("0000000000000000"), std::string::npos);
-  EXPECT_NE(rows[4].find("/dev/ttyUSB2  R.DAT                              no answer  14.0"),
-            std::string::npos)
-      << rows[4];
-  EXPECT_EQ(rows[6],
-            "5 radios; program: 2 verified, 1 differs; verify: 1 holds; read: 1 no answer");
+  for (std::string row; std::getline(table, row);) EXPECT_LE(row.size(), 80u) << row;
+  for (const char* whole : {"ttyUSB10", "sites/FLEET-2026.DAT", "READ-20260304-235900-2.DAT"}) {
+    EXPECT_NE(out.str().find(whole), std::string::npos) << out.str();
+  }
+  ASSERT_EQ(Run({.csv = true}), 0) << err.str();
+  EXPECT_EQ(out.str(), std::string(files::JobRecordHeader) + "\n" + lines[0] + line);
 }
 
 TEST_F(JobsCommandTest, SinceADayAndForAFileTheJobsAreChosen) {

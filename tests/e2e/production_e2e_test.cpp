@@ -3,8 +3,10 @@
 // back at once, and runs at once keeping one job record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -102,9 +104,19 @@ TEST(ProductionEndToEnd, RunsAtOnceInOneFolderKeepOneRecordAndJobsShowsIt) {
   CommandProcess jobs(work.path(), {"jobs"});
   EXPECT_EQ(jobs.Wait(), 0) << jobs.Error();
   const std::vector<std::string> table = Lines(jobs.Output());
-  ASSERT_EQ(table.size(), 4u) << jobs.Output();
+  ASSERT_GE(table.size(), 4u) << jobs.Output();
   EXPECT_EQ(table[0].rfind("time ", 0), 0u) << table[0];
-  EXPECT_EQ(table[3], "2 radios; verify: 2 holds");
+  EXPECT_EQ(table.back(), "2 radios; verify: 2 holds");
+  // A line per job under its day, by its time of day; its backup under it.
+  const std::regex job(R"(\d\d:\d\d:\d\d  verify  .* holds .*)");
+  const auto jobLines = std::count_if(table.begin(), table.end(), [&](const std::string& line) {
+    return std::regex_match(line, job);
+  });
+  EXPECT_EQ(jobLines, 2) << jobs.Output();
+  const auto backupLines = std::count_if(table.begin(), table.end(), [](const std::string& line) {
+    return line.find(" backup READ-") != std::string::npos;
+  });
+  EXPECT_EQ(backupLines, 2) << jobs.Output();
   // None since tomorrow.
   const std::time_t tomorrow = std::time(nullptr) + 24 * 3600;
   std::tm local{};
