@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "pc/serial_port.h"
