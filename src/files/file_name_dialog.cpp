@@ -63,7 +63,7 @@ void RunFileNameDialog(Session& session, std::string_view heading,
 
 void ResetNameField(Session& session, ui::FocusRing& focus) {
   session.ui.RemoveEditField(NameField);
-  session.state.FileName = " ";
+  session.state.FileName.assign(1, ' ');
   AddNameField(session.ui);
   session.ui.ChangeButtonState(1, ui::button::Highlighted);
   focus.ClickField(NameField);

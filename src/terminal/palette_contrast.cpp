@@ -44,7 +44,10 @@ double Contrast(int a, int b) {
 
 double WorstContrast(int fore, int back) {
   double worst = 100;
-  for (const Palette* p : Usual) worst = std::min(worst, Contrast((*p)[fore], (*p)[back]));
+  for (const Palette* p : Usual) {
+    worst = std::min(worst, Contrast(p->at(static_cast<std::size_t>(fore)),
+                                     p->at(static_cast<std::size_t>(back))));
+  }
   return std::min(worst, Contrast(VgaRgb(fore), VgaRgb(back)));
 }
 
