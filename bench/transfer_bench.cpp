@@ -94,8 +94,8 @@ int Run() {
   auto timed = std::make_unique<TimedPort>(std::move(*realPort));
   TimedPort& port = *timed;
   RadioLink link(std::move(timed), server->DevicePath(), clock);
-  if (link.PrepareForRadio() != LinkStatus::Ok) {
-    std::fprintf(stderr, "bench_transfer: %s\n", link.Error().c_str());
+  if (const Result<void> prepared = link.PrepareForRadio(); !prepared) {
+    std::fprintf(stderr, "bench_transfer: %s\n", prepared.error().Reason.c_str());
     return 1;
   }
   constexpr std::size_t PromptAfter = 350;

@@ -77,9 +77,9 @@ int BlockOf(long blocks) {
 }
 
 // "failed after 4935 bytes: Input/output error"
-std::string FailureText(long blocksSent, const RunPort& port) {
+std::string FailureText(long blocksSent, const Failure& failure) {
   return "failed after " + std::to_string(blocksSent * transfer::TransferBlockSize) +
-         " bytes: " + port.Link->Error();
+         " bytes: " + failure.Reason;
 }
 
 // One radio's run, in a thread of its own; its bar: "sending [###.......]
@@ -125,11 +125,10 @@ class PortRun final : public transfer::ProgrammingObserver, public ShownRun {
 
   std::string Status() const override {
     if (!Done()) return "sending";
-    switch (Outcome()) {
+    if (!Outcome()) return "failed";
+    switch (*Outcome()) {
       case ProgrammingOutcome::Completed:
         return "sent";
-      case ProgrammingOutcome::PortFailed:
-        return "failed";
       case ProgrammingOutcome::Stopped:
       case ProgrammingOutcome::Cancelled:
         break;
@@ -146,7 +145,7 @@ class PortRun final : public transfer::ProgrammingObserver, public ShownRun {
            std::to_string(blocks * transfer::TransferBlockSize) + " bytes";
   }
   std::string Failure() const override {
-    return Outcome() == ProgrammingOutcome::PortFailed ? FailureText(BlocksSent(), port_) : "";
+    return Outcome() ? "" : FailureText(BlocksSent(), Outcome().error());
   }
   void WriteSteps(std::ostream& err) override {
     const int passes = static_cast<int>(BlocksSent() / transfer::BlocksPerImage);
@@ -158,7 +157,7 @@ class PortRun final : public transfer::ProgrammingObserver, public ShownRun {
   }
 
   // Once Done.
-  ProgrammingOutcome Outcome() const { return outcome_; }
+  const Result<ProgrammingOutcome>& Outcome() const { return outcome_; }
   // How long the run took, the wait at the prompt included; once Done.
   double Seconds() const { return seconds_; }
 
@@ -170,7 +169,7 @@ class PortRun final : public transfer::ProgrammingObserver, public ShownRun {
   std::atomic<long> blocksSent_{0};
   std::atomic<bool> done_{false};
   bool atGate_ = false;
-  ProgrammingOutcome outcome_ = ProgrammingOutcome::PortFailed;
+  Result<ProgrammingOutcome> outcome_ = Fail(FailureKind::System, "");
   double seconds_ = 0.0;
   int passesShown_ = 0;  // without a terminal, the passes told
 };
@@ -179,7 +178,11 @@ class PortRun final : public transfer::ProgrammingObserver, public ShownRun {
 bool Report(const PortRun& run, Streams& streams, const RadioSetup& setup) {
   const long blocks = run.BlocksSent();
   streams.out << run.Port().Label.Text() << ": ";
-  switch (run.Outcome()) {
+  if (!run.Outcome()) {
+    streams.out << data::EscapeControls(FailureText(blocks, run.Outcome().error())) << "\n";
+    return false;
+  }
+  switch (*run.Outcome()) {
     case ProgrammingOutcome::Completed:
       // The radio answers nothing while it is programmed: what is known is
       // what was sent; its LED tells the rest.
@@ -190,12 +193,9 @@ bool Report(const PortRun& run, Streams& streams, const RadioSetup& setup) {
                   << ", block " << BlockOf(blocks) << "\n";
       return false;
     case ProgrammingOutcome::Cancelled:
-      streams.out << "stopped before the radio was switched on\n";
-      return false;
-    case ProgrammingOutcome::PortFailed:
       break;
   }
-  streams.out << data::EscapeControls(FailureText(blocks, run.Port())) << "\n";
+  streams.out << "stopped before the radio was switched on\n";
   return false;
 }
 
@@ -258,7 +258,7 @@ struct BatchRun {
       result.Verdict = verdict.str().substr(run->Port().Label.Text().size() + 2);
       result.Verdict.pop_back();  // its line end
       results.push_back(std::move(result));
-      anyRadioHeard = anyRadioHeard || run->Outcome() != ProgrammingOutcome::PortFailed;
+      anyRadioHeard = anyRadioHeard || run->Outcome().has_value();
     }
     // As the full-screen tool: a port failure is its message, not the LED box.
     ledTellsTheRest = anyRadioHeard && !options.verify;

@@ -133,22 +133,22 @@ StepEnd PrepareInterfaceBoxes(std::vector<RunPort>& ports, bool skipBadPorts,
     SayStopped(nothingDone, streams, setup);
     return end;
   }
-  std::vector<char> ready(ports.size(), 0);
+  std::vector<Result<void>> ready(ports.size());
   {
     std::vector<std::thread> setUps;
     for (std::size_t i = 0; i < ports.size(); ++i) {
       if (!ports[i].Link) continue;
       setUps.emplace_back([&, i] {
         LeaveStopSignalsToTheMainThread();
-        ready[i] = ports[i].Link->PrepareForRadio() == transfer::LinkStatus::Ok;
+        ready[i] = ports[i].Link->PrepareForRadio();
       });
     }
     for (std::thread& setUp : setUps) setUp.join();
   }
   bool boxFailed = false;
   for (std::size_t i = 0; i < ports.size(); ++i) {
-    if (ports[i].Link && ready[i] == 0) {
-      ports[i].Problem = ports[i].Link->Error();
+    if (ports[i].Link && !ready[i]) {
+      ports[i].Problem = ready[i].error().Reason;
       PrintFailure(streams.err, ports[i].Device, ports[i].Problem);
       ports[i].Link.reset();
       boxFailed = true;
@@ -192,12 +192,13 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
   // A read that ended within a block ends its bar where it ended.
   if (reception.bytes != drawn && reception.bytes > 0) onBlock(reception.bytes);
   if (streams.errIsTerminal && reception.bytes > 0) streams.err << "\n";
-  switch (reception.status) {
-    case transfer::LinkStatus::Ok:
-      image = reception.image;
-      result = data::JobResult::Read;
-      return StepEnd::GoOn;
-    case transfer::LinkStatus::TimedOut:
+  if (reception.image) {
+    image = *reception.image;
+    result = data::JobResult::Read;
+    return StepEnd::GoOn;
+  }
+  switch (reception.image.error().Kind) {
+    case FailureKind::TimedOut:
       if (reception.bytes == 0) {
         streams.err << "rk570: the radio did not answer\n";
         result = data::JobResult::NoAnswer;
@@ -207,7 +208,7 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
         result = data::JobResult::Failed;
       }
       return StepEnd::Failed;
-    case transfer::LinkStatus::Stopped:
+    case FailureKind::Stopped:
       result = data::JobResult::Stopped;
       // A bar drawn has had its line ended above.
       if (reception.bytes == 0) StartAfterAnEchoedCtrlC(streams, setup);
@@ -217,10 +218,11 @@ StepEnd ReceiveImage(transfer::RadioLink& link, transfer::RadioImage& image, Str
                            std::to_string(transfer::ReceiveBufferSize) + " bytes",
                  streams, setup);
       return StepEnd::Interrupted;
-    case transfer::LinkStatus::PortFailed:
+    case FailureKind::System:
+    case FailureKind::BadInput:
       break;
   }
-  PrintFailure(streams.err, link.Device(), link.Error());
+  PrintFailure(streams.err, link.Device(), reception.image.error().Reason);
   result = data::JobResult::Failed;
   return StepEnd::Failed;
 }

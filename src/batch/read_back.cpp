@@ -18,14 +18,15 @@ namespace {
 
 constexpr std::size_t DifferencesNamed = 2;
 
-PortReading ReadingOf(const transfer::Reception& reception, const transfer::RadioLink& link) {
+PortReading ReadingOf(const transfer::Reception& reception) {
   PortReading reading;
-  switch (reception.status) {
-    case transfer::LinkStatus::Ok:
-      reading.Result = data::JobResult::Read;
-      reading.Image = reception.image;
-      break;
-    case transfer::LinkStatus::TimedOut:
+  if (reception.image) {
+    reading.Result = data::JobResult::Read;
+    reading.Image = *reception.image;
+    return reading;
+  }
+  switch (reception.image.error().Kind) {
+    case FailureKind::TimedOut:
       if (reception.bytes == 0) {
         reading.Result = data::JobResult::NoAnswer;
       } else {
@@ -33,11 +34,12 @@ PortReading ReadingOf(const transfer::Reception& reception, const transfer::Radi
                           " of " + std::to_string(transfer::ReceiveBufferSize) + " bytes";
       }
       break;
-    case transfer::LinkStatus::Stopped:
+    case FailureKind::Stopped:
       reading.Result = data::JobResult::Stopped;
       break;
-    case transfer::LinkStatus::PortFailed:
-      reading.Problem = link.Error().empty() ? "the device stopped working" : link.Error();
+    case FailureKind::System:
+    case FailureKind::BadInput:
+      reading.Problem = transfer::PortFailureReason(reception.image.error());
       break;
   }
   return reading;
@@ -56,7 +58,7 @@ class PortRead final : public ShownRun {
       const transfer::Reception reception =
           transfer::ReceiveRadioImage(link, [this](int bytes) { bytes_ = bytes; });
       bytes_ = reception.bytes;  // a read cut short within a block ends where it ended
-      reading_ = ReadingOf(reception, link);
+      reading_ = ReadingOf(reception);
       reading_.Ended = clock.Now();
       done_ = true;
       onEnd();

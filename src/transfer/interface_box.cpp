@@ -76,9 +76,8 @@ std::vector<std::string> KnownPortProblems(const data::ProgramState& state) {
   return reasons;
 }
 
-void ShowPortFailed(Session& session, const RadioLink& link) {
-  const std::string reason = link.Error().empty() ? "the device stopped working" : link.Error();
-  ShowGrownBox(session, {"The COM port failed", link.Device() + ": " + reason}, "");
+void ShowPortFailed(Session& session, const std::string& device, const Failure& failure) {
+  ShowGrownBox(session, {"The COM port failed", device + ": " + PortFailureReason(failure)}, "");
 }
 
 void ShowSerialTrouble(Session& session) {
@@ -115,13 +114,13 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session) {
     return nullptr;
   }
   auto link = std::make_unique<RadioLink>(std::move(*port), device, session.clock);
-  bool opened = false;
+  Result<void> opened;
   {
     const ui::Toolkit::BusyPeriod busy(session.ui);  // the box lines go out
-    opened = link->PrepareForRadio() == LinkStatus::Ok;
+    opened = link->PrepareForRadio();
   }
   if (!opened) {
-    ShowPortFailed(session, *link);
+    ShowPortFailed(session, device, opened.error());
     return nullptr;
   }
   return link;

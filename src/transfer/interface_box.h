@@ -43,8 +43,9 @@ std::unique_ptr<RadioLink> PrepareInterfaceBox(Session& session);
 void ShowPortUnavailable(Session& session, const std::vector<std::string>& reasons);
 // The reasons known for the ports that start-up did not find.
 std::vector<std::string> KnownPortProblems(const data::ProgramState& state);
-// The port failed during a transfer: it names the device and the error.
-void ShowPortFailed(Session& session, const RadioLink& link);
+// The port failed during a transfer: it names the device and the failure's
+// reason.
+void ShowPortFailed(Session& session, const std::string& device, const Failure& failure);
 // After a transfer, what went wrong beside the port (a trace that could not
 // be written in full), told once in a box.
 void ShowSerialTrouble(Session& session);

@@ -9,41 +9,43 @@
 
 namespace rk570::transfer {
 
-ProgrammingOutcome SendProgrammingPasses(RadioLink& link, const RadioImage& image,
-                                         ProgrammingObserver& observer) {
+Result<ProgrammingOutcome> SendProgrammingPasses(RadioLink& link, const RadioImage& image,
+                                                 ProgrammingObserver& observer) {
+  // The bytes sent leave before the run ends; a port that fails to let them
+  // leave fails the run.
+  const auto drainedThen = [&](ProgrammingOutcome outcome) -> Result<ProgrammingOutcome> {
+    return link.Drain().map([outcome] { return outcome; });
+  };
   link.StartPacing();
   for (int pass = 1; pass <= ProgrammingPasses; ++pass) {
     for (int block = 1; block <= BlocksPerImage; ++block) {
-      if (link.SendRadioBytes(MakeTransferBlock(image, block)) != LinkStatus::Ok) {
-        return ProgrammingOutcome::PortFailed;
+      if (Result<void> sent = link.SendRadioBytes(MakeTransferBlock(image, block)); !sent) {
+        return tl::unexpected<Failure>(sent.error());
       }
       if (pass == 1 && block == PromptAfterBlock) {
         // The prompt waits for the user: let the first blocks leave first.
-        if (link.Drain() != LinkStatus::Ok) return ProgrammingOutcome::PortFailed;
+        if (Result<void> drained = link.Drain(); !drained) {
+          return tl::unexpected<Failure>(drained.error());
+        }
         if (!observer.RadioSwitchedOn()) return ProgrammingOutcome::Cancelled;
         link.StartPacing();
       }
-      if (!observer.KeepSending(pass, block)) {
-        return link.Drain() == LinkStatus::Ok ? ProgrammingOutcome::Stopped
-                                              : ProgrammingOutcome::PortFailed;
-      }
+      if (!observer.KeepSending(pass, block)) return drainedThen(ProgrammingOutcome::Stopped);
     }
   }
-  return link.Drain() == LinkStatus::Ok ? ProgrammingOutcome::Completed
-                                        : ProgrammingOutcome::PortFailed;
+  return drainedThen(ProgrammingOutcome::Completed);
 }
 
-data::JobResult JobResultOf(ProgrammingOutcome outcome) {
-  switch (outcome) {
+data::JobResult JobResultOf(const Result<ProgrammingOutcome>& outcome) {
+  if (!outcome) return data::JobResult::Failed;
+  switch (*outcome) {
     case ProgrammingOutcome::Completed:
       return data::JobResult::Sent;
     case ProgrammingOutcome::Stopped:
     case ProgrammingOutcome::Cancelled:
-      return data::JobResult::Stopped;
-    case ProgrammingOutcome::PortFailed:
       break;
   }
-  return data::JobResult::Failed;
+  return data::JobResult::Stopped;
 }
 
 long BlocksLeft(int pass, int block) {
@@ -104,7 +106,7 @@ void ProgramRadio(Session& session, RadioLink& link) {
   const std::string backup =
       KeepBackupCopy(session, data::BackupKind::Programmed, session.state.Data);
   ScreenObserver observer(session);
-  ProgrammingOutcome outcome{};
+  Result<ProgrammingOutcome> outcome;
   {
     const ui::Toolkit::BusyPeriod busy(session.ui);
     outcome = SendProgrammingPasses(link, image, observer);
@@ -114,8 +116,8 @@ void ProgramRadio(Session& session, RadioLink& link) {
   RecordJob(session, {data::JobCommand::Program, link.Device(), session.state.FileName,
                       std::vector<std::uint8_t>(image.begin(), image.end()), JobResultOf(outcome),
                       SecondsSince(session.clock, start), backup});
-  if (outcome == ProgrammingOutcome::PortFailed) {
-    ShowPortFailed(session, link);
+  if (!outcome) {
+    ShowPortFailed(session, link.Device(), outcome.error());
     return;
   }
   session.ui.ShowAlertBox(ui::print::Centred, ProgrammingResultText, {6, 12, 10, 67}, "", "", "");

@@ -27,15 +27,16 @@ class ProgrammingObserver {
   virtual bool KeepSending(int pass, int block) = 0;
 };
 
-enum class ProgrammingOutcome { Completed, Stopped, Cancelled, PortFailed };
+// How a run ended when its port did not fail.
+enum class ProgrammingOutcome { Completed, Stopped, Cancelled };
 
 // Sends the passes of `image` on a link already set up for the radio, and
-// waits until the last byte has left.
-ProgrammingOutcome SendProgrammingPasses(RadioLink& link, const RadioImage& image,
-                                         ProgrammingObserver& observer);
+// waits until the last byte has left; the port's failure when it failed.
+Result<ProgrammingOutcome> SendProgrammingPasses(RadioLink& link, const RadioImage& image,
+                                                 ProgrammingObserver& observer);
 
 // What the job record says of a run that ended so.
-data::JobResult JobResultOf(ProgrammingOutcome outcome);
+data::JobResult JobResultOf(const Result<ProgrammingOutcome>& outcome);
 
 // Blocks still to send after block `block` of pass `pass`.
 long BlocksLeft(int pass, int block);

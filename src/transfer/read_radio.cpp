@@ -13,14 +13,20 @@ Reception ReceiveRadioImage(RadioLink& link, const std::function<void(int bytes)
   buffer[0] = 0x11;
   buffer[1] = 0x20;
   buffer[2] = 0x30;
-  reception.status = link.AwaitRadioHeader();
-  if (reception.status != LinkStatus::Ok) return reception;
+  if (Result<void> header = link.AwaitRadioHeader(); !header) {
+    reception.image = tl::unexpected<Failure>(header.error());
+    return reception;
+  }
   reception.bytes = 3;
   for (std::size_t i = 3; i < buffer.size(); ++i) {
-    reception.status = link.ReceiveRadioByte(buffer[i]);
+    const Result<std::uint8_t> byte = link.ReceiveRadioByte();
     // A radio that stops half-way would leave a half-empty image: that is a
     // failed read, not data.
-    if (reception.status != LinkStatus::Ok) return reception;
+    if (!byte) {
+      reception.image = tl::unexpected<Failure>(byte.error());
+      return reception;
+    }
+    buffer[i] = *byte;
     ++reception.bytes;
     if (onBlock && reception.bytes % TransferBlockSize == 0) onBlock(reception.bytes);
   }
@@ -46,20 +52,20 @@ void ReadRadio(Session& session, RadioLink& link) {
       reception = ReceiveRadioImage(link);
     }
     reading.Close();
-    if (reception.status == LinkStatus::PortFailed) {
+    if (!reception.image && IsPortFailure(reception.image.error())) {
       record(data::JobResult::Failed, nullptr, "");
-      ShowPortFailed(session, link);
+      ShowPortFailed(session, link.Device(), reception.image.error());
       return;
     }
-    if (reception.status == LinkStatus::Ok) {
+    if (reception.image) {
       data::ProgrammingData read = session.state.Data;
       std::int16_t channel = session.state.CurrentChannel;
-      DecodeRadioImage(reception.image, read, channel);
+      DecodeRadioImage(*reception.image, read, channel);
       const std::string backup = KeepBackupCopy(session, data::BackupKind::Read, read);
       session.state.Data = read;
       session.state.CurrentChannel = channel;
       session.ui.Beep();
-      record(data::JobResult::Read, &reception.image, backup);
+      record(data::JobResult::Read, &*reception.image, backup);
       return;
     }
     const ui::i16 answer = session.ui.ShowAlertBox(ui::print::Centred, "Communication failed",

@@ -12,9 +12,9 @@
 namespace rk570::transfer {
 
 struct Reception {
-  LinkStatus status = LinkStatus::TimedOut;
+  // The image, or why the read ended without one (a link failure).
+  Result<RadioImage> image{};
   int bytes = 0;  // of the 840, the header included; 0 when no header came
-  RadioImage image{};
 };
 
 // Waits for the first block header and receives the rest of the 24 blocks.

@@ -43,64 +43,68 @@ constexpr std::size_t PacedBytesPerWrite = 18;
 constexpr int ByteTickLimit = 100;
 constexpr int HeaderTickLimit = 500;
 
-// Stopped: the user asked the wait to end (see RadioLink::SetStopCheck).
-enum class LinkStatus { Ok, TimedOut, PortFailed, Stopped };
-
 // The first tick boundary after `ticks` more tick changes than now: waiting
 // until then has seen ticks + 1 changes, i.e. more than `ticks`.
 pc::TimePoint TickDeadline(pc::TimePoint now, int ticks);
 
+// Every call answers a Result. A failure's kind tells why: TimedOut, the
+// radio sent nothing in time; Stopped, the user asked the wait to end (see
+// SetStopCheck); any other, the port failed, in the port's own words.
 class RadioLink final {
  public:
   RadioLink(std::unique_ptr<pc::SerialPort> port, std::string device, pc::Clock& clock);
 
   // 4800 8N1, DTR on, RTS off, and the three command lines with their pauses.
-  LinkStatus ConfigureInterfaceBox();
+  Result<void> ConfigureInterfaceBox();
   // 9600 8E2, DTR on, RTS off, stale input discarded, one SettleDelay.
-  LinkStatus OpenRadioLink();
+  Result<void> OpenRadioLink();
   // Both, in that order: what every transfer does before its first block.
-  LinkStatus PrepareForRadio();
+  Result<void> PrepareForRadio();
 
   // Byte k after StartPacing leaves no earlier than k * BytePacing after it;
   // late wake-ups do not add up because every byte has its own deadline.
   void StartPacing();
   // When the current run of paced bytes began.
   pc::TimePoint PacingOrigin() const { return pacingOrigin_; }
-  LinkStatus SendRadioByte(std::uint8_t byte);
+  Result<void> SendRadioByte(std::uint8_t byte);
   // The bytes in order, in groups of PacedBytesPerWrite, with the deadlines
   // SendRadioByte would give them one by one.
-  LinkStatus SendRadioBytes(std::span<const std::uint8_t> bytes);
-  LinkStatus Drain();
+  Result<void> SendRadioBytes(std::span<const std::uint8_t> bytes);
+  Result<void> Drain();
 
-  // TimedOut after more than ByteTickLimit tick changes without a byte.
-  LinkStatus ReceiveRadioByte(std::uint8_t& byte);
-  // Ok once 0x11 0x20 0x30 came in a row (consumed); TimedOut after more
-  // than HeaderTickLimit tick changes in all.
-  LinkStatus AwaitRadioHeader();
+  // The next byte; TimedOut after more than ByteTickLimit tick changes
+  // without one.
+  Result<std::uint8_t> ReceiveRadioByte();
+  // Succeeds once 0x11 0x20 0x30 came in a row (consumed); TimedOut after
+  // more than HeaderTickLimit tick changes in all.
+  Result<void> AwaitRadioHeader();
 
   // Asked at least every StopCheckInterval while waiting for the radio;
-  // true ends the wait with Stopped. None: the waits run their length.
+  // true ends the wait with a Stopped failure. None: the waits run their
+  // length.
   void SetStopCheck(std::function<bool()> stopRequested);
   static constexpr pc::Duration StopCheckInterval = std::chrono::milliseconds(100);
 
   const std::string& Device() const { return device_; }
-  // Why the port failed (after PortFailed).
-  const std::string& Error() const { return error_; }
 
  private:
-  // True when `done` failed, its reason kept for Error().
-  bool Failed(const Result<void>& done);
-  LinkStatus SetUp(const pc::SerialSettings& settings);
+  Result<void> SetUp(const pc::SerialSettings& settings);
   // One byte by `deadline`, looking at the stop check on the way.
-  LinkStatus ReadByteBy(std::uint8_t& byte, pc::TimePoint deadline);
+  Result<std::uint8_t> ReadByteBy(pc::TimePoint deadline, std::string_view timedOut);
 
   std::unique_ptr<pc::SerialPort> port_;
   std::string device_;
   pc::Clock& clock_;
   pc::TimePoint pacingOrigin_{};
   long pacedBytes_ = 0;
-  std::string error_;
   std::function<bool()> stopRequested_;
 };
+
+// True when `failure` (of a link call) is the port's, not the radio's
+// silence or the user's stop.
+bool IsPortFailure(const Failure& failure);
+// A port failure's reason as the user is told it; a port that gave none
+// "stopped working".
+std::string PortFailureReason(const Failure& failure);
 
 }  // namespace rk570::transfer

@@ -22,7 +22,6 @@ using transfer::BlocksPerImage;
 using transfer::CutImageFromBuffer;
 using transfer::DecodeRadioImage;
 using transfer::InterfaceBoxLines;
-using transfer::LinkStatus;
 using transfer::MakeTransferBlock;
 using transfer::RadioImage;
 using transfer::RadioLink;
@@ -181,17 +180,20 @@ TEST(SimulatorOnAPty, TakesAPassAndReadsItBack) {
     auto synced = std::make_unique<pc::FarEndSyncedPort>(
         std::move(*port), [&server] { return server->BytesTaken(); });
     RadioLink link(std::move(synced), server->DevicePath(), clock);
-    ASSERT_EQ(link.PrepareForRadio(), LinkStatus::Ok) << link.Error();
+    const Result<void> prepared = link.PrepareForRadio();
+    ASSERT_TRUE(prepared) << prepared.error().Reason;
     const RadioImage image = PatternImage(5);
     link.StartPacing();
-    ASSERT_EQ(link.SendRadioBytes(Pass(image)), LinkStatus::Ok);
-    ASSERT_EQ(link.Drain(), LinkStatus::Ok);
+    ASSERT_TRUE(link.SendRadioBytes(Pass(image)));
+    ASSERT_TRUE(link.Drain());
 
     server->Tell("read stray");
-    ASSERT_EQ(link.AwaitRadioHeader(), LinkStatus::Ok);
+    ASSERT_TRUE(link.AwaitRadioHeader());
     ReceiveBuffer buffer{0x11, 0x20, 0x30};
     for (std::size_t i = 3; i < buffer.size(); ++i) {
-      ASSERT_EQ(link.ReceiveRadioByte(buffer[i]), LinkStatus::Ok) << i;
+      const Result<std::uint8_t> byte = link.ReceiveRadioByte();
+      ASSERT_TRUE(byte) << i;
+      buffer[i] = *byte;
     }
     EXPECT_EQ(CutImageFromBuffer(buffer), image);
   }

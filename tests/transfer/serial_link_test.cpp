@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/failure_kind.h"
 #include "support/manual_clock.h"
 #include "support/serial_port_fake.h"
 
@@ -40,8 +42,8 @@ class LinkTest : public ::testing::Test {
 };
 
 TEST_F(LinkTest, InterfaceBoxGetsItsLinesAt4800Then9600With8E2) {
-  ASSERT_EQ(Link().ConfigureInterfaceBox(), LinkStatus::Ok);
-  ASSERT_EQ(Link().OpenRadioLink(), LinkStatus::Ok);
+  ASSERT_TRUE(Link().ConfigureInterfaceBox());
+  ASSERT_TRUE(Link().OpenRadioLink());
 
   std::vector<std::uint8_t> expected = Bytes("X\rL:05000000658A80040385\rR:0000000000\r");
   EXPECT_EQ(line_.SentBytes(), expected);
@@ -64,9 +66,9 @@ TEST_F(LinkTest, InterfaceBoxGetsItsLinesAt4800Then9600With8E2) {
 }
 
 TEST_F(LinkTest, InterfaceBoxPausesAfterEachCharacterAndLongerAfterLines) {
-  ASSERT_EQ(Link().ConfigureInterfaceBox(), LinkStatus::Ok);
+  ASSERT_TRUE(Link().ConfigureInterfaceBox());
   const TimePoint boxDone = clock_.Now();
-  ASSERT_EQ(Link().OpenRadioLink(), LinkStatus::Ok);
+  ASSERT_TRUE(Link().OpenRadioLink());
   const auto& sent = line_.sent;
   ASSERT_EQ(sent.size(), 38u);
   for (std::size_t i = 1; i < sent.size(); ++i) {
@@ -117,13 +119,13 @@ TEST(LinkPacing, EveryByteHasItsOwnDeadlineSoLatenessDoesNotAddUp) {
   auto& [clock, line, opener, link] = late;
   const TimePoint origin = clock.Now();
   link.StartPacing();
-  for (int k = 0; k < 1000; ++k) ASSERT_EQ(link.SendRadioByte(0x55), LinkStatus::Ok);
+  for (int k = 0; k < 1000; ++k) ASSERT_TRUE(link.SendRadioByte(0x55));
   // After a long stand-still (the prompt) the next bytes do not burst out
   // to catch up: pacing starts again.
   clock.Advance(30s);
   const TimePoint resumed = clock.Now();
   link.StartPacing();
-  for (int k = 0; k < 10; ++k) ASSERT_EQ(link.SendRadioByte(0x55), LinkStatus::Ok);
+  for (int k = 0; k < 10; ++k) ASSERT_TRUE(link.SendRadioByte(0x55));
 
   ASSERT_EQ(line.sent.size(), 1010u);
   for (std::size_t k = 0; k < 1000; ++k) {
@@ -155,7 +157,7 @@ TEST(LinkPacing, BytesLeaveInGroupsWithNoByteBeforeItsDeadline) {
       for (std::size_t i = 0; i < count; ++i) {
         bytes.push_back(static_cast<std::uint8_t>(all.size() + i));
       }
-      ASSERT_EQ(link.SendRadioBytes(bytes), LinkStatus::Ok);
+      ASSERT_TRUE(link.SendRadioBytes(bytes));
       all.insert(all.end(), bytes.begin(), bytes.end());
       maxWakeUps += static_cast<int>((count + PacedBytesPerWrite - 1) / PacedBytesPerWrite);
     }
@@ -185,13 +187,11 @@ TEST_F(LinkTest, TimeOutsCountTickChangesNotElapsedTime) {
         Case{0ns, true, 501}, Case{TickLength / 3, true, 501}}) {
     clock_.Advance(c.start);
     const TimePoint begin = clock_.Now();
-    std::uint8_t byte = 0x99;
-    const LinkStatus status = c.header ? Link().AwaitRadioHeader() : Link().ReceiveRadioByte(byte);
-    EXPECT_EQ(status, LinkStatus::TimedOut);
+    // A byte read that timed out answers no byte at all.
+    const std::optional<FailureKind> failed = c.header ? FailureKindOf(Link().AwaitRadioHeader())
+                                                       : FailureKindOf(Link().ReceiveRadioByte());
+    EXPECT_EQ(failed, FailureKind::TimedOut) << c.header << " " << c.start.count();
     EXPECT_EQ(TickChanges(begin, clock_.Now()), c.changes) << c.header << " " << c.start.count();
-    if (!c.header) {
-      EXPECT_EQ(byte, 0);
-    }
     // Back to a tick boundary for the next case.
     clock_.Advance(TickLength - clock_.Now().time_since_epoch() % TickLength);
   }
@@ -200,31 +200,32 @@ TEST_F(LinkTest, TimeOutsCountTickChangesNotElapsedTime) {
 TEST_F(LinkTest, AByteJustInsideTheLimitCountsOneJustOutsideDoesNot) {
   const TimePoint deadline = TickDeadline(clock_.Now(), ByteTickLimit);
   line_.Deliver({0x42}, deadline - 1ns);
-  std::uint8_t byte = 0;
-  EXPECT_EQ(Link().ReceiveRadioByte(byte), LinkStatus::Ok);
-  EXPECT_EQ(byte, 0x42);
+  const Result<std::uint8_t> byte = Link().ReceiveRadioByte();
+  ASSERT_TRUE(byte);
+  EXPECT_EQ(*byte, 0x42);
   line_.Deliver({0x43}, TickDeadline(clock_.Now(), ByteTickLimit) + 1ns);
-  EXPECT_EQ(Link().ReceiveRadioByte(byte), LinkStatus::TimedOut);
+  EXPECT_EQ(FailureKindOf(Link().ReceiveRadioByte()), FailureKind::TimedOut);
 }
 
 TEST_F(LinkTest, HeaderStateMachine) {
   struct Case {
     std::vector<std::uint8_t> input;
-    LinkStatus result;
-    std::size_t left;  // bytes not consumed
+    std::optional<FailureKind> result;  // none: the header came
+    std::size_t left;                   // bytes not consumed
   };
   const Case cases[] = {
-      {{0x11, 0x11, 0x20, 0x30}, LinkStatus::TimedOut, 0},  // second 0x11 restarts the wait
-      {{0x00, 0x11, 0x20, 0x30}, LinkStatus::Ok, 0},
-      {{0x11, 0x20, 0x30, 0x4A, 0x55}, LinkStatus::Ok, 2},  // the data after it is left
-      {{0x11, 0x20, 0x11, 0x20, 0x30}, LinkStatus::TimedOut, 0},
-      {{0x11, 0x21, 0x30, 0x11, 0x20, 0x30}, LinkStatus::Ok, 0},  // second block first
-      {{0x20, 0x30, 0x12, 0x27, 0x30}, LinkStatus::TimedOut, 0},
+      {{0x11, 0x11, 0x20, 0x30}, FailureKind::TimedOut, 0},  // second 0x11 restarts the wait
+      {{0x00, 0x11, 0x20, 0x30}, std::nullopt, 0},
+      {{0x11, 0x20, 0x30, 0x4A, 0x55}, std::nullopt, 2},  // the data after it is left
+      {{0x11, 0x20, 0x11, 0x20, 0x30}, FailureKind::TimedOut, 0},
+      {{0x11, 0x21, 0x30, 0x11, 0x20, 0x30}, std::nullopt, 0},  // second block first
+      {{0x20, 0x30, 0x12, 0x27, 0x30}, FailureKind::TimedOut, 0},
   };
   for (const Case& c : cases) {
     line_.input.clear();
     line_.Deliver(c.input, clock_.Now());
-    EXPECT_EQ(Link().AwaitRadioHeader(), c.result) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(FailureKindOf(Link().AwaitRadioHeader()), c.result)
+        << ::testing::PrintToString(c.input);
     EXPECT_EQ(line_.input.size(), c.left);
   }
 }
@@ -236,21 +237,26 @@ TEST_F(LinkTest, HeaderLimitCoversTheWholeWait) {
   line_.Deliver({0x11}, start + 200 * TickLength);
   line_.Deliver({0x20}, start + 400 * TickLength);
   line_.Deliver({0x30}, start + 600 * TickLength);
-  EXPECT_EQ(Link().AwaitRadioHeader(), LinkStatus::TimedOut);
+  EXPECT_EQ(FailureKindOf(Link().AwaitRadioHeader()), FailureKind::TimedOut);
   EXPECT_EQ(TickChanges(start, clock_.Now()), 501);
 }
 
 TEST_F(LinkTest, DeviceErrorsEndWithTheReason) {
   line_.failAfterWrites = 5;
   line_.failure = "Input/output error";
-  EXPECT_EQ(Link().ConfigureInterfaceBox(), LinkStatus::PortFailed);
-  EXPECT_EQ(Link().Error(), "Input/output error");
+  const Result<void> configured = Link().ConfigureInterfaceBox();
+  ASSERT_FALSE(configured);
+  EXPECT_TRUE(IsPortFailure(configured.error()));
+  EXPECT_EQ(configured.error().Reason, "Input/output error");
   EXPECT_EQ(line_.sent.size(), 5u);
 
   line_.failReadsWhenEmpty = true;
-  std::uint8_t byte = 0;
-  EXPECT_EQ(Link().ReceiveRadioByte(byte), LinkStatus::PortFailed);
-  EXPECT_EQ(Link().AwaitRadioHeader(), LinkStatus::PortFailed);
+  const Result<std::uint8_t> byte = Link().ReceiveRadioByte();
+  ASSERT_FALSE(byte);
+  EXPECT_TRUE(IsPortFailure(byte.error()));
+  const Result<void> header = Link().AwaitRadioHeader();
+  ASSERT_FALSE(header);
+  EXPECT_TRUE(IsPortFailure(header.error()));
 }
 
 }  // namespace
