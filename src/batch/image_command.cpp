@@ -1,8 +1,11 @@
 #include "batch/image_command.h"
 
+#include <cstdio>
 #include <istream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "batch/batch_input.h"
 #include "batch/failure_message.h"
@@ -21,15 +24,24 @@ bool LoadProgrammingData(const std::string& file, std::optional<std::int16_t> mo
                          data::ProgrammingData& data, transfer::RadioImage& image,
                          std::ostream& err) {
   if (!ReadDataFileForBatch(file, data, err)) return false;
+  const std::optional<transfer::RadioImage> built =
+      ImageToProgram(data, model, InputName(file), err);
+  if (!built) return false;
+  image = *built;
+  return true;
+}
+
+std::optional<transfer::RadioImage> ImageToProgram(data::ProgrammingData& data,
+                                                   std::optional<std::int16_t> model,
+                                                   std::string_view subject, std::ostream& err) {
   // As the model box does: any answer but P3 is P1/P2.
   data.Model = model.value_or(data.Model == data::P3 ? data::P3 : data::P1P2);
   const transfer::ReferenceSearch search = transfer::SearchReferenceFrequency(data);
   if (search.result != transfer::CheckPassed) {
-    PrintFailure(err, InputName(file), transfer::CheckFailureLine(search));
-    return false;
+    PrintFailure(err, subject, transfer::CheckFailureLine(search));
+    return std::nullopt;
   }
-  image = transfer::BuildRadioImage(data, search.referenceFrequency);
-  return true;
+  return transfer::BuildRadioImage(data, search.referenceFrequency);
 }
 
 data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_t model) {
@@ -39,6 +51,24 @@ data::ProgrammingData DataOfImage(const transfer::RadioImage& image, std::int16_
   transfer::DecodeRadioImage(image, state.Data, state.CurrentChannel);
   return state.Data;
 }
+
+namespace {
+
+std::int16_t OtherModel(std::int16_t model) { return model == data::P3 ? data::P1P2 : data::P3; }
+
+// "; is the radio a P3? (--model P3)" for data decoded as a P1/P2.
+std::string OtherModelHint(std::int16_t model) {
+  const std::int16_t other = OtherModel(model);
+  return std::string("; is the radio a ") + data::ModelWords(other) + "? (--model " +
+         (other == data::P3 ? "P3" : "P1P2") + ")";
+}
+
+// " (and 2 more)" after the first of three.
+std::string AndMore(std::size_t count) {
+  return count > 1 ? " (and " + std::to_string(count - 1) + " more)" : std::string();
+}
+
+}  // namespace
 
 bool DecodedDataInBand(const data::ProgrammingData& data, std::string_view subject,
                        std::ostream& err) {
@@ -56,15 +86,84 @@ bool DecodedDataInBand(const data::ProgrammingData& data, std::string_view subje
     }
   }
   if (outside == 0) return true;
-  const std::int16_t other = data.Model == data::P3 ? data::P1P2 : data::P3;
-  const std::string more =
-      outside > 1 ? " (and " + std::to_string(outside - 1) + " more)" : std::string();
   PrintFailure(err, subject,
-               first + more + " is outside the " + data::BandWords(data.Band) + " band " +
-                   data::LimitsOfBand(data.Band).RangeText + " as model " +
-                   data::ModelWords(data.Model) + "; is the radio a " + data::ModelWords(other) +
-                   "? (--model " + (other == data::P3 ? "P3" : "P1P2") + ")");
+               first + AndMore(static_cast<std::size_t>(outside)) + " is outside the " +
+                   data::BandWords(data.Band) + " band " + data::LimitsOfBand(data.Band).RangeText +
+                   " as model " + data::ModelWords(data.Model) + OtherModelHint(data.Model));
   return false;
+}
+
+namespace {
+
+// The bits of an image that a data file holds: in each channel slot the
+// counts, the step code and simplex flag, the tone bytes, the invert bits
+// and the power bit; the time-out code and the first programmed channel.
+// The rest (the spare bytes, unused bits) the file cannot carry, so a radio
+// that has anything there still gives its data back whole.
+std::uint8_t BitsTheFileHolds(std::size_t offset) {
+  constexpr std::uint8_t slotBits[transfer::ChannelSlotSize] = {0xFF, 0xFF, 0xFF, 0x4F, 0xFF, 0x01,
+                                                                0xFF, 0xFF, 0xFF, 0x0F, 0xFF, 0x03};
+  if (offset < static_cast<std::size_t>(transfer::ChannelSlotSize * data::ChannelCount)) {
+    return slotBits[offset % transfer::ChannelSlotSize];
+  }
+  if (offset == transfer::TimeOutCodeOffset || offset == transfer::FirstProgrammedChannelOffset) {
+    return 0xFF;
+  }
+  return 0x00;
+}
+
+// The image `program` would make of the data file that a read writes of
+// `image` for `model`, or nothing when that file would be refused (the
+// refusal said on `err`).
+std::optional<transfer::RadioImage> ImageOfTheFileRead(const transfer::RadioImage& image,
+                                                       std::int16_t model, std::string_view subject,
+                                                       std::ostream& err) {
+  data::ProgrammingData file;
+  if (files::ReadDataFileText(files::DataFileText(DataOfImage(image, model)), file) !=
+      files::DataFileReadResult::Loaded) {
+    return std::nullopt;
+  }
+  return ImageToProgram(file, std::nullopt, subject, err);
+}
+
+// The offsets where a file's image and the radio's differ in what the file
+// holds.
+std::vector<std::size_t> DifferingOffsets(const transfer::RadioImage& file,
+                                          const transfer::RadioImage& radio) {
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (((file[i] ^ radio[i]) & BitsTheFileHolds(i)) != 0) offsets.push_back(i);
+  }
+  return offsets;
+}
+
+}  // namespace
+
+bool FileGivesTheImageBack(const transfer::RadioImage& image, std::int16_t model,
+                           std::string_view subject, std::ostream& err) {
+  const std::optional<transfer::RadioImage> again = ImageOfTheFileRead(image, model, subject, err);
+  if (!again) return false;
+  const std::vector<std::size_t> offsets = DifferingOffsets(*again, image);
+  if (offsets.empty()) return true;
+  char first[64];
+  std::snprintf(first, sizeof first, "0x%03zX: %02X in the file, %02X in the radio",
+                transfer::RadioImageBase + offsets[0], (*again)[offsets[0]], image[offsets[0]]);
+  const std::int16_t other = OtherModel(model);
+  std::ostringstream quiet;
+  const std::optional<transfer::RadioImage> asOther =
+      ImageOfTheFileRead(image, other, subject, quiet);
+  const bool otherGivesItBack = asOther && DifferingOffsets(*asOther, image).empty();
+  PrintFailure(err, subject,
+               first + AndMore(offsets.size()) + ": the data read as model " +
+                   data::ModelWords(model) + " would not program the radio's own image" +
+                   (otherGivesItBack ? OtherModelHint(model) : std::string()));
+  return false;
+}
+
+bool DecodedImageSound(const transfer::RadioImage& image, std::int16_t model,
+                       std::string_view subject, std::ostream& err) {
+  return DecodedDataInBand(DataOfImage(image, model), subject, err) &&
+         FileGivesTheImageBack(image, model, subject, err);
 }
 
 int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -89,7 +188,7 @@ int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& 
   const data::ProgrammingData decoded = DataOfImage(*image, model);
   out << files::DataFileText(decoded);
   if (!StandardOutputWritten(out, err)) return 1;
-  return DecodedDataInBand(decoded, InputName(file), err) ? 0 : 1;
+  return DecodedImageSound(*image, model, InputName(file), err) ? 0 : 1;
 }
 
 }  // namespace rk570::batch

@@ -121,9 +121,9 @@ int ReadSeveral(const RadioOptions& options, const std::vector<std::string>& out
     if (reading.Result == data::JobResult::Read) {
       const bool written =
           WriteWhatWasRead(reading.Image, outputs[i], label, options, job, streams, setup);
-      const bool inBand =
-          DecodedDataInBand(DataOfImage(reading.Image, options.model.value()), label, streams.err);
-      all = all && written && inBand;
+      const bool sound =
+          DecodedImageSound(reading.Image, options.model.value(), label, streams.err);
+      all = all && written && sound;
       verdict = written ? "read into " + data::EscapeControls(outputs[i]) : "read, not written";
     } else {
       all = false;
@@ -162,10 +162,7 @@ int RunReadCommand(const RadioOptions& options, Streams& streams, RadioSetup& se
   RecordJob(job, streams, setup);
   if (!written) return 1;
   if (output != "-") streams.err << "Written: " << data::EscapeControls(output) << "\n";
-  return DecodedDataInBand(DataOfImage(image, options.model.value()), options.ports.at(0),
-                           streams.err)
-             ? 0
-             : 1;
+  return DecodedImageSound(image, options.model.value(), options.ports.at(0), streams.err) ? 0 : 1;
 }
 
 }  // namespace rk570::batch

@@ -24,6 +24,18 @@ using transfer::examples::ZeroBytes;
 
 namespace fs = std::filesystem;
 
+// A radio of `model` whose first channels have these RX and TX frequencies.
+data::ProgrammingData RadioOf(std::int16_t model,
+                              const std::vector<std::pair<double, double>>& channels) {
+  data::ProgrammingData radio;
+  radio.Model = model;
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    radio.Channel(static_cast<int>(i) + 1).RxFrequency = channels[i].first;
+    radio.Channel(static_cast<int>(i) + 1).TxFrequency = channels[i].second;
+  }
+  return radio;
+}
+
 class ImageCommand : public testing::Test {
  protected:
   void SetUp() override {
@@ -241,12 +253,7 @@ TEST_F(ImageCommand, DecodeForTheWrongModelSaysSoAndKeepsTheData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    data::ProgrammingData radio;
-    radio.Model = c.radioModel;
-    for (std::size_t i = 0; i < c.channels.size(); ++i) {
-      radio.Channel(static_cast<int>(i) + 1).RxFrequency = c.channels[i].first;
-      radio.Channel(static_cast<int>(i) + 1).TxFrequency = c.channels[i].second;
-    }
+    const data::ProgrammingData radio = RadioOf(c.radioModel, c.channels);
     ASSERT_EQ(Image(Write("R.DAT", files::DataFileText(radio))), 0) << err_.str();
     const std::string image = out_.str();
     EXPECT_EQ(Decode("-", c.decodeModel, image), c.message.empty() ? 0 : 1);
@@ -254,6 +261,68 @@ TEST_F(ImageCommand, DecodeForTheWrongModelSaysSoAndKeepsTheData) {
     const Result<transfer::RadioImage> parsed = transfer::ParseImageText(image);
     ASSERT_TRUE(parsed) << parsed.error().Reason;
     EXPECT_EQ(out_.str(), files::DataFileText(DataOfImage(*parsed, c.decodeModel)));
+  }
+}
+
+// Decoded for the wrong model, a P1/P2 image can stay in its band and still
+// not come back: its simplex flags no longer match. Decode says where, and
+// the model that gives the image back. What a data file cannot hold (the
+// spare bytes, unused bits) is no reason to complain; a bit it holds that
+// cannot come back is.
+TEST_F(ImageCommand, DecodeSaysWhenItsFileWouldNotGiveTheImageBack) {
+  struct Change {
+    std::size_t offset;  // into the image
+    std::uint8_t bits;   // set there
+  };
+  struct Case {
+    const char* what;
+    std::int16_t radioModel;
+    std::vector<std::pair<double, double>> channels;  // RX, TX
+    std::vector<Change> changes;
+    std::int16_t decodeModel;
+    std::string message;  // "" when the file gives the image back
+  };
+  const Case cases[] = {
+      {"UHF P1/P2 simplex decoded as P3",
+       data::P1P2,
+       {{420.0, 420.0}},
+       {},
+       data::P3,
+       "0x103: 06 in the file, 46 in the radio: the data read as model P3 would not program "
+       "the radio's own image; is the radio a P1/P2? (--model P1P2)"},
+      {"two simplex channels decoded as P3",
+       data::P1P2,
+       {{420.0, 420.0}, {430.0, 435.0}, {440.0, 440.0}},
+       {},
+       data::P3,
+       "0x103: 06 in the file, 46 in the radio (and 1 more): the data read as model P3 would "
+       "not program the radio's own image; is the radio a P1/P2? (--model P1P2)"},
+      {"P1/P2 decoded as P1/P2", data::P1P2, {{420.0, 420.0}, {430.0, 435.0}}, {}, data::P1P2, ""},
+      {"P3 decoded as P3", data::P3, {{403.0125, 403.0125}, {440.0, 445.5}}, {}, data::P3, ""},
+      {"spare bytes and unused bits set",
+       data::P1P2,
+       {{420.0, 420.0}, {430.0, 435.0}},
+       {{0x05, 0x80}, {0x0B, 0xF0}, {0x0F, 0x30}, {0xC0, 0xFF}, {0x174, 0x11}, {0x17F, 0x80}},
+       data::P1P2,
+       ""},
+      {"a step code no file gives",
+       data::P1P2,
+       {{420.0, 420.0}},
+       {{0x03, 0x01}},
+       data::P1P2,
+       "0x103: 46 in the file, 47 in the radio: the data read as model P1/P2 would not program "
+       "the radio's own image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const data::ProgrammingData radio = RadioOf(c.radioModel, c.channels);
+    transfer::RadioImage image = transfer::BuildRadioImage(radio, 12.5);
+    for (const Change& change : c.changes) image[change.offset] |= change.bits;
+    EXPECT_EQ(Decode("-", c.decodeModel, transfer::FormatImageText(image)),
+              c.message.empty() ? 0 : 1);
+    EXPECT_EQ(err_.str(), c.message.empty() ? "" : "rk570: standard input: " + c.message + "\n");
+    // The data is written all the same.
+    EXPECT_EQ(out_.str(), files::DataFileText(DataOfImage(image, c.decodeModel)));
   }
 }
 

@@ -1420,6 +1420,7 @@ class ReadCommandTest : public RadioCommandTest {
     data::ProgramState fresh;
     data::ResetProgrammingData(fresh);
     expected = fresh.Data;
+    expected.Model = data::P3;  // the radio is a P3, and read as one
     transfer::DecodeRadioImage(radioImage, expected, channel);
   }
   // The radio sends once the box has been set up.
@@ -1448,7 +1449,7 @@ class ReadCommandTest : public RadioCommandTest {
 
 TEST_F(ReadCommandTest, ReadWritesTheDataFileAndKeepsABackup) {
   Deliver(reply);
-  RadioOptions options{"", {"A"}, data::P1P2, temp / "OUT.DAT"};
+  RadioOptions options{"", {"A"}, data::P3, temp / "OUT.DAT"};
   ASSERT_EQ(RunRead(options), 0) << err.str();
   EXPECT_EQ(temp.ReadFile("OUT.DAT"), files::DataFileText(expected));
   EXPECT_TRUE(out.str().empty());
@@ -1488,7 +1489,7 @@ TEST_F(ReadCommandTest, TheProgressBarOfAReadFitsTheTerminal) {
     Deliver(reply);
     err.str("");
     errColumns = columns;
-    ASSERT_EQ(RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"}), 0) << err.str();
+    ASSERT_EQ(RunRead({"", {"A"}, data::P3, temp / "OUT.DAT"}), 0) << err.str();
     const std::string text = err.str();
     const std::size_t first = text.find("\r[");
     ASSERT_NE(first, std::string::npos) << text;
@@ -1524,7 +1525,7 @@ TEST_F(ReadCommandTest, TheBarOfAReadCutShortEndsAtItsLastByte) {
     line.input.clear();
     Deliver(std::vector<std::uint8_t>(reply.begin(), reply.begin() + c.bytes));
     err.str("");
-    RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"});
+    RunRead({"", {"A"}, data::P3, temp / "OUT.DAT"});
     const std::string text = err.str();
     const std::size_t last = text.rfind('\r');
     ASSERT_NE(last, std::string::npos) << text;
@@ -1611,7 +1612,7 @@ TEST_F(ReadCommandTest, CtrlCEndsEveryWaitOfAReadOrVerify) {
 TEST_F(ReadCommandTest, YesTakesEveryInstructionOfAReadAsDone) {
   Deliver(reply);
   yes = true;
-  ASSERT_EQ(RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"}, ""), 0) << err.str();
+  ASSERT_EQ(RunRead({"", {"A"}, data::P3, temp / "OUT.DAT"}, ""), 0) << err.str();
   EXPECT_EQ(temp.ReadFile("OUT.DAT"), files::DataFileText(expected));
   EXPECT_EQ(Count(err.str(), "[--yes: taken as done]\n"), 2u) << err.str();
   EXPECT_EQ(err.str().find("[Enter"), std::string::npos) << err.str();
@@ -1704,6 +1705,52 @@ TEST_F(ReadCommandTest, ARadioReadForTheWrongModelIsKeptAndFails) {
   }
 }
 
+// A P1/P2 radio read as a P3 stays in the UHF band, but its data file would
+// not program the radio's own image (the simplex flag is lost): the read
+// says where and which model gives the image back, and still keeps and
+// writes what it read. Each radio read as its own model is clean.
+TEST_F(ReadCommandTest, ARadioWhoseFileWouldNotGiveItsImageBackIsKeptAndFails) {
+  data::ProgrammingData p1p2Radio;
+  p1p2Radio.Model = data::P1P2;
+  p1p2Radio.Channel(1).RxFrequency = 420.0;
+  p1p2Radio.Channel(1).TxFrequency = 420.0;
+  p1p2Radio.Channel(2).RxFrequency = 430.0;
+  p1p2Radio.Channel(2).TxFrequency = 435.0;
+  data::ProgrammingData p3Radio = p1p2Radio;
+  p3Radio.Model = data::P3;
+  struct Case {
+    const char* what;
+    const data::ProgrammingData& radio;
+    std::int16_t model;
+    std::string message;  // "" when the read is clean
+  };
+  const Case cases[] = {
+      {"P1/P2 read as P3", p1p2Radio, data::P3,
+       "rk570: A: 0x103: 06 in the file, 46 in the radio: the data read as model P3 would not "
+       "program the radio's own image; is the radio a P1/P2? (--model P1P2)\n"},
+      {"P1/P2 read as P1/P2", p1p2Radio, data::P1P2, ""},
+      {"P3 read as P3", p3Radio, data::P3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const transfer::RadioImage image = transfer::BuildRadioImage(c.radio, 12.5);
+    line.input.clear();
+    Deliver(simulator::RadioSimulator(image, nullptr).ReadReply({}));
+    err.str("");
+    backups.saved.clear();
+    jobs.entries.clear();
+    EXPECT_EQ(RunRead({"", {"A"}, c.model, temp / "OUT.DAT"}), c.message.empty() ? 0 : 1);
+    const data::ProgrammingData read = DataOfImage(image, c.model);
+    EXPECT_EQ(temp.ReadFile("OUT.DAT"), files::DataFileText(read));
+    ASSERT_EQ(backups.saved.size(), 1u);
+    EXPECT_EQ(backups.saved[0].second, read);
+    ASSERT_EQ(jobs.entries.size(), 1u);
+    EXPECT_EQ(jobs.entries[0].Result, data::JobResult::Read);
+    EXPECT_EQ(err.str().find("rk570: A:") != std::string::npos, !c.message.empty()) << err.str();
+    if (!c.message.empty()) EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+}
+
 TEST_F(ReadCommandTest, EveryReadAndVerifyLeavesAJobLine) {
   const auto cut = simulator::RadioSimulator(radioImage, nullptr).ReadReply({false, 100});
   temp.WriteFile("RADIO.DAT", files::DataFileText(DataOfImage(radioImage, data::P3)));
@@ -1735,7 +1782,7 @@ TEST_F(ReadCommandTest, EveryReadAndVerifyLeavesAJobLine) {
     if (c.verify) {
       RunRead({temp / c.file, {"A"}, std::nullopt, ""}, c.input, RunVerifyCommand);
     } else {
-      RunRead({"", {"A"}, data::P1P2, temp / "OUT.DAT"}, c.input);
+      RunRead({"", {"A"}, data::P3, temp / "OUT.DAT"}, c.input);
     }
     ASSERT_EQ(jobs.entries.size(), c.result ? 1u : 0u);
     if (!c.result) continue;
