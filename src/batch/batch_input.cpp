@@ -85,13 +85,14 @@ bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std
     PrintFailure(err, file, "a device, not a file");
     return false;
   }
-  const pc::FileResult read = folder.Read(where.Name, text);
-  const int error = !read.ok() ? read.error : (read.cut && cut == nullptr) ? EFBIG : 0;
+  Result<pc::FileText> read = folder.Read(where.Name);
+  const int error = !read ? read.error().Errno : (read->cut && cut == nullptr) ? EFBIG : 0;
   if (error != 0) {
     PrintFailure(err, file, std::strerror(error));
     return false;
   }
-  if (cut != nullptr) *cut = read.cut;
+  text = std::move(read->bytes);
+  if (cut != nullptr) *cut = read->cut;
   return true;
 }
 

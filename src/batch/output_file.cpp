@@ -17,13 +17,9 @@ namespace rk570::batch {
 bool WriteOutputFile(const std::string& file, const std::string& text, std::ostream& err) {
   const FileInFolder where = SplitFileName(file);
   pc::DirectoryFileSystem files(where.Folder, pc::NameMatch::Exact);
-  std::unique_ptr<pc::FileWriter> writer;
-  pc::FileResult result = files.BeginWrite(where.Name, writer);
-  if (result.ok()) result = writer->Write(text);
-  if (result.ok()) result = writer->Commit();
-  if (!result.ok()) {
-    if (writer) writer->Abandon();
-    PrintFailure(err, file, std::strerror(result.error));
+  const Result<void> written = pc::WriteWholeFile(files, where.Name, text);
+  if (!written) {
+    PrintFailure(err, file, std::strerror(written.error().Errno));
     return false;
   }
   return true;
@@ -45,11 +41,13 @@ Result<void> OutputCanBeWritten(const std::string& file) {
     return refused(EISDIR, "it is a folder");
   }
   pc::DirectoryFileSystem files(where.Folder, pc::NameMatch::Exact);
-  std::unique_ptr<pc::FileWriter> writer;
-  const pc::FileResult begun = files.BeginWrite(where.Name, writer);
-  if (writer) writer->Abandon();
-  if (begun.ok()) return {};
-  switch (begun.error) {
+  const Result<std::unique_ptr<pc::FileWriter>> begun = files.BeginWrite(where.Name);
+  if (begun) {
+    (*begun)->Abandon();
+    return {};
+  }
+  const int error = begun.error().Errno;
+  switch (error) {
     case EISDIR:
       return refused(EISDIR, "it is a folder");
     case EINVAL:
@@ -58,14 +56,14 @@ Result<void> OutputCanBeWritten(const std::string& file) {
     case EPERM:
     case EROFS:
       if (::access(where.Folder.c_str(), W_OK) != 0) {
-        return refused(begun.error, "the folder " + where.Folder + " cannot be written (" +
-                                        ErrnoText(begun.error) + ")");
+        return refused(
+            error, "the folder " + where.Folder + " cannot be written (" + ErrnoText(error) + ")");
       }
       break;
     default:
       break;
   }
-  return FailWithErrno(begun.error);
+  return FailWithErrno(error);
 }
 
 bool StandardOutputWritten(std::ostream& out, std::ostream& err) {

@@ -46,15 +46,14 @@ Result<std::string> BackupFolder::Save(data::BackupKind kind, const data::Progra
   std::vector<std::string> names{stem + ".DAT"};
   for (int n = 2; n <= MostNumberedNames; ++n)
     names.push_back(stem + "-" + std::to_string(n) + ".DAT");
-  std::string name;
-  const pc::FileResult result = files.WriteUnderFreeName(names, DataFileText(data), name);
-  if (!result.ok()) {
-    if (result.error == EEXIST) {
+  const Result<std::string> name = files.WriteUnderFreeName(names, DataFileText(data));
+  if (!name) {
+    if (name.error().Errno == EEXIST) {
       return Fail(FailureKind::System, folder_ + ": no free name for " + stem);
     }
-    return FailWithErrno(result.error, folder_ + "/" + stem + ".DAT");
+    return FailWithErrno(name.error().Errno, folder_ + "/" + stem + ".DAT");
   }
-  return folder_ + "/" + name;
+  return folder_ + "/" + *name;
 }
 
 }  // namespace rk570::files

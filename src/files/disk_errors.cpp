@@ -8,7 +8,7 @@ namespace rk570::files {
 
 namespace {
 
-void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOperation operation) {
+void ShowOtherFailure(Session& session, const Failure& failure, DiskOperation operation) {
   const char* what = "The file could not be written.|";
   switch (operation) {
     case DiskOperation::Write:
@@ -24,7 +24,7 @@ void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOpera
       break;
   }
   // The reason comes from the system; it is cut to fit the box.
-  std::string reason = failure.error != 0 ? std::strerror(failure.error) : "Unknown error";
+  std::string reason = failure.Errno != 0 ? std::strerror(failure.Errno) : "Unknown error";
   if (reason.size() > 47) reason.resize(47);
   session.ui.ShowAlertBox(ui::print::Centred, std::string(what) + reason + "|", {6, 15, 10, 65},
                           "Cancel", "", "");
@@ -32,17 +32,17 @@ void ShowOtherFailure(Session& session, const pc::FileResult& failure, DiskOpera
 
 // A read or a listing that the system denies (a file or a directory the user
 // may not read) is no write protection: it is told with its reason.
-bool IsDeniedRead(const pc::FileResult& failure, DiskOperation operation) {
+bool IsDeniedRead(const Failure& failure, DiskOperation operation) {
   return (operation == DiskOperation::Read || operation == DiskOperation::List) &&
-         (failure.error == EACCES || failure.error == EPERM);
+         (failure.Errno == EACCES || failure.Errno == EPERM);
 }
 
 }  // namespace
 
-void ReportDiskError(Session& session, const pc::FileResult& failure, DiskOperation operation,
+void ReportDiskError(Session& session, const Failure& failure, DiskOperation operation,
                      ui::Window* status) {
   auto& ui = session.ui;
-  switch (failure.kind) {
+  switch (pc::DiskKindOf(failure)) {
     case pc::FileErrorKind::None:
       return;
     case pc::FileErrorKind::NotFound:

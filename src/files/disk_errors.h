@@ -20,7 +20,7 @@ enum class DiskOperation { Write, Read, List, Delete };
 // a read or a listing that the system denies (that is no write protection). A missing file shows
 // nothing when reading or deleting (it is an answer there), but a write or a listing that finds no
 // directory is told.
-void ReportDiskError(Session& session, const pc::FileResult& failure,
+void ReportDiskError(Session& session, const Failure& failure,
                      DiskOperation operation = DiskOperation::Write, ui::Window* status = nullptr);
 
 }  // namespace rk570::files

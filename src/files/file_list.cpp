@@ -30,30 +30,29 @@ bool IsDataFileName(std::string_view name) {
   return data::SameIgnoringCase(name.substr(name.size() - DataExtension.size()), DataExtension);
 }
 
-pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names) {
-  names.clear();
-  std::vector<std::string> entries;
-  const pc::FileResult result = session.files.List(entries);
-  if (!result.ok()) return result;
-  for (auto& entry : entries) {
+Result<std::vector<std::string>> ListDataFiles(Session& session) {
+  Result<std::vector<std::string>> entries = session.files.List();
+  if (!entries) return entries;
+  std::vector<std::string> names;
+  for (auto& entry : *entries) {
     if (IsDataFileName(entry)) names.push_back(std::move(entry));
   }
   std::sort(names.begin(), names.end(), NameOrder);
   if (names.size() > static_cast<std::size_t>(MaxListedFiles)) {
     names.resize(static_cast<std::size_t>(MaxListedFiles));
   }
-  return {};
+  return names;
 }
 
 void ChooseDataFile(Session& session, ui::Window& gathering) {
   auto& state = session.state;
-  std::vector<std::string> names;
-  const pc::FileResult result = ListDataFiles(session, names);
-  if (!result.ok()) {
-    ReportDiskError(session, result, DiskOperation::List, &gathering);
+  const Result<std::vector<std::string>> listed = ListDataFiles(session);
+  if (!listed) {
+    ReportDiskError(session, listed.error(), DiskOperation::List, &gathering);
     state.FileName = "";
     return;
   }
+  const std::vector<std::string>& names = *listed;
   if (names.empty()) {
     state.FileName = std::string(NoDataFile);
     return;

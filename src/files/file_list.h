@@ -19,7 +19,7 @@ bool IsDataFileName(std::string_view name);
 
 // The directory's data file names as they are on disk, in name order
 // (letter case aside), at most MaxListedFiles of them.
-pc::FileResult ListDataFiles(Session& session, std::vector<std::string>& names);
+Result<std::vector<std::string>> ListDataFiles(Session& session);
 
 // Lets the user pick a data file: FileName becomes the name picked, "" when
 // the list was cancelled or could not be read, "NO FILE" when there is none.

@@ -90,10 +90,9 @@ Result<void> JobRecordFile::Append(const data::JobEntry& entry) {
     // The file appears with its header already in it: a run appending at the
     // same moment never puts a line before the header.
     pc::DirectoryFileSystem folder(folder_);
-    std::string taken;
-    const pc::FileResult made = folder.WriteUnderFreeName(
-        {std::string(JobRecordName)}, std::string(JobRecordHeader) + "\n", taken);
-    if (!made.ok() && made.error != EEXIST) return FailWithErrno(made.error, path);
+    const Result<std::string> made = folder.WriteUnderFreeName({std::string(JobRecordName)},
+                                                               std::string(JobRecordHeader) + "\n");
+    if (!made && made.error().Errno != EEXIST) return FailWithErrno(made.error().Errno, path);
     fd = OpenForAppending(path);
   }
   if (!fd.valid()) return FailWithErrno(errno, path);

@@ -38,19 +38,18 @@ bool OfferDataFiles(Session& session, std::string_view statusLine) {
 // that holds every item).
 void ReadChosenFile(Session& session, ui::Window& loading) {
   auto& state = session.state;
-  std::string text;
-  const pc::FileResult result = session.files.Read(state.FileName, text);
-  if (!result.ok()) {
+  const Result<pc::FileText> read = session.files.Read(state.FileName);
+  if (!read) {
     // Every failure is told (a file that vanished is an answer: nothing).
-    ReportDiskError(session, result, DiskOperation::Read);
+    ReportDiskError(session, read.error(), DiskOperation::Read);
     loading.Close();
     return;
   }
   // The reader starts from the data in hand, so a field that a short file
   // does not hold keeps its value (channels are cleared by the reader).
   data::ProgrammingData incoming = state.Data;
-  const TextExtent extent = result.cut ? TextExtent::FirstPart : TextExtent::WholeFile;
-  if (ReadDataFileText(text, incoming, extent) != DataFileReadResult::Loaded) {
+  const TextExtent extent = read->cut ? TextExtent::FirstPart : TextExtent::WholeFile;
+  if (ReadDataFileText(read->bytes, incoming, extent) != DataFileReadResult::Loaded) {
     loading.Close();
     session.ui.ShowAlertBox(ui::print::Centred, "This is not data file of RK570 radio",
                             {6, 15, 9, 65}, "Cancel", "", "");
@@ -87,8 +86,8 @@ void DeleteDataFile(Session& session) {
       session.ui.ShowAlertBox(ui::print::Centred, question + (oneLine ? "" : "|") + name + "|",
                               {6, 15, 9, 65}, "OK", "Cancel", "");
   if (answer != 1) return;
-  const pc::FileResult removed = session.files.Remove(state.FileName);
-  if (!removed.ok()) ReportDiskError(session, removed, DiskOperation::Delete);
+  const Result<void> removed = session.files.Remove(state.FileName);
+  if (!removed) ReportDiskError(session, removed.error(), DiskOperation::Delete);
 }
 
 }  // namespace rk570::files

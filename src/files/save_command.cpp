@@ -53,16 +53,16 @@ WriteOutcome WriteDataFile(Session& session, pc::FileWriter& writer) {
       writer.Abandon();
       return WriteOutcome::Aborted;
     }
-    const pc::FileResult result = writer.Write(lines[index] + "\r\n");
-    if (!result.ok()) {
+    const Result<void> written = writer.Write(lines[index] + "\r\n");
+    if (!written) {
       writer.Abandon();
-      ReportDiskError(session, result, DiskOperation::Write, &saving);
+      ReportDiskError(session, written.error(), DiskOperation::Write, &saving);
       return WriteOutcome::Failed;
     }
   }
-  const pc::FileResult committed = writer.Commit();
-  if (!committed.ok()) {
-    ReportDiskError(session, committed, DiskOperation::Write, &saving);
+  const Result<void> committed = writer.Commit();
+  if (!committed) {
+    ReportDiskError(session, committed.error(), DiskOperation::Write, &saving);
     return WriteOutcome::Failed;
   }
   saving.Close();
@@ -71,13 +71,13 @@ WriteOutcome WriteDataFile(Session& session, pc::FileWriter& writer) {
 
 // Opens the file for writing and writes it; either way the dialog is done.
 void WriteUnderFileName(Session& session) {
-  std::unique_ptr<pc::FileWriter> writer;
-  const pc::FileResult opened = session.files.BeginWrite(session.state.FileName, writer);
-  if (!opened.ok() || writer == nullptr) {
-    ReportDiskError(session, opened.ok() ? pc::FileResult::FromErrno(EIO) : opened);
+  const Result<std::unique_ptr<pc::FileWriter>> opened =
+      session.files.BeginWrite(session.state.FileName);
+  if (!opened || *opened == nullptr) {
+    ReportDiskError(session, opened ? FailWithErrno(EIO).value() : opened.error());
     return;
   }
-  WriteDataFile(session, *writer);
+  WriteDataFile(session, **opened);
 }
 
 void ShowSaveHelp(Session& session) {
@@ -115,14 +115,14 @@ FileNameCheck CheckFileName(Session& session) {
   }
 
   state.DiskErrorFlag = 0;
-  const pc::FileResult probe = session.files.Probe(name);
-  switch (probe.kind) {
+  const Result<void> probe = session.files.Probe(name);
+  switch (pc::DiskKindOf(probe)) {
     case pc::FileErrorKind::NotFound:
       return Proceed;
     case pc::FileErrorKind::WriteProtected:
     case pc::FileErrorKind::NotReady:
       // The probe is the save's: a file it may not open cannot be saved over.
-      ReportDiskError(session, probe, DiskOperation::Write);
+      ReportDiskError(session, probe.error(), DiskOperation::Write);
       return Refuse;
     default:
       break;  // it exists, or it could not be told: ask

@@ -43,11 +43,9 @@ FileErrorKind ClassifyErrno(int error) {
   }
 }
 
-FileResult FileResult::FromErrno(int error) { return {ClassifyErrno(error), error}; }
-
 namespace {
 
-FileResult LastError() { return FileResult::FromErrno(errno); }
+tl::unexpected<Failure> LastError() { return FailWithErrno(errno); }
 
 // Names are single entries of the directory; anything else is refused.
 bool IsPlainName(const std::string& name) {
@@ -55,7 +53,7 @@ bool IsPlainName(const std::string& name) {
          name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-FileResult WriteAll(int fd, const std::string& text) {
+Result<void> WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -101,16 +99,16 @@ class AtomicFileWriter final : public FileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  FileResult Write(const std::string& text) override {
-    if (!fd_.valid()) return FileResult::FromErrno(EBADF);
+  Result<void> Write(const std::string& text) override {
+    if (!fd_.valid()) return FailWithErrno(EBADF);
     return WriteAll(fd_.get(), text);
   }
 
-  FileResult Commit() override {
-    const FileResult closed = FlushAndClose();
-    if (!closed.ok()) return closed;
+  Result<void> Commit() override {
+    const Result<void> closed = FlushAndClose();
+    if (!closed) return closed;
     const bool renamed = ::rename(temporary_.c_str(), target_.c_str()) == 0;
-    const FileResult failure = renamed ? FileResult{} : LastError();
+    const Result<void> failure = renamed ? Result<void>{} : LastError();
     if (!renamed) ::unlink(temporary_.c_str());
     ClearSaveInProgress();
     if (renamed) SyncDirectoryOf(target_);
@@ -120,25 +118,26 @@ class AtomicFileWriter final : public FileWriter {
   // Puts the file under the first of `names` (in the target's directory)
   // that no entry holds, in any spelling. The name is claimed by the kernel
   // (a rename that never replaces, or a hard link), so writers at once never
-  // take the same one; a name claimed in between is passed over.
-  FileResult CommitUnderFreeName(const std::vector<std::string>& names,
-                                 DirectoryFileSystem& directory, std::string& taken) {
-    const FileResult closed = FlushAndClose();
-    if (!closed.ok()) return closed;
+  // take the same one; a name claimed in between is passed over. Answers the
+  // name taken.
+  Result<std::string> CommitUnderFreeName(const std::vector<std::string>& names,
+                                          DirectoryFileSystem& directory) {
+    const Result<void> closed = FlushAndClose();
+    if (!closed) return tl::unexpected(closed.error());
     for (const std::string& name : names) {
-      if (directory.Probe(name).kind != FileErrorKind::NotFound) continue;
+      const Result<void> probed = directory.Probe(name);
+      if (probed || DiskKindOf(probed.error()) != FileErrorKind::NotFound) continue;
       const int error = ClaimName(directory.PathOf(name));
       if (error == EEXIST) continue;
       if (error != 0) ::unlink(temporary_.c_str());
       ClearSaveInProgress();
-      if (error != 0) return FileResult::FromErrno(error);
-      taken = name;
+      if (error != 0) return FailWithErrno(error);
       SyncDirectoryOf(target_);
-      return {};
+      return name;
     }
     ::unlink(temporary_.c_str());
     ClearSaveInProgress();
-    return FileResult::FromErrno(EEXIST);
+    return FailWithErrno(EEXIST);
   }
 
   void Abandon() override {
@@ -151,15 +150,15 @@ class AtomicFileWriter final : public FileWriter {
  private:
   // A full disk often shows only when the data is flushed. On failure the
   // temporary file is gone.
-  FileResult FlushAndClose() {
-    if (!fd_.valid()) return FileResult::FromErrno(EBADF);
+  Result<void> FlushAndClose() {
+    if (!fd_.valid()) return FailWithErrno(EBADF);
     if (::fsync(fd_.get()) != 0) {
-      const FileResult failure = LastError();
+      const auto failure = LastError();
       Abandon();
       return failure;
     }
     if (fd_.Close() != 0) {
-      const FileResult failure = LastError();
+      const auto failure = LastError();
       ::unlink(temporary_.c_str());
       ClearSaveInProgress();
       return failure;
@@ -219,20 +218,23 @@ void KeepPermissions(int fd, const std::string& oldPath, mode_t oldMode) {
 
 // Where a save of `path` goes: the file at the end of its symbolic links,
 // which need not exist yet (the save creates it there).
-FileResult FollowLinks(std::string& path) {
+Result<void> FollowLinks(std::string& path) {
   constexpr int MostLinks = 40;  // as the kernel's own limit
   for (int hops = 0; hops < MostLinks; ++hops) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? FileResult{} : LastError();
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return {};
+      return LastError();
+    }
     if (!S_ISLNK(info.st_mode)) return {};
     char text[PATH_MAX];
     const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
     if (n < 0) return LastError();
-    if (static_cast<std::size_t>(n) >= sizeof text) return FileResult::FromErrno(ENAMETOOLONG);
+    if (static_cast<std::size_t>(n) >= sizeof text) return FailWithErrno(ENAMETOOLONG);
     const std::string link(text, static_cast<std::size_t>(n));
     path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
   }
-  return FileResult::FromErrno(ELOOP);
+  return FailWithErrno(ELOOP);
 }
 
 // A new file beside `target` under a name of its own (".NAME.XXXXXXXX"),
@@ -286,8 +288,17 @@ std::string DirectoryFileSystem::NameOnDisk(const std::string& name) const {
   return found.empty() ? name : found;
 }
 
-FileResult DirectoryFileSystem::List(std::vector<std::string>& names) {
-  names.clear();
+Result<void> WriteWholeFile(FileSystem& files, const std::string& name, const std::string& text) {
+  Result<std::unique_ptr<FileWriter>> writer = files.BeginWrite(name);
+  if (!writer) return tl::unexpected(writer.error());
+  Result<void> written = (*writer)->Write(text);
+  if (written) written = (*writer)->Commit();
+  if (!written) (*writer)->Abandon();
+  return written;
+}
+
+Result<std::vector<std::string>> DirectoryFileSystem::List() {
+  std::vector<std::string> names;
   DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
   if (dir == nullptr) return LastError();
   errno = 0;
@@ -299,21 +310,22 @@ FileResult DirectoryFileSystem::List(std::vector<std::string>& names) {
   }
   const int error = errno;
   ::closedir(dir);
-  if (error != 0) return FileResult::FromErrno(error);
-  return {};
+  if (error != 0) return FailWithErrno(error);
+  return names;
 }
 
-FileResult DirectoryFileSystem::Read(const std::string& name, std::string& contents) {
-  contents.clear();
-  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+Result<FileText> DirectoryFileSystem::Read(const std::string& name) {
+  if (!IsPlainName(name)) return FailWithErrno(EINVAL);
   // O_NONBLOCK: a FIFO under a data file's name must not hang the program.
   const UniqueFd owned(::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!owned.valid()) return LastError();
   const int fd = owned.get();
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    return FileResult::FromErrno(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    return FailWithErrno(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
   }
+  FileText read;
+  std::string& contents = read.bytes;
   // One byte beyond the limit tells a file that goes on from one that ends there.
   char buffer[4096];
   while (contents.size() <= MaxReadBytes) {
@@ -321,48 +333,44 @@ FileResult DirectoryFileSystem::Read(const std::string& name, std::string& conte
     const ssize_t n = ::read(fd, buffer, wanted);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const FileResult failure = LastError();
-      contents.clear();
-      return failure;
+      return LastError();
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
   }
-  FileResult result;
   if (contents.size() > MaxReadBytes) {
     contents.resize(MaxReadBytes);
-    result.cut = true;
+    read.cut = true;
   }
-  return result;
+  return read;
 }
 
-FileResult DirectoryFileSystem::Probe(const std::string& name) {
-  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+Result<void> DirectoryFileSystem::Probe(const std::string& name) {
+  if (!IsPlainName(name)) return FailWithErrno(EINVAL);
   const UniqueFd fd(::open(PathOf(NameOnDisk(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) return LastError();
   return {};
 }
 
-FileResult DirectoryFileSystem::Remove(const std::string& name) {
-  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+Result<void> DirectoryFileSystem::Remove(const std::string& name) {
+  if (!IsPlainName(name)) return FailWithErrno(EINVAL);
   if (::unlink(PathOf(NameOnDisk(name)).c_str()) != 0) return LastError();
   return {};
 }
 
-FileResult DirectoryFileSystem::BeginWrite(const std::string& name,
-                                           std::unique_ptr<FileWriter>& writer) {
-  writer.reset();
-  if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+Result<std::unique_ptr<FileWriter>> DirectoryFileSystem::BeginWrite(const std::string& name) {
+  if (!IsPlainName(name)) return FailWithErrno(EINVAL);
   std::string target = PathOf(NameOnDisk(name));
   // Through a link the file it points to is written, also one not there yet.
-  const FileResult followed = FollowLinks(target);
-  if (!followed.ok()) return followed;
+  if (const Result<void> followed = FollowLinks(target); !followed) {
+    return tl::unexpected(followed.error());
+  }
 
   struct stat existing {};
   const bool replacing = ::stat(target.c_str(), &existing) == 0;
   if (replacing) {
-    if (S_ISDIR(existing.st_mode)) return FileResult::FromErrno(EISDIR);
-    if (!S_ISREG(existing.st_mode)) return FileResult::FromErrno(EINVAL);
+    if (S_ISDIR(existing.st_mode)) return FailWithErrno(EISDIR);
+    if (!S_ISREG(existing.st_mode)) return FailWithErrno(EINVAL);
     // A file that could not be opened for writing is not replaced either.
     if (::access(target.c_str(), W_OK) != 0) return LastError();
   }
@@ -373,29 +381,29 @@ FileResult DirectoryFileSystem::BeginWrite(const std::string& name,
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, replacing ? 0600 : 0666, temporary);
   if (fd < 0) return LastError();
-  writer = std::make_unique<AtomicFileWriter>(fd, temporary, target);
+  auto writer = std::make_unique<AtomicFileWriter>(fd, temporary, target);
   if (replacing) {
     KeepOwnership(fd, existing);
     KeepPermissions(fd, target, existing.st_mode);
   }
-  return {};
+  return writer;
 }
 
-FileResult DirectoryFileSystem::WriteUnderFreeName(const std::vector<std::string>& names,
-                                                   const std::string& text, std::string& taken) {
-  taken.clear();
-  if (names.empty()) return FileResult::FromErrno(EINVAL);
+Result<std::string> DirectoryFileSystem::WriteUnderFreeName(const std::vector<std::string>& names,
+                                                            const std::string& text) {
+  if (names.empty()) return FailWithErrno(EINVAL);
   for (const std::string& name : names) {
-    if (!IsPlainName(name)) return FileResult::FromErrno(EINVAL);
+    if (!IsPlainName(name)) return FailWithErrno(EINVAL);
   }
   const std::string first = PathOf(names.front());
   std::string temporary;
   const int fd = CreateTemporaryBeside(first, 0666, temporary);
   if (fd < 0) return LastError();
   AtomicFileWriter writer(fd, temporary, first);
-  const FileResult written = writer.Write(text);
-  if (!written.ok()) return written;
-  return writer.CommitUnderFreeName(names, *this, taken);
+  if (const Result<void> written = writer.Write(text); !written) {
+    return tl::unexpected(written.error());
+  }
+  return writer.CommitUnderFreeName(names, *this);
 }
 
 }  // namespace rk570::pc

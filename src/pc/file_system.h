@@ -10,21 +10,31 @@
 #include <string_view>
 #include <vector>
 
+#include "data/result.h"
+
 namespace rk570::pc {
 
+// The kinds of disk failure the program tells apart. A failed file call
+// answers a System Failure with its errno; its kind is derived from that.
 enum class FileErrorKind { None, NotFound, DiskFull, WriteProtected, NotReady, Other };
 
-struct FileResult {
-  FileErrorKind kind = FileErrorKind::None;
-  int error = 0;     // errno, for the message of an "other" failure
-  bool cut = false;  // a Read that stopped at MaxReadBytes, the file going on
-  bool ok() const { return kind == FileErrorKind::None; }
-  static FileResult FromErrno(int error);
-};
-
 // ENOENT not found; ENOSPC, EDQUOT, EFBIG disk full; EROFS, EACCES, EPERM
-// write-protected; EIO, ENXIO, ENODEV, ENOMEDIUM not ready; the rest other.
+// write-protected; EIO, ENXIO, ENODEV, ENOMEDIUM not ready; the rest other
+// (0, no system error, none).
 FileErrorKind ClassifyErrno(int error);
+inline FileErrorKind DiskKindOf(const Failure& failure) { return ClassifyErrno(failure.Errno); }
+// None for a call that succeeded.
+template <class T>
+FileErrorKind DiskKindOf(const Result<T>& result) {
+  return result ? FileErrorKind::None : DiskKindOf(result.error());
+}
+
+// A file's bytes as read: at most MaxReadBytes of them, `cut` when the file
+// goes on beyond.
+struct FileText {
+  std::string bytes;
+  bool cut = false;
+};
 
 // DOS names are matched without regard to letter case (data::SameIgnoringCase).
 // The entry of `names` that stands for `name`: the name itself when it is
@@ -38,10 +48,10 @@ std::string MatchNameIgnoringCase(const std::vector<std::string>& names, std::st
 class FileWriter {
  public:
   virtual ~FileWriter() = default;
-  virtual FileResult Write(const std::string& text) = 0;
+  virtual Result<void> Write(const std::string& text) = 0;
   // Flushes to disk and puts the file in place of the earlier one. On failure
   // the earlier file stays as it was and the temporary file is gone.
-  virtual FileResult Commit() = 0;
+  virtual Result<void> Commit() = 0;
   virtual void Abandon() = 0;
 };
 
@@ -53,15 +63,18 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // The names of the directory's entries that are regular files.
-  virtual FileResult List(std::vector<std::string>& names) = 0;
-  // The file's bytes: at most MaxReadBytes of them, `cut` set in the result
-  // when the file goes on beyond.
-  virtual FileResult Read(const std::string& name, std::string& contents) = 0;
+  virtual Result<std::vector<std::string>> List() = 0;
+  // The file's bytes (see FileText).
+  virtual Result<FileText> Read(const std::string& name) = 0;
   // Opens the file for reading and closes it again: does it exist?
-  virtual FileResult Probe(const std::string& name) = 0;
-  virtual FileResult Remove(const std::string& name) = 0;
-  virtual FileResult BeginWrite(const std::string& name, std::unique_ptr<FileWriter>& writer) = 0;
+  virtual Result<void> Probe(const std::string& name) = 0;
+  virtual Result<void> Remove(const std::string& name) = 0;
+  virtual Result<std::unique_ptr<FileWriter>> BeginWrite(const std::string& name) = 0;
 };
+
+// Writes `text` as the file `name` of `files`: begun, written and committed,
+// abandoned at the first failure (the earlier file then stays as it was).
+Result<void> WriteWholeFile(FileSystem& files, const std::string& name, const std::string& text);
 
 // Files in one directory ("." for the current one). A name that does not
 // exist as given stands for an entry whose name differs only in letter case
@@ -81,17 +94,17 @@ class DirectoryFileSystem final : public FileSystem {
  public:
   explicit DirectoryFileSystem(std::string directory, NameMatch match = NameMatch::DosNames)
       : directory_(std::move(directory)), match_(match) {}
-  FileResult List(std::vector<std::string>& names) override;
-  FileResult Read(const std::string& name, std::string& contents) override;
-  FileResult Probe(const std::string& name) override;
-  FileResult Remove(const std::string& name) override;
-  FileResult BeginWrite(const std::string& name, std::unique_ptr<FileWriter>& writer) override;
+  Result<std::vector<std::string>> List() override;
+  Result<FileText> Read(const std::string& name) override;
+  Result<void> Probe(const std::string& name) override;
+  Result<void> Remove(const std::string& name) override;
+  Result<std::unique_ptr<FileWriter>> BeginWrite(const std::string& name) override;
   // Writes `text` as a new file under the first of `names` that is free (no
-  // entry has it, in any spelling), and says which in `taken`. The name is
-  // claimed atomically: writers at once in one directory never share one,
-  // and none replaces a file. EEXIST when every name is taken.
-  FileResult WriteUnderFreeName(const std::vector<std::string>& names, const std::string& text,
-                                std::string& taken);
+  // entry has it, in any spelling), and answers which. The name is claimed
+  // atomically: writers at once in one directory never share one, and none
+  // replaces a file. EEXIST when every name is taken.
+  Result<std::string> WriteUnderFreeName(const std::vector<std::string>& names,
+                                         const std::string& text);
 
   std::string PathOf(const std::string& name) const;
   // The path of the entry that `name` stands for (see above).

@@ -16,11 +16,11 @@ constexpr const char* WrittenName = "display.cfg";
 }  // namespace
 
 std::string FindDisplayConfig(Session& session) {
-  std::vector<std::string> names;
-  if (!session.files.List(names).ok()) return {};
+  const Result<std::vector<std::string>> names = session.files.List();
+  if (!names) return {};
   // With several spellings in one directory the capital one wins, then the
   // first in sorted order.
-  return pc::MatchNameIgnoringCase(names, "DISPLAY.CFG");
+  return pc::MatchNameIgnoringCase(*names, "DISPLAY.CFG");
 }
 
 ui::i16 ParseDisplayConfig(const std::string& contents) {
@@ -49,9 +49,9 @@ void ReadDisplayConfig(Session& session) {
   state.DisplayMode = data::Monochrome;
   const std::string name = FindDisplayConfig(session);
   if (name.empty()) return;
-  std::string contents;
-  if (!session.files.Read(name, contents).ok()) return;  // unreadable: monochrome
-  state.DisplayMode = ParseDisplayConfig(contents);
+  const Result<pc::FileText> read = session.files.Read(name);
+  if (!read) return;  // unreadable: monochrome
+  state.DisplayMode = ParseDisplayConfig(read->bytes);
 }
 
 void WriteDisplayConfig(Session& session) {
@@ -60,14 +60,9 @@ void WriteDisplayConfig(Session& session) {
   // start finds what was chosen.
   std::string name = FindDisplayConfig(session);
   if (name.empty()) name = WrittenName;
-  std::unique_ptr<pc::FileWriter> writer;
-  pc::FileResult result = session.files.BeginWrite(name, writer);
-  if (result.ok()) result = writer->Write(data::NumberText(session.state.DisplayMode) + " \r\n");
-  if (result.ok()) result = writer->Commit();
-  if (!result.ok()) {
-    if (writer) writer->Abandon();
-    files::ReportDiskError(session, result);
-  }
+  const Result<void> written = pc::WriteWholeFile(
+      session.files, name, data::NumberText(session.state.DisplayMode) + " \r\n");
+  if (!written) files::ReportDiskError(session, written.error());
 }
 
 }  // namespace rk570::shell

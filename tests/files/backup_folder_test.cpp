@@ -47,9 +47,9 @@ TEST(BackupFolderTest, NamesFollowTheTimeAndAreNumberedWhenTaken) {
   ASSERT_EQ(stat((temp / "backups").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
   // The working directory's listing (the Load list) holds no backup.
-  std::vector<std::string> names;
-  ASSERT_TRUE(pc::DirectoryFileSystem(temp.path()).List(names).ok());
-  EXPECT_TRUE(names.empty()) << names.front();
+  const Result<std::vector<std::string>> names = pc::DirectoryFileSystem(temp.path()).List();
+  ASSERT_TRUE(names.has_value());
+  EXPECT_TRUE(names->empty()) << names->front();
 }
 
 std::string ContentsOf(const std::string& path) {

@@ -68,9 +68,9 @@ TEST_F(FileList, OffersDataFilesInNameOrderWithTheirNamesAsOnDisk) {
        {"b.dat", "A.DAT", "c.Dat", "D.TXT", ".hidden.dat", "x.dat.bak", "dat", ".dat", "E.DATA"}) {
     dir.WriteFile(name, "");
   }
-  std::vector<std::string> names;
-  ASSERT_TRUE(ListDataFiles(session(), names).ok());
-  EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat"}));
+  const Result<std::vector<std::string>> names = ListDataFiles(session());
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(*names, (std::vector<std::string>{"A.DAT", "b.dat", "c.Dat"}));
 
   // The list shows them as they are; picking the second loads b.dat.
   dir.WriteFile("b.dat", DataFileText(DistinctData()));
@@ -113,10 +113,10 @@ TEST_F(FileList, OffersTheFirst120Of130Files) {
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(570));
   for (const auto& name : shuffled) dir.WriteFile(name, "");
 
-  std::vector<std::string> names;
-  ASSERT_TRUE(ListDataFiles(session(), names).ok());
-  EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + 120));
-  EXPECT_EQ(names.size(), static_cast<std::size_t>(MaxListedFiles));
+  const Result<std::vector<std::string>> names = ListDataFiles(session());
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(*names, std::vector<std::string>(all.begin(), all.begin() + 120));
+  EXPECT_EQ(names->size(), static_cast<std::size_t>(MaxListedFiles));
 
   // The last one offered is F119.DAT.
   for (int i = 0; i < 200; ++i) term.Key(keys::Down);

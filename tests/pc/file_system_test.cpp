@@ -56,9 +56,9 @@ TEST(ClassifyErrno, MapsOperatingSystemErrorsOntoTheProgramsKinds) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ClassifyErrno(c.error), c.kind) << "errno " << c.error;
-    const FileResult result = FileResult::FromErrno(c.error);
-    EXPECT_EQ(result.kind, c.kind);
-    EXPECT_EQ(result.error, c.error);
+    const Failure failure = FailWithErrno(c.error).value();
+    EXPECT_EQ(DiskKindOf(failure), c.kind);
+    EXPECT_EQ(failure.Errno, c.error);
   }
 }
 
@@ -67,49 +67,50 @@ class FileSystemTest : public ::testing::Test {
   TempDirectory dir;
   DirectoryFileSystem files{dir.path()};
 
-  FileResult WriteWhole(const std::string& name, const std::string& text) {
-    std::unique_ptr<FileWriter> writer;
-    FileResult result = files.BeginWrite(name, writer);
-    if (!result.ok()) return result;
-    result = writer->Write(text);
-    if (!result.ok()) return result;
-    return writer->Commit();
+  Result<void> WriteWhole(const std::string& name, const std::string& text) {
+    return WriteWholeFile(files, name, text);
+  }
+  // The writer of a write begun as it must be.
+  std::unique_ptr<FileWriter> Begin(DirectoryFileSystem& where, const std::string& name) {
+    Result<std::unique_ptr<FileWriter>> writer = where.BeginWrite(name);
+    EXPECT_TRUE(writer.has_value()) << name << ": " << writer.error().Reason;
+    return writer ? std::move(*writer) : nullptr;
   }
 };
 
 TEST_F(FileSystemTest, NothingIsVisibleUntilCommitAndCommitReplacesTheOldFile) {
   dir.WriteFile("A.DAT", "old contents");
-  std::unique_ptr<FileWriter> writer;
-  ASSERT_TRUE(files.BeginWrite("A.DAT", writer).ok());
-  ASSERT_TRUE(writer->Write("new ").ok());
-  ASSERT_TRUE(writer->Write("contents").ok());
+  const std::unique_ptr<FileWriter> writer = Begin(files, "A.DAT");
+  ASSERT_NE(writer, nullptr);
+  ASSERT_TRUE(writer->Write("new ").has_value());
+  ASSERT_TRUE(writer->Write("contents").has_value());
   EXPECT_EQ(dir.ReadFile("A.DAT"), "old contents");
   EXPECT_EQ(dir.Entries().size(), 2u) << "the temporary file sits beside the target";
-  ASSERT_TRUE(writer->Commit().ok());
+  ASSERT_TRUE(writer->Commit().has_value());
   EXPECT_EQ(dir.ReadFile("A.DAT"), "new contents");
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"A.DAT"}));
-  EXPECT_FALSE(writer->Write("more").ok()) << "a committed writer writes nothing more";
+  EXPECT_FALSE(writer->Write("more").has_value()) << "a committed writer writes nothing more";
 }
 
 TEST_F(FileSystemTest, AbandonedOrDroppedWriterLeavesTheOldFileAndNoTemporary) {
   dir.WriteFile("A.DAT", "old contents");
   {
-    std::unique_ptr<FileWriter> writer;
-    ASSERT_TRUE(files.BeginWrite("A.DAT", writer).ok());
-    ASSERT_TRUE(writer->Write("partial").ok());
+    const std::unique_ptr<FileWriter> writer = Begin(files, "A.DAT");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->Write("partial").has_value());
     writer->Abandon();
   }
   {
-    std::unique_ptr<FileWriter> writer;
-    ASSERT_TRUE(files.BeginWrite("A.DAT", writer).ok());
-    ASSERT_TRUE(writer->Write("partial").ok());
+    const std::unique_ptr<FileWriter> writer = Begin(files, "A.DAT");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->Write("partial").has_value());
   }  // dropped without Commit
   {
-    std::unique_ptr<FileWriter> writer;
-    ASSERT_TRUE(files.BeginWrite("NEW.DAT", writer).ok());
-    ASSERT_TRUE(writer->Write("partial").ok());
+    const std::unique_ptr<FileWriter> writer = Begin(files, "NEW.DAT");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->Write("partial").has_value());
     writer->Abandon();
-    EXPECT_FALSE(writer->Commit().ok()) << "an abandoned writer cannot be committed";
+    EXPECT_FALSE(writer->Commit().has_value()) << "an abandoned writer cannot be committed";
   }
   EXPECT_EQ(dir.ReadFile("A.DAT"), "old contents");
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"A.DAT"}));
@@ -118,8 +119,8 @@ TEST_F(FileSystemTest, AbandonedOrDroppedWriterLeavesTheOldFileAndNoTemporary) {
 TEST_F(FileSystemTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
   dir.WriteFile("A.DAT", "old");
   ASSERT_EQ(::chmod(dir.PathOf("A.DAT").c_str(), 0640), 0);
-  ASSERT_TRUE(WriteWhole("A.DAT", "new").ok());
-  ASSERT_TRUE(WriteWhole("B.DAT", "new").ok());
+  ASSERT_TRUE(WriteWhole("A.DAT", "new").has_value());
+  ASSERT_TRUE(WriteWhole("B.DAT", "new").has_value());
   struct stat info {};
   ASSERT_EQ(::stat(dir.PathOf("A.DAT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -134,8 +135,8 @@ TEST_F(FileSystemTest, ASaveEndedBySignalLeavesTheOldFileAndNoTemporary) {
   for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
     const int status = rk570::testing::WaitStatusOfChild([&] {
       InstallSignalHandlers();
-      std::unique_ptr<FileWriter> writer;
-      if (!files.BeginWrite("OLD.DAT", writer).ok() || !writer->Write("half").ok()) return 3;
+      Result<std::unique_ptr<FileWriter>> writer = files.BeginWrite("OLD.DAT");
+      if (!writer || !(*writer)->Write("half")) return 3;
       ::raise(signalNumber);
       return 0;
     });
@@ -170,7 +171,7 @@ TEST_F(FileSystemTest, AReplacedFileKeepsOwnerAndGroupButNeverTheSetIdBits) {
     dir.WriteFile("A.DAT", "old");
     ASSERT_EQ(::chown(dir.PathOf("A.DAT").c_str(), 4321, 4322), 0);
     ASSERT_EQ(::chmod(dir.PathOf("A.DAT").c_str(), c.before), 0);
-    ASSERT_TRUE(WriteWhole("A.DAT", "new").ok());
+    ASSERT_TRUE(WriteWhole("A.DAT", "new").has_value());
     const Ownership now = OwnershipOf(dir.PathOf("A.DAT"));
     EXPECT_EQ(now.owner, 4321u) << std::oct << c.before;
     EXPECT_EQ(now.group, 4322u) << std::oct << c.before;
@@ -192,7 +193,7 @@ TEST_F(FileSystemTest, AUserReplacingAGroupFileKeepsItsGroup) {
   const int status = rk570::testing::WaitStatusOfChild([&] {
     const gid_t groups[] = {OwnGroup, SharedGroup};
     if (::setgroups(2, groups) != 0 || ::setgid(OwnGroup) != 0 || ::setuid(User) != 0) return 3;
-    return WriteWhole("A.DAT", "new").ok() ? 0 : 4;
+    return WriteWhole("A.DAT", "new").has_value() ? 0 : 4;
   });
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
@@ -205,21 +206,22 @@ TEST_F(FileSystemTest, AUserReplacingAGroupFileKeepsItsGroup) {
 
 TEST_F(FileSystemTest, NamesThatDifferOnlyInLetterCaseReachTheFileOnDisk) {
   dir.WriteFile("test.dat", "lower");
-  std::string text;
-  ASSERT_TRUE(files.Read("TEST.DAT", text).ok());
-  EXPECT_EQ(text, "lower");
-  EXPECT_TRUE(files.Probe("Test.Dat").ok());
+  Result<FileText> read = files.Read("TEST.DAT");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->bytes, "lower");
+  EXPECT_TRUE(files.Probe("Test.Dat").has_value());
 
-  ASSERT_TRUE(WriteWhole("TEST.DAT", "replaced").ok());
+  ASSERT_TRUE(WriteWhole("TEST.DAT", "replaced").has_value());
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"test.dat"}));
   EXPECT_EQ(dir.ReadFile("test.dat"), "replaced");
 
   // An exact match wins over one that differs in case.
   dir.WriteFile("TEST.DAT", "upper");
-  ASSERT_TRUE(files.Read("TEST.DAT", text).ok());
-  EXPECT_EQ(text, "upper");
+  read = files.Read("TEST.DAT");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->bytes, "upper");
 
-  ASSERT_TRUE(files.Remove("test.DAT").ok());  // the first in byte order: TEST.DAT
+  ASSERT_TRUE(files.Remove("test.DAT").has_value());  // the first in byte order: TEST.DAT
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"test.dat"}));
 }
 
@@ -285,11 +287,7 @@ TEST_F(FileSystemTest, ASaveThroughALinkWritesTheFileItPointsTo) {
     const std::set<std::string> before = elsewhere.Entries();
 
     DirectoryFileSystem there(here.path());
-    std::unique_ptr<FileWriter> writer;
-    FileResult result = there.BeginWrite("LINK.DAT", writer);
-    if (result.ok()) result = writer->Write("new");
-    if (result.ok()) result = writer->Commit();
-    EXPECT_EQ(result.kind, c.kind) << c.what;
+    EXPECT_EQ(DiskKindOf(WriteWholeFile(there, "LINK.DAT", "new")), c.kind) << c.what;
 
     for (const auto& [name, to] : c.links) {
       struct stat info {};
@@ -312,7 +310,7 @@ TEST_F(FileSystemTest, ASaveThroughALinkWritesTheFileItPointsTo) {
 TEST_F(FileSystemTest, ASaveOverAHardLinkLeavesTheOtherNameAsItWas) {
   dir.WriteFile("A.DAT", "old");
   ASSERT_EQ(::link(dir.PathOf("A.DAT").c_str(), dir.PathOf("OTHER.DAT").c_str()), 0);
-  ASSERT_TRUE(WriteWhole("A.DAT", "new").ok());
+  ASSERT_TRUE(WriteWhole("A.DAT", "new").has_value());
   EXPECT_EQ(dir.ReadFile("A.DAT"), "new");
   EXPECT_EQ(dir.ReadFile("OTHER.DAT"), "old");
 }
@@ -354,10 +352,10 @@ TEST_F(FileSystemTest, AWrittenFileKeepsItsAclOrTakesTheDirectoryDefault) {
       if (!refused.empty()) GTEST_SKIP() << refused;
     }
     DirectoryFileSystem there(here.path());
-    std::unique_ptr<FileWriter> writer;
-    ASSERT_TRUE(there.BeginWrite("A.DAT", writer).ok()) << c.what;
-    ASSERT_TRUE(writer->Write("new").ok());
-    ASSERT_TRUE(writer->Commit().ok()) << c.what;
+    const std::unique_ptr<FileWriter> writer = Begin(there, "A.DAT");
+    ASSERT_NE(writer, nullptr) << c.what;
+    ASSERT_TRUE(writer->Write("new").has_value());
+    ASSERT_TRUE(writer->Commit().has_value()) << c.what;
     EXPECT_EQ(rk570::testing::AclOf(here.PathOf("A.DAT")), c.acl) << c.what;
     EXPECT_EQ(OwnershipOf(here.PathOf("A.DAT")).mode, c.mode) << c.what << std::oct << " mode";
     EXPECT_EQ(here.ReadFile("A.DAT"), "new");
@@ -365,47 +363,42 @@ TEST_F(FileSystemTest, AWrittenFileKeepsItsAclOrTakesTheDirectoryDefault) {
 }
 
 TEST_F(FileSystemTest, FailuresComeWithTheirKinds) {
-  std::string text;
-  EXPECT_EQ(files.Read("NONE.DAT", text).kind, FileErrorKind::NotFound);
-  EXPECT_EQ(files.Probe("NONE.DAT").kind, FileErrorKind::NotFound);
-  EXPECT_EQ(files.Remove("NONE.DAT").kind, FileErrorKind::NotFound);
+  EXPECT_EQ(DiskKindOf(files.Read("NONE.DAT")), FileErrorKind::NotFound);
+  EXPECT_EQ(DiskKindOf(files.Probe("NONE.DAT")), FileErrorKind::NotFound);
+  EXPECT_EQ(DiskKindOf(files.Remove("NONE.DAT")), FileErrorKind::NotFound);
 
   ASSERT_EQ(::mkdir(dir.PathOf("DIR.DAT").c_str(), 0755), 0);
-  std::unique_ptr<FileWriter> writer;
-  const FileResult overDirectory = files.BeginWrite("DIR.DAT", writer);
-  EXPECT_EQ(overDirectory.kind, FileErrorKind::Other);
-  EXPECT_EQ(overDirectory.error, EISDIR);
-  EXPECT_EQ(writer, nullptr);
-  EXPECT_EQ(files.Read("DIR.DAT", text).kind, FileErrorKind::Other);
+  const Result<std::unique_ptr<FileWriter>> overDirectory = files.BeginWrite("DIR.DAT");
+  ASSERT_FALSE(overDirectory.has_value()) << "no writer over a directory";
+  EXPECT_EQ(DiskKindOf(overDirectory), FileErrorKind::Other);
+  EXPECT_EQ(overDirectory.error().Errno, EISDIR);
+  EXPECT_EQ(DiskKindOf(files.Read("DIR.DAT")), FileErrorKind::Other);
 
   for (const std::string bad : {"", ".", "..", "../ESCAPE.DAT", "A/B.DAT"}) {
-    EXPECT_EQ(files.BeginWrite(bad, writer).kind, FileErrorKind::Other) << bad;
-    EXPECT_EQ(files.Read(bad, text).kind, FileErrorKind::Other) << bad;
-    EXPECT_EQ(files.Remove(bad).kind, FileErrorKind::Other) << bad;
+    EXPECT_EQ(DiskKindOf(files.BeginWrite(bad)), FileErrorKind::Other) << bad;
+    EXPECT_EQ(DiskKindOf(files.Read(bad)), FileErrorKind::Other) << bad;
+    EXPECT_EQ(DiskKindOf(files.Remove(bad)), FileErrorKind::Other) << bad;
   }
 
   DirectoryFileSystem gone(dir.PathOf("MISSING"));
-  std::vector<std::string> names;
-  EXPECT_EQ(gone.List(names).kind, FileErrorKind::NotFound);
-  EXPECT_EQ(gone.BeginWrite("A.DAT", writer).kind, FileErrorKind::NotFound);
+  EXPECT_EQ(DiskKindOf(gone.List()), FileErrorKind::NotFound);
+  EXPECT_EQ(DiskKindOf(gone.BeginWrite("A.DAT")), FileErrorKind::NotFound);
 }
 
 TEST_F(FileSystemTest, AFifoUnderADataFileNameNeverBlocks) {
   ASSERT_EQ(::mkfifo(dir.PathOf("PIPE.DAT").c_str(), 0644), 0);
-  std::string text;
-  EXPECT_EQ(files.Read("PIPE.DAT", text).kind, FileErrorKind::Other);
-  EXPECT_TRUE(files.Probe("PIPE.DAT").ok());
-  std::unique_ptr<FileWriter> writer;
-  EXPECT_EQ(files.BeginWrite("PIPE.DAT", writer).kind, FileErrorKind::Other);
+  EXPECT_EQ(DiskKindOf(files.Read("PIPE.DAT")), FileErrorKind::Other);
+  EXPECT_TRUE(files.Probe("PIPE.DAT").has_value());
+  EXPECT_EQ(DiskKindOf(files.BeginWrite("PIPE.DAT")), FileErrorKind::Other);
 }
 
 TEST_F(FileSystemTest, ListGivesRegularFilesOnly) {
   dir.WriteFile("A.DAT", "");
   dir.WriteFile("b.txt", "");
   ASSERT_EQ(::mkdir(dir.PathOf("SUB.DAT").c_str(), 0755), 0);
-  std::vector<std::string> names;
-  ASSERT_TRUE(files.List(names).ok());
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+  const Result<std::vector<std::string>> names = files.List();
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(std::set<std::string>(names->begin(), names->end()),
             (std::set<std::string>{"A.DAT", "b.txt"}));
 }
 
@@ -420,11 +413,10 @@ TEST_F(FileSystemTest, AHugeFileIsReadOnlyUpToTheLimitAndSaysSo) {
                {10, 10, false}};
   for (const auto& c : cases) {
     dir.WriteFile("BIG.DAT", std::string(c.size, 'x'));
-    std::string text;
-    const FileResult result = files.Read("BIG.DAT", text);
-    ASSERT_TRUE(result.ok());
-    EXPECT_EQ(text.size(), c.read) << c.size;
-    EXPECT_EQ(result.cut, c.cut) << c.size;
+    const Result<FileText> read = files.Read("BIG.DAT");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->bytes.size(), c.read) << c.size;
+    EXPECT_EQ(read->cut, c.cut) << c.size;
   }
 }
 

@@ -78,47 +78,46 @@ class FailingFileSystem : public pc::FileSystem {
   int failCommit = 0;
   int writes = 0;  // Write calls of the last writer
 
-  pc::FileResult List(std::vector<std::string>& names) override {
-    if (failList != 0) return pc::FileResult::FromErrno(failList);
-    return real_.List(names);
+  Result<std::vector<std::string>> List() override {
+    if (failList != 0) return FailWithErrno(failList);
+    return real_.List();
   }
-  pc::FileResult Read(const std::string& name, std::string& contents) override {
-    if (failRead != 0) return pc::FileResult::FromErrno(failRead);
-    return real_.Read(name, contents);
+  Result<pc::FileText> Read(const std::string& name) override {
+    if (failRead != 0) return FailWithErrno(failRead);
+    return real_.Read(name);
   }
-  pc::FileResult Probe(const std::string& name) override {
-    if (failProbe != 0) return pc::FileResult::FromErrno(failProbe);
+  Result<void> Probe(const std::string& name) override {
+    if (failProbe != 0) return FailWithErrno(failProbe);
     return real_.Probe(name);
   }
-  pc::FileResult Remove(const std::string& name) override {
-    if (failRemove != 0) return pc::FileResult::FromErrno(failRemove);
+  Result<void> Remove(const std::string& name) override {
+    if (failRemove != 0) return FailWithErrno(failRemove);
     return real_.Remove(name);
   }
-  pc::FileResult BeginWrite(const std::string& name,
-                            std::unique_ptr<pc::FileWriter>& writer) override {
-    writer.reset();
+  Result<std::unique_ptr<pc::FileWriter>> BeginWrite(const std::string& name) override {
     writes = 0;
-    if (failBeginWrite != 0) return pc::FileResult::FromErrno(failBeginWrite);
-    std::unique_ptr<pc::FileWriter> inner;
-    const pc::FileResult result = real_.BeginWrite(name, inner);
-    if (result.ok()) writer = std::make_unique<Writer>(*this, std::move(inner));
-    return result;
+    if (failBeginWrite != 0) return FailWithErrno(failBeginWrite);
+    Result<std::unique_ptr<pc::FileWriter>> inner = real_.BeginWrite(name);
+    if (!inner) return inner;
+    return std::make_unique<Writer>(*this, std::move(*inner));
   }
 
  private:
-  class Writer : public pc::FileWriter {
+  class Writer final : public pc::FileWriter {
    public:
     Writer(FailingFileSystem& owner, std::unique_ptr<pc::FileWriter> inner)
         : owner_(owner), inner_(std::move(inner)) {}
-    pc::FileResult Write(const std::string& text) override {
-      if (++owner_.writes == owner_.failWriteAt)
-        return pc::FileResult::FromErrno(owner_.writeError);
+    Result<void> Write(const std::string& text) override {
+      if (++owner_.writes == owner_.failWriteAt) {
+        if (owner_.writeError == 0) return {};  // a write that silently writes nothing
+        return FailWithErrno(owner_.writeError);
+      }
       return inner_->Write(text);
     }
-    pc::FileResult Commit() override {
+    Result<void> Commit() override {
       if (owner_.failCommit != 0) {
         inner_->Abandon();  // as the real writer does when its flush fails
-        return pc::FileResult::FromErrno(owner_.failCommit);
+        return FailWithErrno(owner_.failCommit);
       }
       return inner_->Commit();
     }
