@@ -62,6 +62,13 @@ int ReadPipeFile(const std::string& file, std::string& text, bool* cut) {
   return FitStreamText(text, cut);
 }
 
+// A System failure of errno `error` whose reason names the file
+// ("NAME: why"), the name given as it was, even empty.
+tl::unexpected<Failure> FileFailure(const std::string& subject, int error) {
+  return tl::unexpected<Failure>(
+      Failure{FailureKind::System, subject + ": " + ErrnoText(error), error});
+}
+
 }  // namespace
 
 FileInFolder SplitFileName(const std::string& file) {
@@ -69,47 +76,38 @@ FileInFolder SplitFileName(const std::string& file) {
   return {path.has_parent_path() ? path.parent_path().string() : ".", path.filename().string()};
 }
 
-bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err) {
-  if (cut != nullptr) *cut = false;
+Result<pc::FileText> ReadFileForBatch(const std::string& file, LongInput longer) {
+  pc::FileText read;
+  bool* const cut = longer == LongInput::FirstPart ? &read.cut : nullptr;
   if (file == "-" || IsFifo(file)) {
-    text.clear();
-    if (const int error = ReadPipeFile(file, text, cut); error != 0) {
-      PrintFailure(err, InputName(file), std::strerror(error));
-      return false;
+    if (const int error = ReadPipeFile(file, read.bytes, cut); error != 0) {
+      return FileFailure(InputName(file), error);
     }
-    return true;
+    return read;
   }
   const FileInFolder where = SplitFileName(file);
   pc::DirectoryFileSystem folder(where.Folder);
   if (IsDevice(folder.PathOnDisk(where.Name))) {
-    PrintFailure(err, file, "a device, not a file");
-    return false;
+    return Fail(FailureKind::BadInput, file + ": a device, not a file");
   }
-  Result<pc::FileText> read = folder.Read(where.Name);
-  const int error = !read ? read.error().Errno : (read->cut && cut == nullptr) ? EFBIG : 0;
-  if (error != 0) {
-    PrintFailure(err, file, std::strerror(error));
-    return false;
-  }
-  text = std::move(read->bytes);
-  if (cut != nullptr) *cut = read->cut;
-  return true;
+  Result<pc::FileText> fromDisk = folder.Read(where.Name);
+  if (!fromDisk) return FileFailure(file, fromDisk.error().Errno);
+  if (fromDisk->cut && longer == LongInput::Refused) return FileFailure(file, EFBIG);
+  return fromDisk;
 }
 
-std::optional<std::string> ReadTextForBatch(const std::string& file, std::istream& in,
-                                            std::ostream& err) {
-  std::string text;
+Result<std::string> ReadTextForBatch(const std::string& file, std::istream& in) {
   if (file != "-") {
-    if (!ReadFileForBatch(file, text, nullptr, err)) return std::nullopt;
-    return text;
+    Result<pc::FileText> read = ReadFileForBatch(file, LongInput::Refused);
+    if (!read) return tl::unexpected(read.error());
+    return std::move(read->bytes);
   }
+  std::string text;
   if (!ReadStream(in, text)) {
-    err << "rk570: the standard input cannot be read\n";
-    return std::nullopt;
+    return Fail(FailureKind::System, "the standard input cannot be read");
   }
   if (const int error = FitStreamText(text, nullptr); error != 0) {
-    PrintFailure(err, InputName(file), std::strerror(error));
-    return std::nullopt;
+    return FileFailure(InputName(file), error);
   }
   return text;
 }
@@ -122,12 +120,14 @@ std::string InputBaseName(const std::string& file) {
 }
 
 bool ReadDataFileForBatch(const std::string& file, data::ProgrammingData& data, std::ostream& err) {
-  std::string text;
-  bool cut = false;
-  if (!ReadFileForBatch(file, text, &cut, err)) return false;
+  const Result<pc::FileText> read = ReadFileForBatch(file, LongInput::FirstPart);
+  if (!read) {
+    PrintFailure(err, read.error());
+    return false;
+  }
   const files::TextExtent extent =
-      cut ? files::TextExtent::FirstPart : files::TextExtent::WholeFile;
-  if (files::ReadDataFileText(text, data, extent) != files::DataFileReadResult::Loaded) {
+      read->cut ? files::TextExtent::FirstPart : files::TextExtent::WholeFile;
+  if (files::ReadDataFileText(read->bytes, data, extent) != files::DataFileReadResult::Loaded) {
     PrintFailure(err, InputName(file), "This is not data file of RK570 radio");
     return false;
   }

@@ -2,10 +2,11 @@
 // Reading a data file named on the command line, for the batch commands.
 
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 #include "data/programming_data.h"
+#include "data/result.h"
+#include "pc/file_system.h"
 
 namespace rk570::batch {
 
@@ -17,19 +18,20 @@ struct FileInFolder {
 };
 FileInFolder SplitFileName(const std::string& file);
 
-// Reads `file` into `text` as the batch commands read their files: "-" the
+// What a longer input than pc::MaxReadBytes is: refused as too large, or
+// read as its first part (the answer's `cut` saying so).
+enum class LongInput { Refused, FirstPart };
+
+// The text of `file` as the batch commands read their files: "-" the
 // standard input and a FIFO as streams to their end, else a regular file
 // found without regard to letter case (as Load finds names; a directory or
-// a device is refused); not over pc::MaxReadBytes unless `cut` may tell
-// that only the first part was read (null: a longer input is refused).
-// False after a one-line message on `err`.
-bool ReadFileForBatch(const std::string& file, std::string& text, bool* cut, std::ostream& err);
+// a device is refused). The failure's reason names the file ("NAME: why").
+Result<pc::FileText> ReadFileForBatch(const std::string& file, LongInput longer);
 
 // The text of `file` as ReadFileForBatch reads it, or of the standard input
 // `in` when `file` is "-" (refused, as a file, over pc::MaxReadBytes, so that
-// an endless input ends too); nothing after a one-line message.
-std::optional<std::string> ReadTextForBatch(const std::string& file, std::istream& in,
-                                            std::ostream& err);
+// an endless input ends too).
+Result<std::string> ReadTextForBatch(const std::string& file, std::istream& in);
 
 // How a message names `file`: "-" is the standard input.
 std::string InputName(const std::string& file);

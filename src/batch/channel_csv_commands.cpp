@@ -83,8 +83,11 @@ void PrintCsvMessages(std::ostream& err, const std::string& file,
 int RunImportCommand(const ImportOptions& options, std::istream& in, std::ostream& out,
                      std::ostream& err) {
   if (!OutputIsNotTheInput(options.File, options.Output, err)) return 1;
-  const std::optional<std::string> text = ReadTextForBatch(options.File, in, err);
-  if (!text) return 1;
+  const Result<std::string> text = ReadTextForBatch(options.File, in);
+  if (!text) {
+    PrintFailure(err, text.error());
+    return 1;
+  }
   const files::ChannelCsvImport read = ImportChannelCsv(*text, options.Settings);
   PrintCsvMessages(err, options.File, read);
   if (!read.Data) return 1;

@@ -1,6 +1,5 @@
 #include "batch/check_command.h"
 
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -38,8 +37,11 @@ bool CheckChannelCsv(const std::string& file, const std::string& text,
 
 int RunCheckCommand(const std::string& file, const files::ChannelCsvSettings& settings,
                     std::istream& in, std::ostream& out, std::ostream& err) {
-  const std::optional<std::string> text = ReadTextForBatch(file, in, err);
-  if (!text) return 1;
+  const Result<std::string> text = ReadTextForBatch(file, in);
+  if (!text) {
+    PrintFailure(err, text.error());
+    return 1;
+  }
   const bool passed = text->starts_with(files::DataFileSignature)
                           ? CheckDataFile(file, *text, err)
                           : CheckChannelCsv(file, *text, settings, err);

@@ -10,4 +10,8 @@ void PrintFailure(std::ostream& err, std::string_view subject, std::string_view 
   err << "rk570: " << data::EscapeControls(subject) << ": " << data::EscapeControls(reason) << "\n";
 }
 
+void PrintFailure(std::ostream& err, const Failure& failure) {
+  err << "rk570: " << data::EscapeControls(failure.Reason) << "\n";
+}
+
 }  // namespace rk570::batch

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "data/result.h"
+
 namespace rk570::batch {
 
 // Writes "rk570: SUBJECT: REASON" and a line end on `err`. Both come from
@@ -11,5 +13,8 @@ namespace rk570::batch {
 // refusal, a port's error) that both are shown with their control bytes
 // escaped.
 void PrintFailure(std::ostream& err, std::string_view subject, std::string_view reason);
+// Writes "rk570: REASON" for a failure whose reason names its subject itself,
+// escaped as above.
+void PrintFailure(std::ostream& err, const Failure& failure);
 
 }  // namespace rk570::batch

@@ -176,8 +176,11 @@ int RunImageCommand(const std::string& file, std::ostream& out, std::ostream& er
 
 int RunDecodeCommand(const std::string& file, std::int16_t model, std::istream& in,
                      std::ostream& out, std::ostream& err) {
-  const std::optional<std::string> text = ReadTextForBatch(file, in, err);
-  if (!text) return 1;
+  const Result<std::string> text = ReadTextForBatch(file, in);
+  if (!text) {
+    PrintFailure(err, text.error());
+    return 1;
+  }
 
   const Result<transfer::RadioImage> image = transfer::ParseImageText(*text);
   if (!image) {
