@@ -1747,7 +1747,9 @@ TEST_F(ReadCommandTest, ARadioWhoseFileWouldNotGiveItsImageBackIsKeptAndFails) {
     ASSERT_EQ(jobs.entries.size(), 1u);
     EXPECT_EQ(jobs.entries[0].Result, data::JobResult::Read);
     EXPECT_EQ(err.str().find("rk570: A:") != std::string::npos, !c.message.empty()) << err.str();
-    if (!c.message.empty()) EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    if (!c.message.empty()) {
+      EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
   }
 }
 
