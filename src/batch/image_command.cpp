@@ -121,6 +121,11 @@ std::optional<transfer::RadioImage> ImageOfTheFileRead(const transfer::RadioImag
   data::ProgrammingData file;
   if (files::ReadDataFileText(files::DataFileText(DataOfImage(image, model)), file) !=
       files::DataFileReadResult::Loaded) {
+    // Not met with data inside the band; said all the same, so that a refusal
+    // never goes without its reason.
+    PrintFailure(err, subject,
+                 "the data read as model " + data::ModelWords(model) +
+                     " does not read back from its own data file");
     return std::nullopt;
   }
   return ImageToProgram(file, std::nullopt, subject, err);
