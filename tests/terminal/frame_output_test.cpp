@@ -66,14 +66,23 @@ TEST(FrameOutput, ColourDepthFromTheEnvironment) {
   EXPECT_FALSE(ColourDepthNamed("24bit"));
 }
 
+// A DOS attribute on a colour depth and the sequence that draws it.
+struct ColourCase {
+  const char* what;
+  ColourDepth depth;
+  std::uint8_t attribute;
+  std::string expected;
+};
+
+template <std::size_t N>
+void ExpectColourSequences(const ColourCase (&cases)[N]) {
+  for (const ColourCase& c : cases) {
+    EXPECT_EQ(ColourSequence(c.depth, c.attribute), c.expected) << c.what;
+  }
+}
+
 TEST(FrameOutput, DosColoursOnEachDepth) {
-  struct Case {
-    const char* what;
-    ColourDepth depth;
-    std::uint8_t attribute;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const ColourCase cases[] = {
       {"white on light grey, 24-bit", ColourDepth::TrueColour, MakeAttribute(White, LightGrey),
        "\033[0;38;2;255;255;255;48;2;170;170;170m"},
       {"brown, 24-bit", ColourDepth::TrueColour, MakeAttribute(Brown, Black),
@@ -90,9 +99,7 @@ TEST(FrameOutput, DosColoursOnEachDepth) {
        "\033[0;30;46m"},
       {"monochrome", ColourDepth::Mono, MakeAttribute(White, Blue), "\033[0;1;7m"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ColourSequence(c.depth, c.attribute), c.expected) << c.what;
-  }
+  ExpectColourSequences(cases);
 }
 
 // White on light grey (the focus brackets of a box, the access letters of
@@ -101,13 +108,7 @@ TEST(FrameOutput, DosColoursOnEachDepth) {
 // palette tells apart keep their colours; the 256-colour and 24-bit
 // palettes are exact.
 TEST(FrameOutput, PairsTheUsualPalettesCannotTellApartStandOut) {
-  struct Case {
-    const char* what;
-    ColourDepth depth;
-    std::uint8_t attribute;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const ColourCase cases[] = {
       {"focus brackets, 16", ColourDepth::Sixteen, MakeAttribute(White, LightGrey),
        "\033[0;4;30;47m"},
       {"focus brackets, 8", ColourDepth::Eight, MakeAttribute(White, LightGrey), "\033[0;4;30;47m"},
@@ -132,9 +133,7 @@ TEST(FrameOutput, PairsTheUsualPalettesCannotTellApartStandOut) {
       {"focus brackets, 256: exact colours", ColourDepth::Palette256,
        MakeAttribute(White, LightGrey), "\033[0;38;5;231;48;5;248m"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ColourSequence(c.depth, c.attribute), c.expected) << c.what;
-  }
+  ExpectColourSequences(cases);
 }
 
 TEST(FrameOutput, NearestOfThe256ColourPalette) {
